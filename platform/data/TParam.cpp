@@ -1,0 +1,117 @@
+#include "platform/data/TParam.h"
+
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/SysUtils.h"
+
+const char* FieldTypeName(TFieldType type)
+{
+    switch (type) {
+    case ftUnknown: return "Unknown";
+    case ftString: return "String";
+    case ftFixedChar: return "FixedChar";
+    case ftSmallint: return "Smallint";
+    case ftInteger: return "Integer";
+    case ftByte: return "Byte";
+    case ftLargeint: return "Largeint";
+    case ftFloat: return "Float";
+    case ftCurrency: return "Currency";
+    case ftBoolean: return "Boolean";
+    case ftDateTime: return "DateTime";
+    case ftMemo: return "Memo";
+    case ftBlob: return "Blob";
+    case ftGraphic: return "Graphic";
+    }
+    return "Unknown";
+}
+
+void TParam::SetValue(const Variant& v)
+{
+    Value = v;
+    if (DataType != ftUnknown) return;
+    switch (v.VarType()) {
+    case varSmallint: DataType = ftSmallint; break;
+    case varInteger: DataType = ftInteger; break;
+    case varByte: DataType = ftByte; break;
+    case varInt64: DataType = ftLargeint; break;
+    case varDouble: DataType = ftFloat; break;
+    case varDate: DataType = ftDateTime; break;
+    case varBoolean: DataType = ftBoolean; break;
+    case varString: DataType = ftString; break;
+    case varBytes: DataType = ftBlob; break;
+    default: break;
+    }
+}
+
+TParam* TParams::FindParam(const QString& name)
+{
+    for (TParam& p : FItems)
+        if (SameText(p.Name, name)) return &p;
+    return nullptr;
+}
+
+const TParam* TParams::FindParam(const QString& name) const
+{
+    return const_cast<TParams*>(this)->FindParam(name);
+}
+
+TParam& TParams::ParamByName(const QString& name)
+{
+    TParam* p = FindParam(name);
+    if (!p) throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
+    return *p;
+}
+
+const TParam& TParams::ParamByName(const QString& name) const
+{
+    return const_cast<TParams*>(this)->ParamByName(name);
+}
+
+TParam& TParams::CreateParam(TFieldType type, const QString& name)
+{
+    FItems.emplace_back(name, type);
+    return FItems.back();
+}
+
+void TParams::ParseSQL(const QString& statement)
+{
+    std::vector<TParam> next;
+    for (const QString& name : ParseMarkers(statement)) {
+        bool seen = false;
+        for (const TParam& p : next)
+            if (SameText(p.Name, name)) { seen = true; break; }
+        if (seen) continue;
+        if (const TParam* old = FindParam(name)) next.push_back(*old);
+        else next.emplace_back(name);
+    }
+    FItems = std::move(next);
+}
+
+QStringList ParseMarkers(const QString& s)
+{
+    QStringList names;
+    const qsizetype n = s.size();
+    auto identChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    for (qsizetype i = 0; i < n; ++i) {
+        QChar c = s.at(i);
+        if (c == u'\'' || c == u'"') {
+            // Skip the literal; a doubled quote stays inside it.
+            for (++i; i < n; ++i) {
+                if (s.at(i) == c) {
+                    if (i + 1 < n && s.at(i + 1) == c) { ++i; continue; }
+                    break;
+                }
+            }
+            continue;
+        }
+        if (c == u':') {
+            if (i + 1 < n && s.at(i + 1) == u':') { ++i; continue; }
+            qsizetype j = i + 1;
+            while (j < n && identChar(s.at(j))) ++j;
+            if (j > i + 1) {
+                names << s.mid(i + 1, j - i - 1);
+                i = j - 1;
+            }
+        }
+    }
+    return names;
+}

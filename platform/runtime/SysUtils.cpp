@@ -1,0 +1,573 @@
+#include "platform/runtime/SysUtils.h"
+
+#include "platform/runtime/Exceptions.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+// ---------------------------------------------------------------- format settings
+
+namespace {
+// Turns a Qt date pattern into the runtime's tokens (M -> m); the runtime ignores letter case.
+QString FromQtDatePattern(const QString& pattern)
+{
+    QString out;
+    for (QChar c : pattern) {
+        if (c == u'M') out += u'm';
+        else out += c;
+    }
+    return out;
+}
+}  // namespace
+
+TFormatSettings TFormatSettings::FromLocale()
+{
+    TFormatSettings fs;
+    QLocale loc = QLocale::system();
+    if (loc.language() == QLocale::C) {
+        fs.ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+    } else {
+        fs.ShortDateFormat = FromQtDatePattern(loc.dateFormat(QLocale::ShortFormat));
+        QString dp = loc.decimalPoint();
+        QString gs = loc.groupSeparator();
+        if (dp.size() == 1) fs.DecimalSeparator = dp.at(0);
+        if (gs.size() == 1) fs.ThousandSeparator = gs.at(0);
+        QString cs = loc.currencySymbol();
+        if (!cs.isEmpty()) fs.CurrencyString = cs;
+    }
+    for (QChar c : fs.ShortDateFormat) {
+        if (!c.isLetter() && !c.isSpace()) { fs.DateSeparator = c; break; }
+    }
+    fs.LongTimeFormat = QStringLiteral("hh:nn:ss");
+    return fs;
+}
+
+TFormatSettings& FormatSettings()
+{
+    static TFormatSettings settings = TFormatSettings::FromLocale();
+    return settings;
+}
+
+// ---------------------------------------------------------------- texts
+
+UnicodeString Trim(const UnicodeString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b).unicode() <= 32) ++b;
+    while (e > b && s.at(e - 1).unicode() <= 32) --e;
+    return s.mid(b, e - b);
+}
+
+UnicodeString TrimLeft(const UnicodeString& s)
+{
+    qsizetype b = 0;
+    while (b < s.size() && s.at(b).unicode() <= 32) ++b;
+    return s.mid(b);
+}
+
+UnicodeString TrimRight(const UnicodeString& s)
+{
+    qsizetype e = s.size();
+    while (e > 0 && s.at(e - 1).unicode() <= 32) --e;
+    return s.left(e);
+}
+
+UnicodeString UpperCase(const UnicodeString& s)
+{
+    QString r = s;
+    for (QChar& c : r)
+        if (c.unicode() >= u'a' && c.unicode() <= u'z') c = QChar(c.unicode() - 32);
+    return r;
+}
+
+UnicodeString LowerCase(const UnicodeString& s)
+{
+    QString r = s;
+    for (QChar& c : r)
+        if (c.unicode() >= u'A' && c.unicode() <= u'Z') c = QChar(c.unicode() + 32);
+    return r;
+}
+
+bool SameText(const UnicodeString& a, const UnicodeString& b) { return UpperCase(a) == UpperCase(b); }
+
+// ---------------------------------------------------------------- integers
+
+bool TryStrToInt64(const UnicodeString& text, int64_t& value)
+{
+    QString s = text;
+    // The runtime accepts leading blanks only.
+    qsizetype i = 0;
+    while (i < s.size() && s.at(i) == u' ') ++i;
+    bool neg = false;
+    if (i < s.size() && (s.at(i) == u'-' || s.at(i) == u'+')) { neg = s.at(i) == u'-'; ++i; }
+    int base = 10;
+    if (i < s.size() && s.at(i) == u'$') { base = 16; ++i; }
+    else if (i + 1 < s.size() && s.at(i) == u'0' && (s.at(i + 1) == u'x' || s.at(i + 1) == u'X')) { base = 16; i += 2; }
+    if (i >= s.size()) return false;
+    uint64_t acc = 0;
+    for (; i < s.size(); ++i) {
+        char16_t c = s.at(i).unicode();
+        int d;
+        if (c >= u'0' && c <= u'9') d = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f') d = c - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F') d = c - u'A' + 10;
+        else return false;
+        acc = acc * uint64_t(base) + uint64_t(d);
+        if (acc > uint64_t(INT64_MAX) + 1) return false;
+    }
+    if (!neg && acc > uint64_t(INT64_MAX)) return false;
+    value = neg ? int64_t(0 - acc) : int64_t(acc);
+    return true;
+}
+
+bool TryStrToInt(const UnicodeString& s, int32_t& value)
+{
+    int64_t v;
+    if (!TryStrToInt64(s, v) || v < INT32_MIN || v > INT32_MAX) return false;
+    value = int32_t(v);
+    return true;
+}
+
+int32_t StrToInt(const UnicodeString& s)
+{
+    int32_t v;
+    if (!TryStrToInt(s, v)) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
+    return v;
+}
+
+int32_t StrToIntDef(const UnicodeString& s, int32_t def)
+{
+    int32_t v;
+    return TryStrToInt(s, v) ? v : def;
+}
+
+UnicodeString IntToStr(int64_t value) { return QString::number(value); }
+
+// ---------------------------------------------------------------- floats
+
+bool TryStrToFloat(const UnicodeString& text, double& value)
+{
+    QString s = Trim(text);
+    if (s.isEmpty()) return false;
+    QChar sep = FormatSettings().DecimalSeparator;
+    QByteArray ascii;
+    ascii.reserve(s.size());
+    for (QChar c : s) {
+        char16_t u = c.unicode();
+        if (c == sep) ascii += '.';
+        else if ((u >= u'0' && u <= u'9') || u == u'-' || u == u'+' || u == u'e' || u == u'E') ascii += char(u);
+        else return false;
+    }
+    char* end = nullptr;
+    double v = std::strtod(ascii.constData(), &end);
+    if (end == ascii.constData() || *end != '\0' || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+double StrToFloat(const UnicodeString& s)
+{
+    double v;
+    if (!TryStrToFloat(s, v)) throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
+    return v;
+}
+
+UnicodeString FloatToStr(double value)
+{
+    if (std::isnan(value)) return QStringLiteral("NAN");
+    if (std::isinf(value)) return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (value == 0.0) return QStringLiteral("0");
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", value);  // 15 significant digits: d.dddddddddddddde±x
+    QString s = QString::fromLatin1(buf);
+    bool neg = s.startsWith(u'-');
+    if (neg) s.remove(0, 1);
+    qsizetype epos = s.indexOf(u'e');
+    int exp = s.mid(epos + 1).toInt();
+    QString digits = s.left(epos);
+    digits.remove(u'.');
+    while (digits.size() > 1 && digits.endsWith(u'0')) digits.chop(1);
+    QChar dec = FormatSettings().DecimalSeparator;
+    QString out;
+    if (exp >= 15 || exp < -4) {
+        out = digits.left(1);
+        if (digits.size() > 1) out += dec + digits.mid(1);
+        out += u'E' + QString::number(exp);
+    } else if (exp < 0) {
+        out = QStringLiteral("0") + dec + QString(-exp - 1, u'0') + digits;
+    } else {
+        if (digits.size() <= exp + 1) {
+            out = digits + QString(exp + 1 - digits.size(), u'0');
+        } else {
+            out = digits.left(exp + 1) + dec + digits.mid(exp + 1);
+        }
+    }
+    return neg ? u'-' + out : out;
+}
+
+namespace {
+// Rounds half away from zero to the given number of decimals, on the decimal text of the value
+// so that 0.125 rounds as written, not as stored in binary.
+QString FixedDigits(double value, int decimals)
+{
+    // 15 significant digits decide the rounding, as the runtime does.
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.15g", std::fabs(value));
+    double v15 = std::strtod(buf, nullptr);
+    double scale = std::pow(10.0, decimals);
+    double r = std::floor(v15 * scale + 0.5 + 1e-9) / scale;
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
+    return QString::fromLatin1(buf);
+}
+
+QString GroupThousands(const QString& intPart, QChar sep)
+{
+    QString out;
+    int n = int(intPart.size());
+    for (int i = 0; i < n; ++i) {
+        out += intPart.at(i);
+        int left = n - i - 1;
+        if (left > 0 && left % 3 == 0) out += sep;
+    }
+    return out;
+}
+
+QStringList SplitSections(const QString& format)
+{
+    QStringList sections;
+    QString cur;
+    QChar quote;
+    for (QChar c : format) {
+        if (!quote.isNull()) {
+            cur += c;
+            if (c == quote) quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+            cur += c;
+        } else if (c == u';') {
+            sections << cur;
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    sections << cur;
+    return sections;
+}
+
+QString ApplySection(const QString& section, double absValue)
+{
+    // Find the digit placeholder range and its properties.
+    int first = -1, last = -1, decPos = -1;
+    bool thousands = false;
+    int minInt = 0, decDigits = 0, optDec = 0;
+    QChar quote;
+    for (int i = 0; i < section.size(); ++i) {
+        QChar c = section.at(i);
+        if (!quote.isNull()) { if (c == quote) quote = QChar(); continue; }
+        if (c == u'"' || c == u'\'') { quote = c; continue; }
+        if (c == u'0' || c == u'#' || c == u'.' || c == u',') {
+            if (first < 0) first = i;
+            last = i;
+            if (c == u'.') { if (decPos < 0) decPos = i; }
+            else if (c == u',') thousands = true;
+            else if (decPos < 0) { if (c == u'0') ++minInt; }
+            else { if (c == u'0') ++decDigits; else ++optDec; }
+        }
+    }
+    auto literal = [&](int from, int to) {
+        QString out;
+        QChar q;
+        for (int i = from; i < to; ++i) {
+            QChar c = section.at(i);
+            if (!q.isNull()) { if (c == q) q = QChar(); else out += c; continue; }
+            if (c == u'"' || c == u'\'') { q = c; continue; }
+            out += c;
+        }
+        return out;
+    };
+    if (first < 0) return literal(0, int(section.size()));
+    const TFormatSettings& fs = FormatSettings();
+    QString fixed = FixedDigits(absValue, decDigits + optDec);
+    QString intPart = fixed.section(u'.', 0, 0);
+    QString frac = fixed.contains(u'.') ? fixed.section(u'.', 1) : QString();
+    while (frac.size() > decDigits && frac.endsWith(u'0')) frac.chop(1);
+    if (intPart == QLatin1String("0") && minInt == 0) intPart.clear();
+    while (intPart.size() < minInt) intPart.prepend(u'0');
+    if (thousands) intPart = GroupThousands(intPart, fs.ThousandSeparator);
+    QString number = intPart;
+    if (!frac.isEmpty()) number += fs.DecimalSeparator + frac;
+    return literal(0, first) + number + literal(last + 1, int(section.size()));
+}
+}  // namespace
+
+UnicodeString FormatFloat(const UnicodeString& format, double value)
+{
+    if (format.isEmpty()) return FloatToStr(value);
+    QStringList sections = SplitSections(format);
+    if (value == 0.0 && sections.size() >= 3 && !sections.at(2).isEmpty()) return ApplySection(sections.at(2), 0.0);
+    if (value < 0 && sections.size() >= 2 && !sections.at(1).isEmpty()) return ApplySection(sections.at(1), -value);
+    QString out = ApplySection(sections.at(0), std::fabs(value));
+    if (value < 0) {
+        // A negative value that rounds to zero shows no sign.
+        bool anyDigit = false;
+        for (QChar c : out) if (c.isDigit() && c != u'0') { anyDigit = true; break; }
+        if (anyDigit) out.prepend(u'-');
+    }
+    return out;
+}
+
+UnicodeString CurrToStrF(double value, int decimals)
+{
+    const TFormatSettings& fs = FormatSettings();
+    QString fmt = decimals > 0 ? QStringLiteral("#,##0.") + QString(decimals, u'0') : QStringLiteral("#,##0");
+    QString n = ApplySection(fmt, std::fabs(value));
+    const QString& c = fs.CurrencyString;
+    bool negative = value < 0 && n.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    if (!negative) {
+        switch (fs.CurrencyFormat) {
+        case 0: return c + n;
+        case 1: return n + c;
+        case 3: return n + u' ' + c;
+        default: return c + u' ' + n;
+        }
+    }
+    switch (fs.NegCurrFormat) {
+    case 0: return u'(' + c + n + u')';
+    case 5: return u'-' + n + c;
+    case 8: return u'-' + n + u' ' + c;
+    case 9: return u'-' + c + u' ' + n;
+    case 12: return c + QStringLiteral(" -") + n;
+    default: return u'-' + c + n;
+    }
+}
+
+// ---------------------------------------------------------------- dates
+
+UnicodeString FormatDateTime(const UnicodeString& format, TDateTime value)
+{
+    static const char* const kMonths[12] = {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio",
+                                            "agosto", "septiembre", "octubre", "noviembre", "diciembre"};
+    static const char* const kDays[7] = {"lunes", "martes", "miércoles", "jueves", "viernes", "sábado", "domingo"};
+    const TFormatSettings& fs = FormatSettings();
+    int y, mo, d, h, mi, s, ms;
+    value.DecodeDate(y, mo, d);
+    value.DecodeTime(h, mi, s, ms);
+    QString out;
+    QString f = format;
+    bool lastWasHour = false;
+    for (qsizetype i = 0; i < f.size();) {
+        QChar c = f.at(i);
+        QChar lc = c.toLower();
+        auto run = [&](QChar ch) {
+            qsizetype j = i;
+            while (j < f.size() && f.at(j).toLower() == ch) ++j;
+            return int(j - i);
+        };
+        if (c == u'"' || c == u'\'') {
+            qsizetype j = f.indexOf(c, i + 1);
+            if (j < 0) j = f.size();
+            out += f.mid(i + 1, j - i - 1);
+            i = j + 1;
+            continue;
+        }
+        if (lc == u'd') {
+            int n = run(u'd');
+            if (n == 1) out += QString::number(d);
+            else if (n == 2) out += QString::number(d).rightJustified(2, u'0');
+            else if (n == 3) out += QString::fromUtf8(kDays[value.DatePart().dayOfWeek() - 1]).left(3);
+            else out += QString::fromUtf8(kDays[value.DatePart().dayOfWeek() - 1]);
+            i += n;
+            lastWasHour = false;
+        } else if (lc == u'm') {
+            int n = run(u'm');
+            if (lastWasHour && n <= 2) {
+                out += n == 1 ? QString::number(mi) : QString::number(mi).rightJustified(2, u'0');
+            } else if (n == 1) out += QString::number(mo);
+            else if (n == 2) out += QString::number(mo).rightJustified(2, u'0');
+            else if (n == 3) out += QString::fromUtf8(kMonths[mo - 1]).left(3);
+            else out += QString::fromUtf8(kMonths[mo - 1]);
+            i += n;
+            lastWasHour = false;
+        } else if (lc == u'y') {
+            int n = run(u'y');
+            out += n <= 2 ? QString::number(y % 100).rightJustified(2, u'0') : QString::number(y).rightJustified(4, u'0');
+            i += n;
+            lastWasHour = false;
+        } else if (lc == u'h') {
+            int n = run(u'h');
+            out += n == 1 ? QString::number(h) : QString::number(h).rightJustified(2, u'0');
+            i += n;
+            lastWasHour = true;
+        } else if (lc == u'n') {
+            int n = run(u'n');
+            out += n == 1 ? QString::number(mi) : QString::number(mi).rightJustified(2, u'0');
+            i += n;
+            lastWasHour = false;
+        } else if (lc == u's') {
+            int n = run(u's');
+            out += n == 1 ? QString::number(s) : QString::number(s).rightJustified(2, u'0');
+            i += n;
+            lastWasHour = false;
+        } else if (lc == u'z') {
+            int n = run(u'z');
+            out += n >= 3 ? QString::number(ms).rightJustified(3, u'0') : QString::number(ms);
+            i += n;
+        } else if (c == u'/') {
+            out += fs.DateSeparator;
+            ++i;
+        } else if (c == u':') {
+            out += fs.TimeSeparator;
+            ++i;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+namespace {
+QString EffectiveShortDate()
+{
+    QString f = Trim(FormatSettings().ShortDateFormat);
+    return f.isEmpty() ? QStringLiteral("dd/mm/yyyy") : f;
+}
+}  // namespace
+
+UnicodeString DateToStr(TDateTime value) { return FormatDateTime(EffectiveShortDate(), value); }
+
+UnicodeString TimeToStr(TDateTime value)
+{
+    QString f = FormatSettings().LongTimeFormat;
+    return FormatDateTime(f.isEmpty() ? QStringLiteral("hh:nn:ss") : f, value);
+}
+
+UnicodeString DateTimeToStr(TDateTime value)
+{
+    int h, m, s, ms;
+    value.DecodeTime(h, m, s, ms);
+    if (h == 0 && m == 0 && s == 0 && ms == 0) return DateToStr(value);
+    return DateToStr(value) + u' ' + TimeToStr(value);
+}
+
+namespace {
+bool ParseDatePart(const QString& text, TDateTime& value)
+{
+    // Order of day, month and year as the short date format gives them.
+    QString fmt = EffectiveShortDate().toLower();
+    QString order;
+    for (QChar c : fmt)
+        if ((c == u'd' || c == u'm' || c == u'y') && !order.contains(c)) order += c;
+    if (order.size() != 3) order = QStringLiteral("dmy");
+    QList<int> parts;
+    QString cur;
+    for (QChar c : text) {
+        if (c.isDigit()) cur += c;
+        else {
+            if (cur.isEmpty()) return false;
+            parts << cur.toInt();
+            cur.clear();
+        }
+    }
+    if (!cur.isEmpty()) parts << cur.toInt();
+    else return false;
+    int y = 0, m = 0, d = 0;
+    if (parts.size() == 3) {
+        for (int i = 0; i < 3; ++i) {
+            if (order.at(i) == u'd') d = parts[i];
+            else if (order.at(i) == u'm') m = parts[i];
+            else y = parts[i];
+        }
+    } else if (parts.size() == 2) {
+        y = QDate::currentDate().year();
+        QString dm = order;
+        dm.remove(u'y');
+        for (int i = 0; i < 2; ++i) (dm.at(i) == u'd' ? d : m) = parts[i];
+    } else {
+        return false;
+    }
+    if (y < 100 && text.count(QRegularExpression(QStringLiteral("\\d"))) > 0) {
+        // Two-digit years fall in the window of 50 years around today.
+        int cur = QDate::currentDate().year();
+        int base = cur - 50;
+        int century = base / 100 * 100;
+        y += century;
+        if (y < base) y += 100;
+    }
+    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > DaysInAMonth(y, m)) return false;
+    value = TDateTime::EncodeDate(y, m, d);
+    return true;
+}
+
+bool ParseTimePart(const QString& text, double& fraction)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,2})[:.](\\d{1,2})(?:[:.](\\d{1,2})(?:[.,](\\d{1,3}))?)?$"));
+    auto m = re.match(text);
+    if (!m.hasMatch()) return false;
+    int h = m.captured(1).toInt(), mi = m.captured(2).toInt(), s = m.captured(3).toInt();
+    int ms = m.captured(4).isEmpty() ? 0 : m.captured(4).leftJustified(3, u'0').toInt();
+    if (h > 23 || mi > 59 || s > 59) return false;
+    fraction = TDateTime::EncodeTime(h, mi, s, ms).Val;
+    return true;
+}
+}  // namespace
+
+bool TryStrToDate(const UnicodeString& s, TDateTime& value) { return ParseDatePart(Trim(s), value); }
+
+bool TryStrToDateTime(const UnicodeString& text, TDateTime& value)
+{
+    QString s = Trim(text);
+    qsizetype sp = s.indexOf(u' ');
+    QString datePart = sp < 0 ? s : s.left(sp);
+    QString timePart = sp < 0 ? QString() : Trim(s.mid(sp + 1));
+    if (sp < 0 && s.contains(FormatSettings().TimeSeparator) && !s.contains(FormatSettings().DateSeparator)) {
+        double t;
+        if (!ParseTimePart(s, t)) return false;
+        value = TDateTime(t);
+        return true;
+    }
+    TDateTime d;
+    if (!ParseDatePart(datePart, d)) return false;
+    double t = 0;
+    if (!timePart.isEmpty() && !ParseTimePart(timePart, t)) return false;
+    value = TDateTime(d.Val >= 0 ? d.Val + t : d.Val - t);
+    return true;
+}
+
+TDateTime StrToDate(const UnicodeString& s)
+{
+    TDateTime v;
+    if (!TryStrToDate(s, v)) throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(s));
+    return v;
+}
+
+TDateTime StrToDateTime(const UnicodeString& s)
+{
+    TDateTime v;
+    if (!TryStrToDateTime(s, v)) throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(s));
+    return v;
+}
+
+// ---------------------------------------------------------------- files
+
+bool FileExists(const UnicodeString& path)
+{
+    if (path.isEmpty()) return false;
+    QFileInfo fi(path);
+    return fi.exists() && !fi.isDir();  // QFileInfo::exists follows links
+}
+
+bool DeleteFile(const UnicodeString& path) { return !path.isEmpty() && QFile::remove(path); }
+
+UnicodeString ExtractFileName(const UnicodeString& path)
+{
+    qsizetype p = qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.mid(p + 1);
+}

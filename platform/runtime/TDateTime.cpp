@@ -1,0 +1,103 @@
+#include "platform/runtime/TDateTime.h"
+
+#include "platform/runtime/Exceptions.h"
+
+#include <cmath>
+
+namespace {
+constexpr qint64 kMsPerDay = 86400000;
+const QDate kEpoch(1899, 12, 30);
+
+// Splits a date-time into whole days and milliseconds of the day, as the runtime does:
+// the fraction's magnitude is the time, also for dates before the epoch.
+void Split(double value, qint64& days, qint64& ms)
+{
+    qint64 total = std::llround(value * kMsPerDay);
+    if (value >= 0) {
+        days = total / kMsPerDay;
+        ms = total % kMsPerDay;
+    } else {
+        double whole = std::trunc(value);
+        days = qint64(whole);
+        ms = std::llround(std::fabs(value - whole) * kMsPerDay);
+        if (ms >= kMsPerDay) { ms -= kMsPerDay; days -= 1; }
+    }
+}
+}  // namespace
+
+bool IsLeapYear(int year)
+{
+    return (year % 4 == 0) && ((year % 100 != 0) || (year % 400 == 0));
+}
+
+int DaysInAMonth(int year, int month)
+{
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) throw EConvertError(QStringLiteral("Invalid argument to date encode"));
+    return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
+}
+
+TDateTime TDateTime::EncodeDate(int year, int month, int day)
+{
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInAMonth(year, month))
+        throw EConvertError(QStringLiteral("Invalid argument to date encode"));
+    return TDateTime(double(kEpoch.daysTo(QDate(year, month, day))));
+}
+
+TDateTime TDateTime::EncodeTime(int hour, int minute, int second, int msec)
+{
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 || msec > 999)
+        throw EConvertError(QStringLiteral("Invalid argument to time encode"));
+    return TDateTime(double(((hour * 60 + minute) * 60 + second) * 1000 + msec) / kMsPerDay);
+}
+
+TDateTime TDateTime::EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec)
+{
+    double d = EncodeDate(year, month, day).Val;
+    double t = EncodeTime(hour, minute, second, msec).Val;
+    return TDateTime(d >= 0 ? d + t : d - t);
+}
+
+void TDateTime::DecodeDate(int& year, int& month, int& day) const
+{
+    QDate d = DatePart();
+    year = d.year();
+    month = d.month();
+    day = d.day();
+}
+
+void TDateTime::DecodeTime(int& hour, int& minute, int& second, int& msec) const
+{
+    qint64 days, ms;
+    Split(Val, days, ms);
+    hour = int(ms / 3600000);
+    minute = int(ms / 60000 % 60);
+    second = int(ms / 1000 % 60);
+    msec = int(ms % 1000);
+}
+
+QDate TDateTime::DatePart() const
+{
+    qint64 days, ms;
+    Split(Val, days, ms);
+    return kEpoch.addDays(days);
+}
+
+TDateTime TDateTime::Now() { return FromQDateTime(QDateTime::currentDateTime()); }
+
+TDateTime TDateTime::CurrentDate() { return TDateTime(double(kEpoch.daysTo(QDate::currentDate()))); }
+
+QDateTime TDateTime::ToQDateTime() const
+{
+    qint64 days, ms;
+    Split(Val, days, ms);
+    return QDateTime(kEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(int(ms)));
+}
+
+TDateTime TDateTime::FromQDateTime(const QDateTime& value)
+{
+    if (!value.isValid()) return TDateTime(0.0);
+    qint64 days = kEpoch.daysTo(value.date());
+    double t = double(value.time().msecsSinceStartOfDay()) / kMsPerDay;
+    return TDateTime(days >= 0 ? double(days) + t : double(days) - t);
+}
