@@ -1,0 +1,226 @@
+#include "platform/system/TLogonCheck.h"
+
+#include <QByteArray>
+
+#include <ldap.h>
+#include <security/pam_appl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <sys/time.h>
+
+namespace {
+
+// The password's bytes do not outlive the check.
+void Wipe(QByteArray& bytes)
+{
+    if (!bytes.isEmpty()) explicit_bzero(bytes.data(), size_t(bytes.size()));
+}
+
+// ---- the accounts of this machine, through PAM ----
+
+struct PamCredentials {
+    const QByteArray* account;
+    const QByteArray* password;
+};
+
+extern "C" int PamConversation(int count, const struct pam_message** messages, struct pam_response** responses,
+                               void* data)
+{
+    if (count <= 0) return PAM_CONV_ERR;
+    auto* credentials = static_cast<const PamCredentials*>(data);
+    auto* replies = static_cast<pam_response*>(std::calloc(size_t(count), sizeof(pam_response)));
+    if (replies == nullptr) return PAM_BUF_ERR;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray* answer = nullptr;
+        switch (messages[i]->msg_style) {
+        case PAM_PROMPT_ECHO_OFF: answer = credentials->password; break;  // the password prompt
+        case PAM_PROMPT_ECHO_ON: answer = credentials->account; break;    // the user-name prompt
+        default: break;                                                   // notices are not shown
+        }
+        if (answer == nullptr) continue;
+        replies[i].resp = strdup(answer->constData());
+        if (replies[i].resp == nullptr) {
+            for (int j = 0; j < i; ++j) {
+                if (replies[j].resp != nullptr) explicit_bzero(replies[j].resp, std::strlen(replies[j].resp));
+                std::free(replies[j].resp);
+            }
+            std::free(replies);
+            return PAM_BUF_ERR;
+        }
+    }
+    *responses = replies;
+    return PAM_SUCCESS;
+}
+
+// ---- the organisation's directory, through LDAP ----
+
+bool IsDirectoryUrl(const QString& domain)
+{
+    return (domain.startsWith(QLatin1String("ldap://"), Qt::CaseInsensitive)
+            || domain.startsWith(QLatin1String("ldaps://"), Qt::CaseInsensitive));
+}
+
+// The library's text for the code, and the server's own words when it gave any.
+QString LdapText(LDAP* ld, int code)
+{
+    QString text = QString::fromUtf8(ldap_err2string(code));
+    char* diagnostic = nullptr;
+    if (ld != nullptr && ldap_get_option(ld, LDAP_OPT_DIAGNOSTIC_MESSAGE, &diagnostic) == LDAP_OPT_SUCCESS
+        && diagnostic != nullptr) {
+        const QString detail = QString::fromUtf8(diagnostic).trimmed();
+        ldap_memfree(diagnostic);
+        if (!detail.isEmpty() && detail != text) text += QStringLiteral(" (%1)").arg(detail);
+    }
+    return text;
+}
+
+class LdapConnection {
+public:
+    ~LdapConnection()
+    {
+        if (FLd != nullptr) ldap_unbind_ext_s(FLd, nullptr, nullptr);
+    }
+    LDAP** Out() { return &FLd; }
+    LDAP* Get() const { return FLd; }
+
+private:
+    LDAP* FLd = nullptr;
+};
+
+}  // namespace
+
+TLogonCheck::TLogonCheck() : FSettings(TLogonSettings::Read()) {}
+
+TLogonCheck::TLogonCheck(TLogonSettings settings) : FSettings(std::move(settings)) {}
+
+bool TLogonCheck::Check(const UnicodeString& account, const UnicodeString& password, UnicodeString& errorText) const
+{
+    errorText.clear();
+    const QString domain = FSettings.Domain.trimmed();
+    if (domain == QLatin1String(".")) return CheckLocal(account, password, errorText);
+    if (IsDirectoryUrl(domain) && std::none_of(domain.cbegin(), domain.cend(), [](QChar c) { return c.isSpace(); })) {
+        return CheckDirectory(domain, account, password, errorText);
+    }
+    errorText = QStringLiteral("El dominio de inicio de sesión \"%1\" de %2 no es \".\" ni una dirección "
+                               "ldap:// o ldaps://.")
+                    .arg(domain, TLogonSettings::FileName());
+    return false;
+}
+
+bool TLogonCheck::CheckLocal(const UnicodeString& account, const UnicodeString& password,
+                             UnicodeString& errorText) const
+{
+    const QByteArray user = account.toUtf8();
+    QByteArray secret = password.toUtf8();
+    PamCredentials credentials{&user, &secret};
+    const pam_conv conversation{&PamConversation, &credentials};
+    pam_handle_t* pamh = nullptr;
+    int rc = pam_start(PamService, user.constData(), &conversation, &pamh);
+    if (rc == PAM_SUCCESS) rc = pam_authenticate(pamh, PAM_SILENT);
+    // A locked, expired or otherwise barred account fails as the Windows logon does.
+    if (rc == PAM_SUCCESS) rc = pam_acct_mgmt(pamh, PAM_SILENT);
+    if (rc != PAM_SUCCESS) errorText = QString::fromUtf8(pam_strerror(pamh, rc));
+    if (pamh != nullptr) pam_end(pamh, rc);
+    Wipe(secret);
+    return rc == PAM_SUCCESS;
+}
+
+bool TLogonCheck::CheckDirectory(const UnicodeString& url, const UnicodeString& account,
+                                 const UnicodeString& password, UnicodeString& errorText) const
+{
+    QString bindName;
+    if (!FSettings.DnPattern.isEmpty()) {
+        if (!FSettings.DnPattern.contains(QLatin1String("%s"))) {
+            errorText = QStringLiteral("PATRON_DN de %1 no contiene %s.").arg(TLogonSettings::FileName());
+            return false;
+        }
+        bindName = FSettings.DnPattern;
+        bindName.replace(QLatin1String("%s"), EscapeDnValue(account));
+    } else if (!FSettings.UpnSuffix.isEmpty()) {
+        bindName = account + QLatin1Char('@') + FSettings.UpnSuffix;
+    } else {
+        errorText = QStringLiteral("Falta SUFIJO_UPN o PATRON_DN en la sección LOGON de %1.")
+                        .arg(TLogonSettings::FileName());
+        return false;
+    }
+    // A simple bind with an empty password is an unauthenticated bind, which a directory may
+    // answer with success: it proves nothing, so it is never sent.
+    if (password.isEmpty()) {
+        errorText = QStringLiteral("La contraseña está vacía.");
+        return false;
+    }
+    if (bindName.trimmed().isEmpty()) {
+        errorText = QStringLiteral("El usuario está vacío.");
+        return false;
+    }
+
+    LdapConnection connection;
+    int rc = ldap_initialize(connection.Out(), url.toUtf8().constData());
+    if (rc != LDAP_SUCCESS) {
+        errorText = LdapText(nullptr, rc);
+        return false;
+    }
+    LDAP* ld = connection.Get();
+    const int version = LDAP_VERSION3;
+    const int demand = LDAP_OPT_X_TLS_DEMAND;
+    const int minimum = LDAP_OPT_X_TLS_PROTOCOL_TLS1_2;
+    const int client = 0;
+    const timeval timeout{FTimeout, 0};
+    // The CA bundle comes from OpenLDAP's own settings (LDAPTLS_CACERT, TLS_CACERT of ldap.conf,
+    // else the system's roots); the certificate must verify whatever TLS_REQCERT says there.
+    if ((rc = ldap_set_option(ld, LDAP_OPT_PROTOCOL_VERSION, &version)) != LDAP_OPT_SUCCESS
+        || (rc = ldap_set_option(ld, LDAP_OPT_REFERRALS, LDAP_OPT_OFF)) != LDAP_OPT_SUCCESS
+        || (rc = ldap_set_option(ld, LDAP_OPT_NETWORK_TIMEOUT, &timeout)) != LDAP_OPT_SUCCESS
+        || (rc = ldap_set_option(ld, LDAP_OPT_TIMEOUT, &timeout)) != LDAP_OPT_SUCCESS
+        || (rc = ldap_set_option(ld, LDAP_OPT_X_TLS_REQUIRE_CERT, &demand)) != LDAP_OPT_SUCCESS
+        || (rc = ldap_set_option(ld, LDAP_OPT_X_TLS_PROTOCOL_MIN, &minimum)) != LDAP_OPT_SUCCESS
+        || (rc = ldap_set_option(ld, LDAP_OPT_X_TLS_NEWCTX, &client)) != LDAP_OPT_SUCCESS) {
+        errorText = LdapText(ld, rc);
+        return false;
+    }
+    rc = ldap_connect(ld);
+    if (rc == LDAP_SUCCESS && !url.startsWith(QLatin1String("ldaps://"), Qt::CaseInsensitive)) {
+        rc = ldap_start_tls_s(ld, nullptr, nullptr);
+    }
+    if (rc != LDAP_SUCCESS) {
+        errorText = LdapText(ld, rc);
+        return false;
+    }
+    if (!ldap_tls_inplace(ld)) {
+        errorText = QStringLiteral("La conexión con el directorio no está cifrada; la contraseña no se envía.");
+        return false;
+    }
+
+    QByteArray secret = password.toUtf8();
+    berval credentials{ber_len_t(secret.size()), secret.data()};
+    rc = ldap_sasl_bind_s(ld, bindName.toUtf8().constData(), LDAP_SASL_SIMPLE, &credentials, nullptr, nullptr,
+                          nullptr);
+    Wipe(secret);
+    if (rc != LDAP_SUCCESS) {
+        errorText = LdapText(ld, rc);
+        return false;
+    }
+    return true;
+}
+
+UnicodeString TLogonCheck::EscapeDnValue(const UnicodeString& value)
+{
+    QString escaped;
+    escaped.reserve(value.size() + 8);
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == QChar(0)) {
+            escaped += QLatin1String("\\00");
+        } else if (c == QLatin1Char(' ') && (i == 0 || i == value.size() - 1)) {
+            escaped += QLatin1String("\\20");
+        } else if ((c == QLatin1Char('#') && i == 0) || QStringView(u"\"+,;<>\\=").contains(c)) {
+            escaped += QLatin1Char('\\');
+            escaped += c;
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
