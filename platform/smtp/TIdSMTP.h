@@ -21,9 +21,10 @@
 // ("AUTH PLAIN <response>", libcurl's CURLOPT_SASL_IR) instead of waiting for the server's
 // empty challenge; saves one round trip. Off by default, as in libcurl.
 //
-// Time-outs: the connection (including TLS) must be open within ConnectTimeout(); after that,
-// every wait for the server (a reply, or progress while the message is uploaded) is bounded by
-// ReadTimeout(). Exceeding either fails with a message that begins "Time-out:".
+// Time-outs: Connect() as a whole (TCP, TLS, greeting, EHLO, login) must finish within
+// ConnectTimeout(); after that, every wait for the server (a reply, or progress while the
+// message is uploaded, or the reply to QUIT) is bounded by ReadTimeout(). Exceeding either fails
+// with a message that begins "Time-out:".
 //
 // Every failure throws EIdException with the text that libcurl gives for it.
 
