@@ -6,8 +6,12 @@
 #include <security/pam_appl.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <sys/time.h>
 
 namespace {
@@ -69,12 +73,78 @@ QString LdapText(LDAP* ld, int code)
     char* diagnostic = nullptr;
     if (ld != nullptr && ldap_get_option(ld, LDAP_OPT_DIAGNOSTIC_MESSAGE, &diagnostic) == LDAP_OPT_SUCCESS
         && diagnostic != nullptr) {
-        const QString detail = QString::fromUtf8(diagnostic).trimmed();
+        QString detail = QString::fromUtf8(diagnostic).trimmed();
         ldap_memfree(diagnostic);
+        if (detail.startsWith(QLatin1Char('(')) && detail.endsWith(QLatin1Char(')'))) {
+            detail = detail.mid(1, detail.size() - 2);
+        }
         if (!detail.isEmpty() && detail != text) text += QStringLiteral(" (%1)").arg(detail);
     }
     return text;
 }
+
+// Copies a text option of the library's defaults to the handle.
+bool CopyGlobalOption(LDAP* ld, int option, int& rc)
+{
+    char* value = nullptr;
+    rc = ldap_get_option(nullptr, option, &value);
+    if (rc != LDAP_OPT_SUCCESS) return false;
+    if (value == nullptr) return true;
+    rc = ldap_set_option(ld, option, value);
+    ldap_memfree(value);
+    return rc == LDAP_OPT_SUCCESS;
+}
+
+// The whole directory check has one deadline. OpenLDAP bounds the TCP connect and the waits for
+// answers itself, but during the TLS handshake it retries a read that found no data at once, again
+// and again, so a silent peer would keep it spinning for ever. This layer under TLS waits for the
+// socket until the deadline and then fails the read, which ends the handshake with an error.
+struct Deadline {
+    std::chrono::steady_clock::time_point End;
+
+    int RemainingMs() const
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(End - std::chrono::steady_clock::now());
+        return left.count() <= 0 ? 0 : int(std::min<std::chrono::milliseconds::rep>(left.count(), INT_MAX));
+    }
+};
+
+ber_slen_t WaitAndRetry(Sockbuf_IO_Desc* sbiod, void* buf, ber_len_t len, bool write)
+{
+    const auto* deadline = static_cast<const Deadline*>(sbiod->sbiod_pvt);
+    for (;;) {
+        const ber_slen_t done = write ? LBER_SBIOD_WRITE_NEXT(sbiod, buf, len) : LBER_SBIOD_READ_NEXT(sbiod, buf, len);
+        if (done >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return done;
+        const int remaining = deadline->RemainingMs();
+        ber_socket_t fd = -1;
+        if (remaining == 0 || ber_sockbuf_ctrl(sbiod->sbiod_sb, LBER_SB_OPT_GET_FD, &fd) != 1) {
+            errno = ETIMEDOUT;
+            return -1;
+        }
+        pollfd wait{fd, short(write ? POLLOUT : POLLIN), 0};
+        ::poll(&wait, 1, remaining);
+    }
+}
+
+int DeadlineSetup(Sockbuf_IO_Desc* sbiod, void* arg)
+{
+    sbiod->sbiod_pvt = arg;
+    return 0;
+}
+int DeadlineRemove(Sockbuf_IO_Desc*) { return 0; }
+int DeadlineCtrl(Sockbuf_IO_Desc* sbiod, int option, void* arg) { return LBER_SBIOD_CTRL_NEXT(sbiod, option, arg); }
+ber_slen_t DeadlineRead(Sockbuf_IO_Desc* sbiod, void* buf, ber_len_t len) { return WaitAndRetry(sbiod, buf, len, false); }
+ber_slen_t DeadlineWrite(Sockbuf_IO_Desc* sbiod, void* buf, ber_len_t len) { return WaitAndRetry(sbiod, buf, len, true); }
+int DeadlineClose(Sockbuf_IO_Desc*) { return 0; }
+
+Sockbuf_IO DeadlineIo = {DeadlineSetup, DeadlineRemove, DeadlineCtrl, DeadlineRead, DeadlineWrite, DeadlineClose};
+
+// Called by OpenLDAP once the TCP connection stands, before any TLS or LDAP byte.
+int AddDeadline(LDAP*, Sockbuf* sb, LDAPURLDesc*, struct sockaddr*, struct ldap_conncb* callbacks)
+{
+    return ber_sockbuf_add_io(sb, &DeadlineIo, LBER_SBIOD_LEVEL_PROVIDER + 1, callbacks->lc_arg);
+}
+void RemoveDeadline(LDAP*, Sockbuf*, struct ldap_conncb*) {}
 
 class LdapConnection {
 public:
@@ -156,6 +226,8 @@ bool TLogonCheck::CheckDirectory(const UnicodeString& url, const UnicodeString& 
         return false;
     }
 
+    Deadline deadline{std::chrono::steady_clock::now() + std::chrono::seconds(FTimeout)};
+    ldap_conncb callbacks{&AddDeadline, &RemoveDeadline, &deadline};
     LdapConnection connection;
     int rc = ldap_initialize(connection.Out(), url.toUtf8().constData());
     if (rc != LDAP_SUCCESS) {
@@ -168,10 +240,13 @@ bool TLogonCheck::CheckDirectory(const UnicodeString& url, const UnicodeString& 
     const int minimum = LDAP_OPT_X_TLS_PROTOCOL_TLS1_2;
     const int client = 0;
     const timeval timeout{FTimeout, 0};
-    // The CA bundle comes from OpenLDAP's own settings (LDAPTLS_CACERT, TLS_CACERT of ldap.conf,
-    // else the system's roots); the certificate must verify whatever TLS_REQCERT says there.
-    if ((rc = ldap_set_option(ld, LDAP_OPT_PROTOCOL_VERSION, &version)) != LDAP_OPT_SUCCESS
+    // The certificate must verify whatever TLS_REQCERT says in OpenLDAP's settings, so this
+    // connection gets a TLS context of its own; a new handle does not inherit the CA settings
+    // (LDAPTLS_CACERT, TLS_CACERT of ldap.conf), hence the copy. Without any, the system's roots.
+    if (!CopyGlobalOption(ld, LDAP_OPT_X_TLS_CACERTFILE, rc) || !CopyGlobalOption(ld, LDAP_OPT_X_TLS_CACERTDIR, rc)
+        || (rc = ldap_set_option(ld, LDAP_OPT_PROTOCOL_VERSION, &version)) != LDAP_OPT_SUCCESS
         || (rc = ldap_set_option(ld, LDAP_OPT_REFERRALS, LDAP_OPT_OFF)) != LDAP_OPT_SUCCESS
+        || (rc = ldap_set_option(ld, LDAP_OPT_CONNECT_CB, &callbacks)) != LDAP_OPT_SUCCESS
         || (rc = ldap_set_option(ld, LDAP_OPT_NETWORK_TIMEOUT, &timeout)) != LDAP_OPT_SUCCESS
         || (rc = ldap_set_option(ld, LDAP_OPT_TIMEOUT, &timeout)) != LDAP_OPT_SUCCESS
         || (rc = ldap_set_option(ld, LDAP_OPT_X_TLS_REQUIRE_CERT, &demand)) != LDAP_OPT_SUCCESS
