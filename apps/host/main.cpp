@@ -1,0 +1,79 @@
+// velkor-host: logs on, loads CNmRuvel.vrlx and shows its window embedded in its own.
+//
+//   velkor-host [--database FILE] [--module FILE] [--user NAME] [--company CODE]
+//               [--params TEXT] [--client-version "VERSION;DATE"]
+//
+// The database comes from --database or else from the setting "database" of
+// ~/.config/velkor/velkor-host.conf. The password is asked in the logon window only.
+
+#include "apps/host/HostWindow.h"
+#include "apps/host/LogonDialog.h"
+#include "apps/host/ModuleLibrary.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDate>
+#include <QDir>
+#include <QMessageBox>
+#include <QSettings>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("velkor"));
+    QApplication::setApplicationName(QStringLiteral("velkor-host"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Velkor: carga el módulo de pagos de subsidios UVR."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("Archivo SQLite de la base de datos."),
+                                      QStringLiteral("file"));
+    const QCommandLineOption module(QStringLiteral("module"), QStringLiteral("Ruta de CNmRuvel.vrlx."),
+                                    QStringLiteral("file"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Usuario propuesto."), QStringLiteral("name"));
+    const QCommandLineOption company(QStringLiteral("company"), QStringLiteral("Empresa propuesta."),
+                                     QStringLiteral("code"));
+    const QCommandLineOption params(QStringLiteral("params"), QStringLiteral("Parámetros adicionales del módulo."),
+                                    QStringLiteral("text"));
+    const QCommandLineOption clientVersion(QStringLiteral("client-version"),
+                                           QStringLiteral("Versión y fecha del cliente, \"versión;fecha\"."),
+                                           QStringLiteral("text"));
+    parser.addOptions({database, module, user, company, params, clientVersion});
+    parser.process(app);
+
+    const QString title = QStringLiteral("Velkor");
+    QString databasePath = parser.value(database);
+    if (databasePath.isEmpty()) databasePath = QSettings().value(QStringLiteral("database")).toString();
+    const QString modulePath = parser.isSet(module)
+                                   ? parser.value(module)
+                                   : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("CNmRuvel.vrlx"));
+
+    ModuleLibrary library;
+    QString error;
+    if (!library.Open(modulePath, &error)) {
+        QMessageBox::critical(nullptr, title, QStringLiteral("No se pudo abrir el módulo:\n%1").arg(error));
+        return 1;
+    }
+
+    LogonDialog logonDialog(parser.value(user), parser.value(company), databasePath);
+    if (logonDialog.exec() != QDialog::Accepted) return 0;
+    LogonData logon = logonDialog.TakeLogon();
+    logon.extraParams = parser.value(params);
+    logon.versionDate = parser.isSet(clientVersion)
+                            ? parser.value(clientVersion)
+                            : QApplication::applicationVersion() + u';' +
+                                  QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+
+    HostWindow window(library);
+    const bool loaded = window.LoadModule(logon, &error);
+    logon.password.fill(u'\0');
+    logon.password.clear();
+    if (!loaded) {
+        QMessageBox::critical(nullptr, title, QStringLiteral("No se pudo cargar el módulo:\n%1").arg(error));
+        return 1;
+    }
+    window.show();
+    return app.exec();
+}

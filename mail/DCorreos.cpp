@@ -1,0 +1,8 @@
+#include "mail/DCorreos.h"
+
+TDtmCorreos* DtmCorreos = nullptr;
+
+TDtmCorreos::TDtmCorreos(TComponent* AOwner) : TDataModule(AOwner)
+{
+    Name = QStringLiteral("DtmCorreos");
+}

@@ -1,0 +1,170 @@
+#include "platform/ui/TApplication.h"
+
+#include "platform/runtime/Exceptions.h"
+#include "platform/ui/TForm.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+bool gOwnsQtApplication = false;
+
+QString CaptionOf(TMsgDlgType type)
+{
+    switch (type) {
+    case mtWarning: return QStringLiteral("Warning");
+    case mtError: return QStringLiteral("Error");
+    case mtInformation: return QStringLiteral("Information");
+    case mtConfirmation: return QStringLiteral("Confirm");
+    case mtCustom: break;
+    }
+    return GetApplication()->Title;
+}
+
+QMessageBox::Icon IconOf(TMsgDlgType type)
+{
+    switch (type) {
+    case mtWarning: return QMessageBox::Warning;
+    case mtError: return QMessageBox::Critical;
+    case mtInformation: return QMessageBox::Information;
+    case mtConfirmation: return QMessageBox::Question;
+    case mtCustom: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton StandardButtonOf(TMsgDlgBtn b)
+{
+    switch (b) {
+    case mbYes: return QMessageBox::Yes;
+    case mbNo: return QMessageBox::No;
+    case mbOK: return QMessageBox::Ok;
+    case mbCancel: return QMessageBox::Cancel;
+    case mbAbort: return QMessageBox::Abort;
+    case mbRetry: return QMessageBox::Retry;
+    case mbIgnore: return QMessageBox::Ignore;
+    case mbNoToAll: return QMessageBox::NoToAll;
+    case mbYesToAll: return QMessageBox::YesToAll;
+    case mbHelp: return QMessageBox::Help;
+    case mbClose: return QMessageBox::Close;
+    case mbAll: break;
+    }
+    return QMessageBox::NoButton;
+}
+
+// The real box, with the VCL's default and cancel buttons.
+TModalResult RunMessageBox(const QString& message, TMsgDlgType type, const TMsgDlgButtons& buttons)
+{
+    QMessageBox box(IconOf(type), CaptionOf(type), message, QMessageBox::NoButton, QApplication::activeWindow());
+    QList<QPair<QAbstractButton*, TMsgDlgBtn>> shown;
+    const TMsgDlgBtn order[] = {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp, mbClose};
+    for (TMsgDlgBtn b : order) {
+        if (!buttons.Contains(b)) continue;
+        QAbstractButton* button = b == mbAll ? box.addButton(QStringLiteral("&All"), QMessageBox::AcceptRole)
+                                             : box.addButton(StandardButtonOf(b));
+        shown.append({button, b});
+    }
+    if (shown.isEmpty()) shown.append({box.addButton(QMessageBox::Ok), mbOK});
+    auto find = [&](TMsgDlgBtn b) -> QAbstractButton* {
+        for (const auto& s : shown)
+            if (s.second == b) return s.first;
+        return nullptr;
+    };
+    QAbstractButton* def = find(mbOK) ? find(mbOK) : find(mbYes) ? find(mbYes) : shown.first().first;
+    if (auto* push = qobject_cast<QPushButton*>(def)) box.setDefaultButton(push);
+    QAbstractButton* esc = find(mbCancel) ? find(mbCancel) : find(mbNo) ? find(mbNo) : find(mbOK);
+    if (esc) box.setEscapeButton(esc);
+    box.exec();
+    QAbstractButton* pressed = box.clickedButton();
+    for (const auto& s : shown)
+        if (s.first == pressed) return ModalResultOf(s.second);
+    return mrCancel;
+}
+}  // namespace
+
+TApplication::TApplication() : TComponent(nullptr)
+{
+    Name = QStringLiteral("Application");
+}
+
+TModalResult TApplication::MessageDlg(const QString& message, TMsgDlgType type, const TMsgDlgButtons& buttons)
+{
+    if (OnMessageDlg) return OnMessageDlg(message, type, buttons);
+    EnsureQtApplication();
+    return RunMessageBox(message, type, buttons);
+}
+
+TModalResult TApplication::ShowModal(TForm& form)
+{
+    if (!OnShowModal) return form.RunModalLoop();
+    form.FModal = true;
+    form.FModalResult = mrNone;
+    TModalResult result;
+    try {
+        result = OnShowModal(form);
+    } catch (...) {
+        form.FModal = false;
+        throw;
+    }
+    form.FModal = false;
+    form.FModalResult = result;
+    return result;
+}
+
+bool TApplication::Dispatch(const std::function<void()>& action)
+{
+    try {
+        action();
+        return true;
+    } catch (...) {
+        HandleException();
+        return false;
+    }
+}
+
+void TApplication::HandleException()
+{
+    try {
+        throw;
+    } catch (const EAbort&) {
+        // the runtime's silent exception
+    } catch (const std::exception& e) {
+        ShowException(e);
+    } catch (...) {
+        MessageDlg(QStringLiteral("Unknown exception"), mtError, {mbOK});
+    }
+}
+
+void TApplication::ShowException(const std::exception& e)
+{
+    if (dynamic_cast<const EAbort*>(&e)) return;
+    const auto* ours = dynamic_cast<const Exception*>(&e);
+    MessageDlg(ours ? ours->Message() : QString::fromUtf8(e.what()), mtError, {mbOK});
+}
+
+void TApplication::EnsureQtApplication()
+{
+    if (QCoreApplication* existing = QCoreApplication::instance()) {
+        if (!qobject_cast<QApplication*>(existing))
+            throw Exception(QStringLiteral("The host's Qt application object cannot show windows"));
+        return;
+    }
+    // QApplication keeps references to these for its whole life.
+    static int argc = 1;
+    static char arg0[] = "vnm";
+    static char* argv[] = {arg0, nullptr};
+    new QApplication(argc, argv);
+    gOwnsQtApplication = true;
+}
+
+bool TApplication::OwnsQtApplication()
+{
+    return gOwnsQtApplication;
+}
+
+TApplication* GetApplication()
+{
+    static TApplication* application = new TApplication;
+    return application;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The process's application object (the VCL's TApplication): it owns the module's long-lived
+// objects, carries the current company code in Tag, shows message boxes and modal forms, and
+// shows the exceptions that escape a user-interface entry point.
+
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/TComponent.h"
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+class TForm;
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+
+    // Creates an object of class T owned by the application object and stores it in Reference
+    // once it is fully created; a creation that throws leaves Reference as it was.
+    template <class T>
+    void CreateForm(T*& Reference)
+    {
+        EnsureQtApplication();
+        T* instance = new T(this);
+        try {
+            if (CreationHook) CreationHook(*instance);
+        } catch (...) {
+            delete instance;
+            throw;
+        }
+        Reference = instance;
+    }
+
+    TModalResult MessageDlg(const QString& message, TMsgDlgType type, const TMsgDlgButtons& buttons);
+    TModalResult ShowModal(TForm& form);  // TForm::ShowModal comes here
+
+    // Runs a user-interface entry point; an exception that escapes it is shown in a message box
+    // (EAbort silently) and goes no further. True when the action ran to its end.
+    bool Dispatch(const std::function<void()>& action);
+    void HandleException();                   // inside a catch block: shows the exception being handled
+    void ShowException(const std::exception& e);
+
+    // The Qt application object the windows live in: the host's when it has one, otherwise one
+    // made here on first need (the module's own), which lives as long as the process.
+    static void EnsureQtApplication();
+    static bool OwnsQtApplication();
+
+    QString Title;
+
+    // Answers message boxes instead of showing them (tests set it): gets the box, returns the
+    // modal result of the button "pressed".
+    std::function<TModalResult(const QString& message, TMsgDlgType type, const TMsgDlgButtons& buttons)> OnMessageDlg;
+    // Answers modal forms instead of running them (tests set it): may fill the form as a user
+    // would, returns its modal result.
+    std::function<TModalResult(TForm& form)> OnShowModal;
+    // Runs inside CreateForm once an object's constructors have run; an exception thrown here fails
+    // that creation exactly as a throwing constructor would (tests use it to make a creation fail).
+    std::function<void(TComponent& created)> CreationHook;
+};
+
+// The process's application object, made on first use and never released (the windows it owns
+// may outlive any static destructor order). Application->CreateForm(...), Application->Tag.
+TApplication* GetApplication();
+
+struct TApplicationRef {
+    TApplication* operator->() const { return GetApplication(); }
+    operator TApplication*() const { return GetApplication(); }
+};
+inline constexpr TApplicationRef Application{};

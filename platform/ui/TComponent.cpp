@@ -1,0 +1,45 @@
+#include "platform/ui/TComponent.h"
+
+#include "platform/runtime/Exceptions.h"
+
+TComponent::TComponent(TComponent* AOwner)
+{
+    if (AOwner) AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent()
+{
+    DestroyComponents();
+    if (FOwner) FOwner->RemoveComponent(this);
+}
+
+TComponent* TComponent::Components(int index) const
+{
+    if (index < 0 || index >= ComponentCount())
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    return FComponents.at(index);
+}
+
+void TComponent::InsertComponent(TComponent* component)
+{
+    if (!component || component->FOwner == this) return;
+    if (component->FOwner) component->FOwner->RemoveComponent(component);
+    FComponents.append(component);
+    component->FOwner = this;
+}
+
+void TComponent::RemoveComponent(TComponent* component)
+{
+    if (!component || component->FOwner != this) return;
+    FComponents.removeOne(component);
+    component->FOwner = nullptr;
+}
+
+void TComponent::DestroyComponents()
+{
+    while (!FComponents.isEmpty()) {
+        TComponent* last = FComponents.takeLast();
+        last->FOwner = nullptr;
+        delete last;
+    }
+}

@@ -1,0 +1,3 @@
+#include "platform/ui/TDataModule.h"
+
+TDataModule::TDataModule(TComponent* AOwner) : TComponent(AOwner) {}

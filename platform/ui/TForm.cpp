@@ -1,0 +1,114 @@
+#include "platform/ui/TForm.h"
+
+#include "platform/ui/TApplication.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QPointer>
+
+TForm::TForm(TComponent* AOwner) : QWidget(nullptr), TComponent(AOwner) {}
+
+TForm::~TForm()
+{
+    if (FModalLoop) FModalLoop->quit();
+}
+
+QString TForm::Caption() const
+{
+    return windowTitle();
+}
+
+void TForm::SetCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+void TForm::SetClientWidth(int w)
+{
+    resize(w, height());
+}
+
+void TForm::SetClientHeight(int h)
+{
+    resize(width(), h);
+}
+
+WId TForm::Handle()
+{
+    return winId();
+}
+
+// OnCloseQuery, then OnClose; caNone when either refuses.
+TCloseAction TForm::RunCloseHandlers()
+{
+    bool canClose = true;
+    if (OnCloseQuery) OnCloseQuery(this, canClose);
+    if (!canClose) return caNone;
+    TCloseAction action = caHide;
+    if (OnClose) OnClose(this, action);
+    return action;
+}
+
+void TForm::Close()
+{
+    if (FModal) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    switch (RunCloseHandlers()) {
+    case caNone: break;
+    case caHide: hide(); break;
+    case caMinimize: showMinimized(); break;
+    case caFree: deleteLater(); break;  // released once the current event is done, as Release does
+    }
+}
+
+void TForm::SetModalResult(TModalResult result)
+{
+    FModalResult = result;
+    if (!FModal || result == mrNone) return;
+    if (RunCloseHandlers() == caNone) {
+        FModalResult = mrNone;
+        return;
+    }
+    if (FModalLoop) FModalLoop->quit();
+}
+
+TModalResult TForm::ShowModal()
+{
+    return Application->ShowModal(*this);
+}
+
+TModalResult TForm::RunModalLoop()
+{
+    QEventLoop loop;
+    QPointer<TForm> self(this);
+    FModal = true;
+    FModalResult = mrNone;
+    FModalLoop = &loop;
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    loop.exec(QEventLoop::DialogExec);
+    if (!self) return mrCancel;  // released while it ran
+    FModalLoop = nullptr;
+    FModal = false;
+    hide();
+    setWindowModality(Qt::NonModal);
+    return FModalResult;
+}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    // The window's own close button takes the same path as Close.
+    event->ignore();
+    if (FModal) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    switch (RunCloseHandlers()) {
+    case caNone: break;
+    case caHide: event->accept(); break;
+    case caMinimize: showMinimized(); break;
+    case caFree: event->accept(); deleteLater(); break;
+    }
+}

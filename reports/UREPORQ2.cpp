@@ -1,0 +1,3 @@
+#include "reports/UREPORQ2.h"
+
+TRptReporteMaestro::TRptReporteMaestro(TComponent* AOwner) : TForm(AOwner) {}

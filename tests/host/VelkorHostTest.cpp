@@ -1,0 +1,98 @@
+// The host program's classes against the built CNmRuvel.vrlx, in one process with the host's own
+// Qt application object: logon texts, embedding, resizes passed on, unload on close.
+
+#include "apps/host/HostWindow.h"
+#include "apps/host/LogonDialog.h"
+#include "apps/host/ModuleLibrary.h"
+
+#include "QtPrinters.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int gArgc = 1;
+char gArg0[] = "velkor-host";
+char* gArgv[] = {gArg0, nullptr};
+
+class HostProgram : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QCoreApplication::instance()) new QApplication(gArgc, gArgv);
+    }
+    static void Settle()
+    {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(HostProgram, TheLogonWindowHandsOverItsTextsAndForgetsThePassword)
+{
+    LogonDialog dialog(QString(), QStringLiteral("1"), QStringLiteral("/datos/vnmruvel.db"));
+    EXPECT_FALSE(dialog.AcceptButton()->isEnabled());  // no user yet
+    dialog.UserEdit()->setText(QStringLiteral(" ana "));
+    EXPECT_TRUE(dialog.AcceptButton()->isEnabled());
+    EXPECT_EQ(dialog.PasswordEdit()->echoMode(), QLineEdit::Password);
+    dialog.PasswordEdit()->setText(QStringLiteral("clave"));
+
+    const LogonData logon = dialog.TakeLogon();
+    EXPECT_EQ(logon.user, QStringLiteral("ana"));
+    EXPECT_EQ(logon.password, QStringLiteral("clave"));
+    EXPECT_EQ(logon.company, QStringLiteral("1"));
+    EXPECT_EQ(logon.database, QStringLiteral("/datos/vnmruvel.db"));
+    EXPECT_EQ(dialog.PasswordEdit()->text(), QString());
+}
+
+TEST_F(HostProgram, EmbedsTheModulesWindowPassesResizesOnAndUnloadsOnClose)
+{
+    ModuleLibrary module;
+    QString error;
+    ASSERT_TRUE(module.Open(QStringLiteral(VNM_MODULE_PATH), &error)) << error.toStdString();
+    EXPECT_EQ(module.ServerNameNet(), QStringLiteral("VNmRuvelBD.VNmRuvel"));
+    EXPECT_EQ(module.ServerGuidNet(), QStringLiteral("{8E6D5C5E-5103-45B2-AB9A-A3831E1E16DD}"));
+
+    HostWindow window(module);
+    LogonData logon;
+    logon.database = QStringLiteral("/tmp/no-importa.db");
+    logon.user = QStringLiteral("ana");
+    logon.password = QStringLiteral("clave");
+    logon.versionDate = QStringLiteral("1.0;01/02/2024");
+    ASSERT_TRUE(window.LoadModule(logon, &error)) << error.toStdString();
+    EXPECT_TRUE(module.IsLoaded());
+
+    QPointer<QWidget> embedded = window.EmbeddedWidget();
+    ASSERT_FALSE(embedded.isNull());
+    EXPECT_EQ(embedded->parentWidget(), window.ModuleArea());
+    EXPECT_TRUE(embedded->inherits("TForm"));  // the module's own window, not a container around it
+
+    window.resize(900, 650);
+    window.show();
+    Settle();
+    EXPECT_TRUE(embedded->isVisible());
+    EXPECT_EQ(embedded->size(), window.ModuleArea()->size());
+
+    window.resize(700, 480);
+    Settle();
+    EXPECT_EQ(window.ModuleArea()->size().width(), 700);
+    EXPECT_EQ(embedded->size(), window.ModuleArea()->size());
+
+    window.close();
+    EXPECT_FALSE(module.IsLoaded());
+    EXPECT_TRUE(embedded.isNull());  // released by the unload
+}
+
+TEST_F(HostProgram, ANonModuleLibraryIsRefused)
+{
+    ModuleLibrary module;
+    QString error;
+    EXPECT_FALSE(module.Open(QStringLiteral("/nonexistent/CNmRuvel.vrlx"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(module.IsOpen());
+}
+
+}  // namespace
