@@ -6,7 +6,8 @@
 
 namespace {
 constexpr qint64 kMsPerDay = 86400000;
-const QDate kEpoch(1899, 12, 30);
+// A function, not a namespace-scope object: date-times may be built during static initialisation.
+QDate Epoch() { return QDate(1899, 12, 30); }
 
 // Splits a date-time into whole days and milliseconds of the day, as the runtime does:
 // the fraction's magnitude is the time, also for dates before the epoch.
@@ -41,7 +42,7 @@ TDateTime TDateTime::EncodeDate(int year, int month, int day)
 {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInAMonth(year, month))
         throw EConvertError(QStringLiteral("Invalid argument to date encode"));
-    return TDateTime(double(kEpoch.daysTo(QDate(year, month, day))));
+    return TDateTime(double(Epoch().daysTo(QDate(year, month, day))));
 }
 
 TDateTime TDateTime::EncodeTime(int hour, int minute, int second, int msec)
@@ -80,24 +81,24 @@ QDate TDateTime::DatePart() const
 {
     qint64 days, ms;
     Split(Val, days, ms);
-    return kEpoch.addDays(days);
+    return Epoch().addDays(days);
 }
 
 TDateTime TDateTime::Now() { return FromQDateTime(QDateTime::currentDateTime()); }
 
-TDateTime TDateTime::CurrentDate() { return TDateTime(double(kEpoch.daysTo(QDate::currentDate()))); }
+TDateTime TDateTime::CurrentDate() { return TDateTime(double(Epoch().daysTo(QDate::currentDate()))); }
 
 QDateTime TDateTime::ToQDateTime() const
 {
     qint64 days, ms;
     Split(Val, days, ms);
-    return QDateTime(kEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(int(ms)));
+    return QDateTime(Epoch().addDays(days), QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
 
 TDateTime TDateTime::FromQDateTime(const QDateTime& value)
 {
     if (!value.isValid()) return TDateTime(0.0);
-    qint64 days = kEpoch.daysTo(value.date());
+    qint64 days = Epoch().daysTo(value.date());
     double t = double(value.time().msecsSinceStartOfDay()) / kMsPerDay;
     return TDateTime(days >= 0 ? double(days) + t : double(days) - t);
 }

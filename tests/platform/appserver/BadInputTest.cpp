@@ -1,0 +1,159 @@
+#include "TestDatabase.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct OpenCase {
+    const char* Name;
+    std::function<TLogonContext(const QString& folder)> Logon;
+    std::function<QString(const QString& folder)> Message;
+};
+
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.Name; }
+
+class ServerOpenTest : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(ServerOpenTest, RefusesWithAClearTextAndCreatesNothing)
+{
+    QTemporaryDir dir;
+    const TLogonContext logon = GetParam().Logon(dir.path());
+    QString message;
+    try {
+        TAppServerRegistry::CreateServer(QString::fromUtf16(kVNmRuvelServerGUID), QString(), logon);
+        ADD_FAILURE() << "no error";
+    } catch (const EDatabaseError& e) {
+        message = e.Message();
+    }
+    EXPECT_EQ(GetParam().Message(dir.path()), message);
+    EXPECT_EQ(QStringList(), QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries));
+}
+
+TLogonContext Sqlite(const QString& path)
+{
+    TLogonContext l;
+    l.Protocol = QStringLiteral("SQLITE");
+    l.Alias = path;
+    return l;
+}
+
+INSTANTIATE_TEST_SUITE_P(AppServerCases, ServerOpenTest, ::testing::Values(
+    OpenCase{"FolderDoesNotExist", [](const QString& d) { return Sqlite(d + QStringLiteral("/no/such/folder/v.db")); },
+             [](const QString& d) { return QStringLiteral("Cannot open database %1/no/such/folder/v.db: unable to open database file").arg(d); }},
+    OpenCase{"FileDoesNotExist", [](const QString& d) { return Sqlite(d + QStringLiteral("/v.db")); },
+             [](const QString& d) { return QStringLiteral("Cannot open database %1/v.db: unable to open database file").arg(d); }},
+    OpenCase{"OtherProtocol", [](const QString& d) { TLogonContext l = Sqlite(d + QStringLiteral("/v.db")); l.Protocol = QStringLiteral("POSTGRESQL"); return l; },
+             [](const QString&) { return QStringLiteral("Database protocol not supported: 'POSTGRESQL'"); }},
+    OpenCase{"NoDatabase", [](const QString&) { return Sqlite(QString()); },
+             [](const QString&) { return QStringLiteral("No database file given"); }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(AppServerRegistry, FindsTheModulesServerByIdentifierOrName)
+{
+    TestDatabase db;
+    EXPECT_NE(nullptr, TAppServerRegistry::CreateServer(QStringLiteral("b7e5a294-38f7-490e-807c-58303a87c39c"), QString(), db.Logon()));
+    EXPECT_NE(nullptr, TAppServerRegistry::CreateServer(QString(), QStringLiteral("VNmRuvel.VNmRuvelDmr"), db.Logon()));
+    RegisterVNmRuvelServer();  // idempotent
+    EXPECT_NE(nullptr, TAppServerRegistry::CreateServer(QString::fromUtf16(kVNmRuvelServerGUID),
+                                                        QString::fromUtf16(kVNmRuvelServerName), db.Logon()));
+}
+
+struct RegistryCase {
+    const char* Name;
+    const char* ClassId;
+    const char* ProgId;
+    const char* Message;
+};
+
+void PrintTo(const RegistryCase& c, std::ostream* os) { *os << c.Name; }
+
+class RegistryUnknownTest : public ::testing::TestWithParam<RegistryCase> {};
+
+TEST_P(RegistryUnknownTest, NamesTheUnknownServer)
+{
+    TestDatabase db;
+    QString message;
+    try {
+        TAppServerRegistry::CreateServer(QString::fromLatin1(GetParam().ClassId), QString::fromLatin1(GetParam().ProgId), db.Logon());
+        ADD_FAILURE() << "no error";
+    } catch (const EOSError& e) {
+        message = e.Message();
+    }
+    EXPECT_EQ(QString::fromLatin1(GetParam().Message), message);
+}
+
+INSTANTIATE_TEST_SUITE_P(AppServerCases, RegistryUnknownTest, ::testing::Values(
+    RegistryCase{"ClassId", "{00000000-0000-0000-0000-000000000000}", "VNmRuvel.VNmRuvelDmr",
+                 "Server object not registered: {00000000-0000-0000-0000-000000000000}"},
+    RegistryCase{"ProgId", "", "VNada.VNadaDmr", "Server object not registered: VNada.VNadaDmr"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+struct StatementCase {
+    const char* Name;
+    const char* Provider;
+    const char* Sql;
+    const char* Message;
+};
+
+void PrintTo(const StatementCase& c, std::ostream* os) { *os << c.Name; }
+
+class RejectedStatementTest : public ::testing::TestWithParam<StatementCase> {};
+
+TEST_P(RejectedStatementTest, RaisesTheDatabasesText)
+{
+    TestDatabase db;
+    auto server = db.Server();
+    QString message;
+    try {
+        server->GetRecords(QString::fromLatin1(GetParam().Provider), QString::fromLatin1(GetParam().Sql), TParams());
+        ADD_FAILURE() << "no error";
+    } catch (const EDatabaseError& e) {
+        message = e.Message();
+    }
+    EXPECT_EQ(QString::fromLatin1(GetParam().Message), message);
+    // The server goes on working.
+    EXPECT_EQ(0u, server->GetRecords(QStringLiteral("DtsPNmRuvel"), QString(), TParams()).Rows.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(AppServerCases, RejectedStatementTest, ::testing::Values(
+    StatementCase{"UnknownProvider", "DtsPNada", "SELECT 1", "Provider not found: DtsPNada"},
+    StatementCase{"UnknownTable", "DtsPTemporal", "SELECT * FROM NM_NADA", "no such table: NM_NADA"},
+    StatementCase{"Syntax", "DtsPTemporal", "SELEC 1", "near \"SELEC\": syntax error"},
+    StatementCase{"MissingParameter", "DtsPNmPauvr", "", "No value for parameter 'P_COD_EMPR'"},
+    StatementCase{"NoStatement", "DtsPTemporal", "  ", "No SQL statement for provider DtsPTemporal"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(AppServerBadInput, StoredTextThatIsNoDateTimeIsNamed)
+{
+    TestDatabase db;
+    db.Exec(QStringLiteral("INSERT INTO NM_SOUVR (COD_EMPR, RMT_SOUV, COD_EMPL, NRO_CONT, FEC_SOLI) VALUES (1, 1, 5, 'C', 'ayer')"));
+    auto server = db.Server();
+    try {
+        server->GetRecords(QStringLiteral("DtsPTemporal"), QStringLiteral("SELECT FEC_SOLI FROM NM_SOUVR"), TParams());
+        ADD_FAILURE() << "no error";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(QStringLiteral("Invalid date-time 'ayer' in column FEC_SOLI"), e.Message());
+    }
+}
+
+TEST(AppServerConnection, EachServerHasItsOwnConnectionClosedWithIt)
+{
+    TestDatabase db;
+    QString first, second;
+    {
+        TSqlAppServer a(db.Logon(), VNmRuvelProviders());
+        TSqlAppServer b(db.Logon(), VNmRuvelProviders());
+        first = a.ConnectionName();
+        second = b.ConnectionName();
+        EXPECT_NE(first, second);
+        EXPECT_TRUE(QSqlDatabase::contains(first));
+        EXPECT_TRUE(QSqlDatabase::contains(second));
+    }
+    EXPECT_FALSE(QSqlDatabase::contains(first));
+    EXPECT_FALSE(QSqlDatabase::contains(second));
+}
+
+}  // namespace
