@@ -343,6 +343,8 @@ void BM_Server_RecordCalculation(benchmark::State& state)
     }
 }
 
+// Three prepared queries, each read to its end as an open does (a client cannot know that a key
+// finds one row), keeping the first row's values.
 void BM_RawQt_RecordCalculation(benchmark::State& state)
 {
     auto& db = TBenchDatabase::Get();
@@ -354,6 +356,17 @@ void BM_RawQt_RecordCalculation(benchmark::State& state)
         if (!q.prepare(positional)) Die(q.lastError().text());
         return q;
     };
+    auto firstRow = [](QSqlQuery& q, benchmark::State& st) {
+        std::vector<QVariant> first;
+        if (!q.exec()) st.SkipWithError("exec failed");
+        const int n = q.record().count();
+        while (q.next())
+            if (first.empty())
+                for (int i = 0; i < n; ++i) first.push_back(q.value(i));
+        q.finish();
+        if (first.empty()) st.SkipWithError("row not found");
+        return first;
+    };
     QSqlQuery emple = prepare(kEmple), souvr = prepare(kSouvr), filing = prepare(kFiling);
     int i = 0;
     for (auto _ : state) {
@@ -361,22 +374,19 @@ void BM_RawQt_RecordCalculation(benchmark::State& state)
         emple.bindValue(0, k.Employee);
         emple.bindValue(1, k.Contract);
         emple.bindValue(2, k.Company);
-        if (!emple.exec() || !emple.next()) state.SkipWithError("row not found");
-        QString out = emple.value(3).toString() + u' ' + emple.value(4).toString() + emple.value(5).toString();
-        emple.finish();
+        std::vector<QVariant> e = firstRow(emple, state);
+        QString out = e.at(3).toString() + u' ' + e.at(4).toString() + e.at(5).toString();
         souvr.bindValue(0, k.Employee);
         souvr.bindValue(1, QString::number(k.Company));
         souvr.bindValue(2, QString::number(k.Request));
-        if (!souvr.exec() || !souvr.next()) state.SkipWithError("row not found");
-        out += QString::number(souvr.value(0).toDouble());
-        souvr.finish();
+        std::vector<QVariant> m = firstRow(souvr, state);
+        out += QString::number(m.at(0).toDouble());
         filing.bindValue(0, k.Company);
         filing.bindValue(1, qint32(k.Employee));
         filing.bindValue(2, k.Case);
         filing.bindValue(3, QStringLiteral("VNmRuvel"));
-        if (!filing.exec() || !filing.next()) state.SkipWithError("row not found");
-        out += filing.value(1).toString() + filing.value(0).toString();
-        filing.finish();
+        std::vector<QVariant> f = firstRow(filing, state);
+        out += f.at(1).toString() + f.at(0).toString();
         benchmark::DoNotOptimize(out);
     }
 }

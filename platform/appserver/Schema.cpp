@@ -122,6 +122,9 @@ std::vector<TSchemaTable> BuildCatalog()
         if (t.Name == QLatin1String("NM_RUVEL"))
             t.Indexes.push_back({QStringLiteral("UQ_NM_RUVEL_RMT_RUVE"), true,
                                  {QStringLiteral("COD_EMPR"), QStringLiteral("RMT_RUVE")}});
+        // The employee lookup of every record calculation joins on the identification alone.
+        else if (t.Name == QLatin1String("BI_EMPLE"))
+            t.Indexes.push_back({QStringLiteral("IX_BI_EMPLE_COD_EMPL"), false, {QStringLiteral("COD_EMPL")}});
     return out;
 }
 

@@ -1,0 +1,91 @@
+#include "platform/components/SClientDataSet.h"
+
+#include "platform/runtime/Exceptions.h"
+
+SClientDataSet::SClientDataSet(const QString& name) : TClientDataSet(name) {}
+
+SDCOMConnection* SClientDataSet::RemoteServer() const
+{
+    if (FRemoteServer) return SDCOMConnection::Exists(FRemoteServer) ? FRemoteServer : nullptr;
+    if (!FRemoteServerName.isEmpty()) return SDCOMConnection::FindConnection(FRemoteServerName);
+    return nullptr;
+}
+
+void SClientDataSet::SetRemoteServer(SDCOMConnection* connection)
+{
+    FRemoteServer = connection;
+    FRemoteServerName.clear();
+}
+
+void SClientDataSet::SetRemoteServerName(const QString& connectionName)
+{
+    FRemoteServer = nullptr;
+    FRemoteServerName = connectionName;
+}
+
+TAppServer& SClientDataSet::Server() const
+{
+    SDCOMConnection* connection = RemoteServer();
+    if (!connection) {
+        if (!FRemoteServerName.isEmpty())
+            throw EDatabaseError(QStringLiteral("Remote server '%1' not found").arg(FRemoteServerName));
+        throw EDatabaseError(QStringLiteral("Missing data provider or data packet"));
+    }
+    if (FProviderName.isEmpty()) throw EDatabaseError(QStringLiteral("Missing data provider or data packet"));
+    return *connection->AppServer();
+}
+
+void SClientDataSet::Fetch()
+{
+    TDataPacket packet = Server().GetRecords(FProviderName, CommandText(), Params());
+    std::vector<TFieldDef> columns;
+    columns.reserve(packet.Columns.size());
+    for (const TColumnDesc& c : packet.Columns) columns.emplace_back(c.Name, c.DataType, c.Size, c.Required, c.InKey);
+    SetData(std::move(columns), std::move(packet.Rows));
+}
+
+void SClientDataSet::InternalOpen()
+{
+    if (Creating()) {
+        TClientDataSet::InternalOpen();
+        return;
+    }
+    Fetch();
+}
+
+bool SClientDataSet::InternalRefresh()
+{
+    if (Local()) return false;
+    Fetch();
+    return true;
+}
+
+void SClientDataSet::StoreRecord(TRecordChange change, const TRow* oldRow, const TRow* newRow)
+{
+    if (Local()) return;  // a table made by CreateDataSet lives in the client only
+    TUpdateRequest request;
+    request.Kind = change == TRecordChange::Insert   ? TUpdateKind::Insert
+                   : change == TRecordChange::Modify ? TUpdateKind::Modify
+                                                     : TUpdateKind::Delete;
+    request.TableName = FSMainTable;
+    for (const TField* field : Fields()) {
+        const int column = FieldColumn(field);
+        if (column < 0) continue;
+        const bool key = (field->ProviderFlags() & pfInKey) != 0;
+        const bool update = (field->ProviderFlags() & pfInUpdate) != 0;
+        if (!key && !update) continue;
+        TUpdateValue value;
+        value.Name = Columns()[size_t(column)].Name;
+        value.DataType = field->DataType();
+        value.InKey = key;
+        if (oldRow) value.OldValue = (*oldRow)[size_t(column)];
+        if (newRow && update) value.NewValue = (*newRow)[size_t(column)];
+        switch (change) {
+        case TRecordChange::Insert: value.Modified = update; break;
+        case TRecordChange::Modify: value.Modified = update && value.OldValue != value.NewValue; break;
+        case TRecordChange::Delete: value.Modified = false; break;
+        }
+        request.Fields.push_back(std::move(value));
+    }
+    Server().ApplyUpdate(FProviderName, request);
+}

@@ -1,0 +1,63 @@
+#include "platform/data/TIntegerField.h"
+
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/SysUtils.h"
+
+#include <cmath>
+
+TIntegerField::TIntegerField(TDataSet* dataSet, const QString& fieldName, TFieldKind kind)
+    : TIntegerField(dataSet, fieldName, ftInteger, INT32_MIN, INT32_MAX, kind)
+{
+}
+
+TIntegerField::TIntegerField(TDataSet* dataSet, const QString& fieldName, TFieldType type, int64_t minValue,
+                             int64_t maxValue, TFieldKind kind)
+    : TField(dataSet, fieldName, type, 0, kind), FMinValue(minValue), FMaxValue(maxValue)
+{
+}
+
+QString TIntegerField::GetAsString(const Variant& value) const { return IntToStr(value.AsInt64()); }
+int32_t TIntegerField::GetAsInteger(const Variant& value) const { return value.AsInteger(); }
+double TIntegerField::GetAsFloat(const Variant& value) const { return value.AsDouble(); }
+Variant TIntegerField::GetAsVariant(const Variant& value) const { return MakeValue(value.AsInt64()); }
+
+QString TIntegerField::GetDisplayText(const Variant& value) const
+{
+    if (value.IsEmptyOrNull()) return QString();
+    if (DisplayFormat().isEmpty()) return GetAsString(value);
+    return FormatFloat(DisplayFormat(), value.AsDouble());
+}
+
+void TIntegerField::CheckRange(int64_t value) const
+{
+    if (value < FMinValue || value > FMaxValue)
+        throw EDatabaseError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+                                 .arg(IntToStr(value), DisplayLabel(), IntToStr(FMinValue), IntToStr(FMaxValue)));
+}
+
+Variant TIntegerField::MakeValue(int64_t value) const { return Variant(int32_t(value)); }
+
+Variant TIntegerField::FromString(const QString& value) const
+{
+    if (value.isEmpty()) return Variant::Null();
+    int64_t v;
+    if (!TryStrToInt64(value, v)) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(value));
+    CheckRange(v);
+    return MakeValue(v);
+}
+
+Variant TIntegerField::FromInteger(int32_t value) const
+{
+    CheckRange(value);
+    return MakeValue(value);
+}
+
+// Rounds half to even, as the runtime's Round does.
+Variant TIntegerField::FromFloat(double value) const
+{
+    const double r = std::nearbyint(value);
+    if (!(r >= double(FMinValue) && r <= double(FMaxValue)))
+        throw EDatabaseError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+                                 .arg(FloatToStr(value), DisplayLabel(), IntToStr(FMinValue), IntToStr(FMaxValue)));
+    return MakeValue(int64_t(r));
+}

@@ -1,0 +1,45 @@
+#pragma once
+// An application server for the tests: answers opens with a packet set by the test, records what
+// reaches it, and refuses updates when told to.
+
+#include "platform/appserver/TAppServer.h"
+
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class FakeAppServer : public TAppServer {
+public:
+    struct TOpen {
+        QString Provider;
+        QString CommandText;
+        QStringList Params;  // "NAME=value:type"
+    };
+
+    TDataPacket Answer;
+    std::vector<TOpen> Opens;
+    std::vector<TUpdateRequest> Updates;
+    std::function<void(const TUpdateRequest&)> OnApply;  // may raise to refuse
+
+    TDataPacket GetRecords(const QString& providerName, const QString& commandText, const TParams& params) override
+    {
+        TOpen open{providerName, commandText, {}};
+        for (const TParam& p : params)
+            open.Params << QStringLiteral("%1=%2:%3").arg(p.Name, p.AsString(), QLatin1String(FieldTypeName(p.DataType)));
+        Opens.push_back(open);
+        return Answer;
+    }
+
+    void ApplyUpdate(const QString& providerName, const TUpdateRequest& update) override
+    {
+        (void)providerName;
+        if (OnApply) OnApply(update);
+        Updates.push_back(update);
+    }
+
+    int EjecutarSQL(Variant&, Variant&, WideString&) override { return 0; }
+    int BuscarPathProgramaArreglo(Variant&, const UnicodeString&, UnicodeString&, UnicodeString&, Variant&) override
+    {
+        return 0;
+    }
+};

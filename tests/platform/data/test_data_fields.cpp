@@ -1,0 +1,365 @@
+// Field reads and writes: empty values, text conversions, size cutting, display texts, and the
+// rules on when a field may be written.
+
+#include "MemoryDataSet.h"
+
+#include "platform/data/TBlobField.h"
+#include "platform/data/TDateTimeField.h"
+#include "platform/data/TFloatField.h"
+#include "platform/data/TIntegerField.h"
+#include "platform/data/TMemoField.h"
+#include "platform/data/TSmallintField.h"
+#include "platform/data/TStringField.h"
+#include "platform/runtime/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Format settings of the tests: dd/mm/yyyy dates, '.' decimals, ',' thousands, "$ 1" money.
+class FormatScope {
+public:
+    FormatScope() : FSaved(FormatSettings())
+    {
+        TFormatSettings& fs = FormatSettings();
+        fs.ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+        fs.LongTimeFormat = QStringLiteral("hh:nn:ss");
+        fs.DateSeparator = u'/';
+        fs.TimeSeparator = u':';
+        fs.DecimalSeparator = u'.';
+        fs.ThousandSeparator = u',';
+        fs.CurrencyString = QStringLiteral("$");
+        fs.CurrencyFormat = 2;
+        fs.NegCurrFormat = 12;
+        fs.CurrencyDecimals = 2;
+    }
+    ~FormatScope() { FormatSettings() = FSaved; }
+
+private:
+    TFormatSettings FSaved;
+};
+
+// One row of every type, all null, in a dataset with one persistent field per type.
+struct Fixture {
+    FormatScope formats;
+    TMemoryDataSet ds;
+    TStringField* text = new TStringField(&ds, QStringLiteral("NOM_EMPL"), 5);
+    TSmallintField* small = new TSmallintField(&ds, QStringLiteral("COD_EMPR"));
+    TIntegerField* integer = new TIntegerField(&ds, QStringLiteral("RMT_SOUV"));
+    TFloatField* number = new TFloatField(&ds, QStringLiteral("SAL_NUEV"));
+    TDateTimeField* date = new TDateTimeField(&ds, QStringLiteral("FEC_PAGO"));
+    TMemoField* memo = new TMemoField(&ds, QStringLiteral("CUE_RPOM"));
+    TBlobField* blob = new TBlobField(&ds, QStringLiteral("BMP_REPO"));
+
+    Fixture()
+    {
+        ds.SourceColumns = {{"NOM_EMPL", ftString, 5}, {"COD_EMPR", ftSmallint}, {"RMT_SOUV", ftInteger},
+                            {"SAL_NUEV", ftFloat}, {"FEC_PAGO", ftDateTime}, {"CUE_RPOM", ftMemo},
+                            {"BMP_REPO", ftBlob}};
+        ds.SourceRows = {TDataSet::TRow(7, Variant::Null())};
+        ds.Open();
+    }
+    TField* Field(const char* name) { return ds.FieldByName(QLatin1String(name)); }
+};
+
+// ---------------------------------------------------------------- empty reads
+
+struct EmptyReadCase {
+    const char* name;
+    const char* field;
+    const char* displayText;
+};
+
+class EmptyRead : public ::testing::TestWithParam<EmptyReadCase> {};
+
+TEST_P(EmptyRead, ReadsAsEmptyTextAndZero)
+{
+    Fixture fx;
+    TField* f = fx.Field(GetParam().field);
+    EXPECT_TRUE(f->IsNull());
+    EXPECT_EQ(QString(), f->AsString());
+    EXPECT_EQ(0, f->AsInteger());
+    EXPECT_EQ(0.0, f->AsFloat());
+    EXPECT_EQ(0.0, f->AsDateTime().Val);
+    EXPECT_EQ(varNull, f->AsVariant().VarType());
+    EXPECT_EQ(QString::fromUtf8(GetParam().displayText), f->DisplayText());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, EmptyRead,
+                         ::testing::Values(EmptyReadCase{"Text", "NOM_EMPL", ""},
+                                           EmptyReadCase{"Smallint", "COD_EMPR", ""},
+                                           EmptyReadCase{"Integer", "RMT_SOUV", ""},
+                                           EmptyReadCase{"Double", "SAL_NUEV", ""},
+                                           EmptyReadCase{"DateTime", "FEC_PAGO", ""},
+                                           EmptyReadCase{"Memo", "CUE_RPOM", "(Memo)"},
+                                           EmptyReadCase{"Blob", "BMP_REPO", "(Blob)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EmptyRead, ClosedDatasetReadsEmpty)
+{
+    TMemoryDataSet ds;
+    auto* f = new TFloatField(&ds, QStringLiteral("SAL_NUEV"));
+    EXPECT_TRUE(f->IsNull());
+    EXPECT_EQ(0.0, f->AsFloat());
+    EXPECT_EQ(QString(), f->AsString());
+}
+
+// ---------------------------------------------------------------- text writes
+
+struct TextWriteCase {
+    const char* name;
+    const char* field;
+    const char* text;
+    const char* expectedString;  // AsString afterwards
+    bool null;                   // the field is null afterwards
+};
+
+class TextWrite : public ::testing::TestWithParam<TextWriteCase> {};
+
+TEST_P(TextWrite, ConvertsWithTheRuntimeRules)
+{
+    Fixture fx;
+    fx.ds.Edit();
+    TField* f = fx.Field(GetParam().field);
+    f->SetAsString(QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(QString::fromUtf8(GetParam().expectedString), f->AsString());
+    EXPECT_EQ(GetParam().null, f->IsNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, TextWrite,
+    ::testing::Values(TextWriteCase{"TextWithinSize", "NOM_EMPL", "Ana", "Ana", false},
+                      TextWriteCase{"TextCutToSize", "NOM_EMPL", "Ramirez", "Ramir", false},
+                      TextWriteCase{"TextEmptyIsNotNull", "NOM_EMPL", "", "", false},
+                      TextWriteCase{"Smallint", "COD_EMPR", "12", "12", false},
+                      TextWriteCase{"SmallintNegative", "COD_EMPR", "-7", "-7", false},
+                      TextWriteCase{"SmallintEmptyIsNull", "COD_EMPR", "", "", true},
+                      TextWriteCase{"Integer", "RMT_SOUV", "4711", "4711", false},
+                      TextWriteCase{"Double", "SAL_NUEV", "1234.5", "1234.5", false},
+                      TextWriteCase{"DoubleEmptyIsNull", "SAL_NUEV", "", "", true},
+                      TextWriteCase{"Date", "FEC_PAGO", "15/03/2024", "15/03/2024", false},
+                      TextWriteCase{"DateTime", "FEC_PAGO", "15/03/2024 10:30:00", "15/03/2024 10:30:00", false},
+                      TextWriteCase{"Memo", "CUE_RPOM", "a long text that has no size", "a long text that has no size", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BadTextCase {
+    const char* name;
+    const char* field;
+    const char* before;
+    const char* text;
+    const char* message;
+};
+
+class BadText : public ::testing::TestWithParam<BadTextCase> {};
+
+TEST_P(BadText, RaisesConvertErrorAndKeepsTheValue)
+{
+    Fixture fx;
+    fx.ds.Edit();
+    TField* f = fx.Field(GetParam().field);
+    f->SetAsString(QString::fromUtf8(GetParam().before));
+    const QString before = f->AsString();
+    try {
+        f->SetAsString(QString::fromUtf8(GetParam().text));
+        FAIL() << "no error";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(QString::fromUtf8(GetParam().message), e.Message());
+    }
+    EXPECT_EQ(before, f->AsString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, BadText,
+    ::testing::Values(BadTextCase{"Smallint", "COD_EMPR", "1", "12a", "'12a' is not a valid integer value"},
+                      BadTextCase{"Integer", "RMT_SOUV", "1", "4.5", "'4.5' is not a valid integer value"},
+                      BadTextCase{"Double", "SAL_NUEV", "1", "1,234.5", "'1,234.5' is not a valid floating point value"},
+                      BadTextCase{"DoubleLetters", "SAL_NUEV", "2.5", "abc", "'abc' is not a valid floating point value"},
+                      BadTextCase{"DateTime", "FEC_PAGO", "01/01/2024", "31/02/2024", "'31/02/2024' is not a valid date and time"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FieldWrite, SmallintOutOfRangeIsRefused)
+{
+    Fixture fx;
+    fx.small->SetDisplayLabel(QStringLiteral("Código Empresa"));
+    fx.ds.Edit();
+    fx.small->SetAsInteger(5);
+    EXPECT_EQ(QStringLiteral("40000 is not a valid value for field 'Código Empresa'. The allowed range is -32768 to 32767"),
+              MessageOf([&] { fx.small->SetAsInteger(40000); }));
+    EXPECT_EQ(5, fx.small->AsInteger());
+}
+
+TEST(FieldWrite, VariantWritesConvertToTheFieldType)
+{
+    Fixture fx;
+    fx.ds.Edit();
+    fx.small->SetAsVariant(Variant(int64_t(3)));
+    EXPECT_EQ(varSmallint, fx.small->AsVariant().VarType());
+    fx.text->SetAsVariant(Variant(12.5));
+    EXPECT_EQ(QStringLiteral("12.5"), fx.text->AsString());
+    fx.number->SetAsVariant(Variant(QStringLiteral("7.25")));
+    EXPECT_EQ(7.25, fx.number->AsFloat());
+    fx.number->SetAsVariant(Variant::Null());
+    EXPECT_TRUE(fx.number->IsNull());
+    fx.text->SetAsVariant(Variant(QStringLiteral("ABCDEFG")));
+    EXPECT_EQ(QStringLiteral("ABCDE"), fx.text->AsString());
+}
+
+TEST(FieldWrite, FloatWrittenToIntegerRoundsHalfToEven)
+{
+    Fixture fx;
+    fx.ds.Edit();
+    fx.integer->SetAsFloat(2.5);
+    EXPECT_EQ(2, fx.integer->AsInteger());
+    fx.integer->SetAsFloat(3.5);
+    EXPECT_EQ(4, fx.integer->AsInteger());
+}
+
+// A 25-character surname, a blank and a 25-character name: the 50-character field keeps 50.
+TEST(FieldWrite, NameOfFiftyOneCharactersKeepsFifty)
+{
+    TMemoryDataSet ds;
+    auto* name = new TStringField(&ds, QStringLiteral("DtfNmbEmpleado"), 50, fkCalculated);
+    auto* key = new TIntegerField(&ds, QStringLiteral("K"));
+    (void)key;
+    ds.SourceColumns = {{"K", ftInteger}};
+    ds.SourceRows = {{Variant(int32_t(1))}};
+    const QString surname(25, u'S'), given(25, u'N');
+    ds.OnCalcFields = [&](TDataSet*) { name->SetAsString(surname + u' ' + given); };
+    ds.Open();
+    EXPECT_EQ(50, name->AsString().size());
+    EXPECT_EQ(surname + u' ' + given.left(24), name->AsString());
+}
+
+// ---------------------------------------------------------------- display texts
+
+struct DisplayCase {
+    const char* name;
+    double value;
+    const char* format;
+    bool currency;
+    const char* expected;
+};
+
+class FloatDisplay : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(FloatDisplay, UsesTheDisplayFormatOrTheCurrencyFormat)
+{
+    Fixture fx;
+    fx.number->SetDisplayFormat(QString::fromUtf8(GetParam().format));
+    fx.number->SetCurrency(GetParam().currency);
+    fx.ds.Edit();
+    fx.number->SetAsFloat(GetParam().value);
+    EXPECT_EQ(QString::fromUtf8(GetParam().expected), fx.number->DisplayText());
+    EXPECT_EQ(FloatToStr(GetParam().value), fx.number->AsString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, FloatDisplay,
+                         ::testing::Values(DisplayCase{"Plain", 1234.5, "", false, "1234.5"},
+                                           DisplayCase{"DisplayFormat", 1234.5, "$ #,##0.00", false, "$ 1,234.50"},
+                                           DisplayCase{"DisplayFormatMillions", 2500000, "$ #,##0.00", false, "$ 2,500,000.00"},
+                                           DisplayCase{"Currency", 1234.5, "", true, "$ 1,234.50"},
+                                           DisplayCase{"CurrencyNegative", -80, "", true, "$ -80.00"},
+                                           DisplayCase{"FormatWinsOverCurrency", 3, "0.0", true, "3.0"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FieldDisplay, CurrencyFollowsTheProcessSettings)
+{
+    Fixture fx;
+    FormatSettings().CurrencyString = QStringLiteral("€");
+    FormatSettings().CurrencyFormat = 3;
+    FormatSettings().DecimalSeparator = u',';
+    FormatSettings().ThousandSeparator = u'.';
+    fx.number->SetCurrency(true);
+    fx.ds.Edit();
+    fx.number->SetAsFloat(1234.5);
+    EXPECT_EQ(QStringLiteral("1.234,50 €"), fx.number->DisplayText());
+}
+
+TEST(FieldDisplay, DateAndIntegerFormats)
+{
+    Fixture fx;
+    fx.ds.Edit();
+    fx.date->SetAsDateTime(TDateTime::EncodeDateTime(2024, 3, 5, 14, 7, 0, 0));
+    EXPECT_EQ(QStringLiteral("05/03/2024 14:07:00"), fx.date->DisplayText());
+    fx.date->SetDisplayFormat(QStringLiteral("yyyy-mm-dd"));
+    EXPECT_EQ(QStringLiteral("2024-03-05"), fx.date->DisplayText());
+    fx.integer->SetAsInteger(1234567);
+    fx.integer->SetDisplayFormat(QStringLiteral("#,##0"));
+    EXPECT_EQ(QStringLiteral("1,234,567"), fx.integer->DisplayText());
+    EXPECT_EQ(QStringLiteral("1234567"), fx.integer->AsString());
+}
+
+// ---------------------------------------------------------------- when a field may be written
+
+TEST(FieldWrite, OutsideEditOrInsertIsRefused)
+{
+    Fixture fx;
+    EXPECT_EQ(QStringLiteral("Dataset not in edit or insert mode"), MessageOf([&] { fx.text->SetAsString("x"); }));
+    EXPECT_TRUE(fx.text->IsNull());
+    fx.ds.Close();
+    EXPECT_EQ(QStringLiteral("Dataset not in edit or insert mode"), MessageOf([&] { fx.number->SetAsFloat(1); }));
+}
+
+TEST(FieldWrite, ReadOnlyFieldIsRefused)
+{
+    Fixture fx;
+    fx.number->SetReadOnly(true);
+    fx.number->SetDisplayLabel(QStringLiteral("Saldo Nuevo"));
+    fx.ds.Edit();
+    EXPECT_EQ(QStringLiteral("Field 'Saldo Nuevo' cannot be modified"), MessageOf([&] { fx.number->SetAsFloat(1); }));
+    EXPECT_TRUE(fx.number->IsNull());
+}
+
+TEST(FieldWrite, OnChangeRunsAfterTheValueChanged)
+{
+    Fixture fx;
+    QStringList seen;
+    fx.number->OnChange = [&](TField* sender) { seen << sender->FieldName() + u'=' + sender->AsString(); };
+    fx.ds.Edit();
+    fx.number->SetAsFloat(3.5);
+    fx.number->Clear();
+    EXPECT_EQ(QStringList({"SAL_NUEV=3.5", "SAL_NUEV="}), seen);
+}
+
+TEST(FieldWrite, FailingOnChangeKeepsTheValue)
+{
+    Fixture fx;
+    fx.number->OnChange = [](TField*) { throw Exception(QStringLiteral("El nuevo saldo no puede ser mayor al saldo anterior.")); };
+    fx.ds.Edit();
+    EXPECT_EQ(QStringLiteral("El nuevo saldo no puede ser mayor al saldo anterior."),
+              MessageOf([&] { fx.number->SetAsFloat(9); }));
+    EXPECT_EQ(9.0, fx.number->AsFloat());
+    EXPECT_EQ(dsEdit, fx.ds.State());
+}
+
+TEST(FieldByName, IgnoresLetterCaseAndNamesAMissingField)
+{
+    Fixture fx;
+    EXPECT_EQ(fx.number, fx.ds.FieldByName(QStringLiteral("sal_nuev")));
+    EXPECT_EQ(nullptr, fx.ds.FindField(QStringLiteral("SAL_ANTE")));
+    EXPECT_EQ(QStringLiteral("Field 'SAL_ANTE' not found"), MessageOf([&] { fx.ds.FieldByName(QStringLiteral("SAL_ANTE")); }));
+}
+
+TEST(FieldByName, FieldsAreInDeclarationOrder)
+{
+    Fixture fx;
+    QStringList names;
+    for (TField* f : fx.ds.Fields()) names << f->FieldName();
+    EXPECT_EQ(QStringList({"NOM_EMPL", "COD_EMPR", "RMT_SOUV", "SAL_NUEV", "FEC_PAGO", "CUE_RPOM", "BMP_REPO"}), names);
+    EXPECT_EQ(3, fx.ds.FieldByName(QStringLiteral("SAL_NUEV"))->Index());
+}
+
+TEST(FieldRead, TextFieldReadAsNumber)
+{
+    Fixture fx;
+    fx.ds.Edit();
+    fx.text->SetAsString(QStringLiteral("42"));
+    EXPECT_EQ(42, fx.text->AsInteger());
+    EXPECT_EQ(42.0, fx.text->AsFloat());
+    fx.text->SetAsString(QString());
+    EXPECT_EQ(0, fx.text->AsInteger());
+    fx.text->SetAsString(QStringLiteral("x1"));
+    EXPECT_EQ(QStringLiteral("'x1' is not a valid integer value"), MessageOf([&] { (void)fx.text->AsInteger(); }));
+}
+
+}  // namespace
