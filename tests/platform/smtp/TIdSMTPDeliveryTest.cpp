@@ -4,7 +4,7 @@
 #include "platform/smtp/TIdSMTP.h"
 
 #include "QtPrinters.h"
-#include "SmtpTestServer.h"
+#include "support/SmtpTestServer.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>

@@ -3,9 +3,9 @@
 #include "platform/smtp/EIdException.h"
 #include "platform/smtp/TIdSMTP.h"
 
-#include "ListeningSocket.h"
 #include "QtPrinters.h"
-#include "SmtpTestServer.h"
+#include "support/ListeningSocket.h"
+#include "support/SmtpTestServer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "platform/smtp/TIdSMTP.h"
 
 #include "QtPrinters.h"
-#include "SmtpTestServer.h"
-#include "TestCertificates.h"
+#include "support/SmtpTestServer.h"
+#include "support/TestCertificates.h"
 
 #include <gtest/gtest.h>
 

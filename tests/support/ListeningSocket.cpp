@@ -1,4 +1,4 @@
-#include "ListeningSocket.h"
+#include "support/ListeningSocket.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
