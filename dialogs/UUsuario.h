@@ -1,11 +1,33 @@
 #pragma once
-// The Windows-credential dialog: asks for the user's Windows password.
+// The Windows-credential dialog "Validación de Usuario": the deciding user proves the password of
+// their Windows account before the decision processing uploads a document with it.
 
 #include "platform/ui/TForm.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 class TFrmUsuario : public TForm {
 public:
     explicit TFrmUsuario(TComponent* AOwner);
+
+    QFrame* Panel1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLineEdit* EdtPass;
+    QPushButton* BitBtnAprobar;
+    QPushButton* BitBtnRechazo;
+    QLineEdit* EdtUsuario;
+
+    void BitBtnAprobarClick(TObject* Sender);
+    void FormShow(TObject* Sender);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 };
 
 extern TFrmUsuario* FrmUsuario;
