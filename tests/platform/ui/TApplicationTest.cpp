@@ -6,7 +6,6 @@
 #include "platform/ui/TDataModule.h"
 #include "platform/ui/TForm.h"
 
-#include "ModuleSpy.h"
 #include "QtPrinters.h"
 
 #include <QCoreApplication>
@@ -21,6 +20,17 @@
 namespace {
 
 bool gFailNextCreation = false;
+
+// Released with its owner; writes the owner's name in a log.
+class ReleaseSpy : public TComponent {
+public:
+    ReleaseSpy(TComponent* owner, QStringList& log) : TComponent(owner), FOwnerName(owner->Name), FLog(log) {}
+    ~ReleaseSpy() override { FLog.append(FOwnerName); }
+
+private:
+    QString FOwnerName;
+    QStringList& FLog;
+};
 
 class TFrmPrueba : public TForm {
 public:
@@ -42,7 +52,7 @@ struct ShownBox {
     TMsgDlgButtons buttons;
 };
 
-class HostUi : public ::testing::Test {
+class UiApplication : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -63,7 +73,7 @@ protected:
     TModalResult answer = mrOk;
 };
 
-TEST_F(HostUi, CreateFormStoresTheObjectAndOwnsItInCreationOrder)
+TEST_F(UiApplication, CreateFormStoresTheObjectAndOwnsItInCreationOrder)
 {
     TDtmPrueba* dtm = nullptr;
     TFrmPrueba* frm = nullptr;
@@ -78,7 +88,7 @@ TEST_F(HostUi, CreateFormStoresTheObjectAndOwnsItInCreationOrder)
     EXPECT_THROW(Application->Components(2), EListError);
 }
 
-TEST_F(HostUi, AThrowingConstructorLeavesTheVariableAndTheOwnerAsTheyWere)
+TEST_F(UiApplication, AThrowingConstructorLeavesTheVariableAndTheOwnerAsTheyWere)
 {
     TFrmPrueba* frm = nullptr;
     Application->CreateForm(frm);
@@ -96,7 +106,7 @@ TEST_F(HostUi, AThrowingConstructorLeavesTheVariableAndTheOwnerAsTheyWere)
     EXPECT_EQ(Application->Components(0), static_cast<TComponent*>(first));
 }
 
-TEST_F(HostUi, TheCreationHookFailsACreationAsAConstructorWould)
+TEST_F(UiApplication, TheCreationHookFailsACreationAsAConstructorWould)
 {
     QStringList log;
     Application->CreationHook = [&log](TComponent& c) {
@@ -111,7 +121,7 @@ TEST_F(HostUi, TheCreationHookFailsACreationAsAConstructorWould)
     EXPECT_EQ(Application->ComponentCount(), 0);
 }
 
-TEST_F(HostUi, ReleasingAnOwnerReleasesWhatItOwnsLastFirst)
+TEST_F(UiApplication, ReleasingAnOwnerReleasesWhatItOwnsLastFirst)
 {
     QStringList log;
     auto* owner = new TDtmPrueba(nullptr);
@@ -127,7 +137,7 @@ TEST_F(HostUi, ReleasingAnOwnerReleasesWhatItOwnsLastFirst)
     EXPECT_EQ(log, (QStringList{"a", "b"}));
 }
 
-TEST_F(HostUi, MessageDlgGoesThroughTheApplicationObject)
+TEST_F(UiApplication, MessageDlgGoesThroughTheApplicationObject)
 {
     answer = mrNo;
     EXPECT_EQ(MessageDlg(QStringLiteral("Está seguro de realizar este proceso?"), mtConfirmation,
@@ -148,9 +158,9 @@ struct DispatchCase {
 };
 void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.name; }
 
-class HostUiDispatch : public HostUi, public ::testing::WithParamInterface<DispatchCase> {};
+class UiDispatch : public UiApplication, public ::testing::WithParamInterface<DispatchCase> {};
 
-TEST_P(HostUiDispatch, ShowsWhatEscapes)
+TEST_P(UiDispatch, ShowsWhatEscapes)
 {
     EXPECT_EQ(Application->Dispatch(GetParam().action), GetParam().completed);
     QStringList shown;
@@ -163,7 +173,7 @@ TEST_P(HostUiDispatch, ShowsWhatEscapes)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Host, HostUiDispatch,
+    Ui, UiDispatch,
     ::testing::Values(DispatchCase{"Completes", [] {}, true, {}},
                       DispatchCase{"RuntimeException", [] { throw EConvertError(QStringLiteral("'x' is not a valid integer value")); },
                                    false, {"'x' is not a valid integer value"}},
@@ -173,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DispatchCase{"AnythingElse", [] { throw 42; }, false, {"Unknown exception"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(HostUi, ShowModalIsAnsweredByTheHook)
+TEST_F(UiApplication, ShowModalIsAnsweredByTheHook)
 {
     TFrmPrueba* frm = nullptr;
     Application->CreateForm(frm);
@@ -189,7 +199,7 @@ TEST_F(HostUi, ShowModalIsAnsweredByTheHook)
     EXPECT_EQ(frm->ModalResult(), mrOk);
 }
 
-TEST_F(HostUi, AModalResultIsRefusedWhenTheCloseQueryRefuses)
+TEST_F(UiApplication, AModalResultIsRefusedWhenTheCloseQueryRefuses)
 {
     TFrmPrueba* frm = nullptr;
     Application->CreateForm(frm);
@@ -209,7 +219,7 @@ TEST_F(HostUi, AModalResultIsRefusedWhenTheCloseQueryRefuses)
     EXPECT_EQ(log, (QStringList{"query", "query", "close"}));
 }
 
-TEST_F(HostUi, ShowModalRunsItsOwnLoopWithoutAHook)
+TEST_F(UiApplication, ShowModalRunsItsOwnLoopWithoutAHook)
 {
     TFrmPrueba* frm = nullptr;
     Application->CreateForm(frm);
@@ -238,9 +248,9 @@ struct CloseCase {
 };
 void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
-class HostUiClose : public HostUi, public ::testing::WithParamInterface<CloseCase> {};
+class UiClose : public UiApplication, public ::testing::WithParamInterface<CloseCase> {};
 
-TEST_P(HostUiClose, RunsTheCloseHandlers)
+TEST_P(UiClose, RunsTheCloseHandlers)
 {
     TFrmPrueba* frm = nullptr;
     Application->CreateForm(frm);
@@ -267,14 +277,14 @@ TEST_P(HostUiClose, RunsTheCloseHandlers)
     EXPECT_EQ(Application->ComponentCount(), GetParam().releasedAfter ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Host, HostUiClose,
+INSTANTIATE_TEST_SUITE_P(Ui, UiClose,
                          ::testing::Values(CloseCase{"Hide", true, caHide, false, false, {"query", "close"}},
                                            CloseCase{"Refused", false, caHide, true, false, {"query"}},
                                            CloseCase{"ActionNone", true, caNone, true, false, {"query", "close"}},
                                            CloseCase{"Free", true, caFree, false, true, {"query", "close"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(HostUi, AFormHasACaptionAClientSizeAndANativeHandle)
+TEST_F(UiApplication, AFormHasACaptionAClientSizeAndANativeHandle)
 {
     TFrmPrueba* frm = nullptr;
     Application->CreateForm(frm);
@@ -290,7 +300,7 @@ TEST_F(HostUi, AFormHasACaptionAClientSizeAndANativeHandle)
     EXPECT_EQ(QWidget::find(handle), static_cast<QWidget*>(frm));
 }
 
-TEST_F(HostUi, TheTagHoldsAValue)
+TEST_F(UiApplication, TheTagHoldsAValue)
 {
     Application->Tag = 17;
     EXPECT_EQ(GetApplication()->Tag, 17);
