@@ -76,11 +76,9 @@ TDataSet::~TDataSet()
     FDestroying = true;
     ReleaseData();
     FState = dsInactive;
-    for (TDataSource* source : std::vector<TDataSource*>(FDataSources)) {
-        source->FDataSet = nullptr;
-        source->FState = dsInactive;
-    }
+    const std::vector<TDataSource*> sources = FDataSources;
     FDataSources.clear();
+    for (TDataSource* source : sources) source->DataSetDestroyed();
     for (TField* field : FFields) {
         field->FDataSet = nullptr;
         delete field;

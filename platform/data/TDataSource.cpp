@@ -41,6 +41,13 @@ void TDataSource::SetDataSet(TDataSet* dataSet)
     }
 }
 
+void TDataSource::DataSetDestroyed()
+{
+    FDataSet = nullptr;
+    UpdateState();
+    ForEachLink([](TDataLink* link) { link->ActiveChanged(); });
+}
+
 void TDataSource::SetEnabled(bool enabled)
 {
     if (enabled == FEnabled) return;

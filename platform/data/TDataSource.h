@@ -38,6 +38,7 @@ private:
     friend class TDataLink;
 
     void DataEvent(TDataEvent event, TField* field);
+    void DataSetDestroyed();  // the dataset is going: the links see the source become inactive
     void UpdateState();
     void AddLink(TDataLink* link);
     void RemoveLink(TDataLink* link);

@@ -124,7 +124,10 @@ TEST(DataLink, DestroyedDatasetLeavesTheLinkInactive)
         link.SetDataSource(&source);
         ds.Open();
         EXPECT_TRUE(link.Active());
+        link.log.clear();
     }
+    // The link hears that its source went inactive, so a grid drops its rows.
+    EXPECT_EQ(QStringList{QStringLiteral("Active off")}, link.log);
     EXPECT_EQ(nullptr, source.DataSet());
     EXPECT_FALSE(link.Active());
     EXPECT_EQ(dsInactive, source.State());
