@@ -1,13 +1,185 @@
 #pragma once
-// The payment-record data module: the datasets of the subsidy payment records.
+// The payment-record data module: the payment-record dataset QryNmRuvel over NM_RUVEL with its
+// defaults, numbering, checks and calculated fields, the datasets that the rules, the decisions
+// and the report read, the local list of request states, and the fields through which the
+// screen hands data to the decision processing.
+//
+// Every client dataset names the main window's connection "FrmNmRuvel.DCOMCnction", which is
+// looked up each time a dataset goes to the server: the data module is created before the main
+// window and opens nothing itself.
+//
+// Numbering: a new record gets the company's highest RMT_RUVE plus 1 (0 for the first) when it
+// is posted. The unique index on (COD_EMPR, RMT_RUVE) keeps the numbers distinct when several
+// users post at once; when storing the new row meets that index, the record is numbered again
+// and stored again, at most kIntentosNumeracion times in all. Any other refusal (the primary key
+// among them) reaches the user at once.
 
+#include "platform/components/SClientDataSet.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/data/TDataSource.h"
+#include "platform/data/TDateTimeField.h"
+#include "platform/data/TFloatField.h"
+#include "platform/data/TGraphicField.h"
+#include "platform/data/TIntegerField.h"
+#include "platform/data/TMemoField.h"
+#include "platform/data/TSmallintField.h"
+#include "platform/data/TStringField.h"
+#include "platform/runtime/UnicodeString.h"
+#include "platform/runtime/Variant.h"
 #include "platform/ui/TDataModule.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 class TDtmNmRuvel : public TDataModule {
 public:
     explicit TDtmNmRuvel(TComponent* AOwner);
+    ~TDtmNmRuvel() override;
 
+    // Hand-over fields, in this order. gStPass lives in memory only and is never logged, shown
+    // or stored.
+    UnicodeString gStRutaArchivo;  // local path of the document viewed last
+    UnicodeString gStWebse;        // key of the document service (WES_URLU, or RUT_CONT)
+    UnicodeString gStPass;         // the Windows password once the credential dialog accepted it
+    UnicodeString gStAsunto;       // subject of the notification being sent
+    UnicodeString gStMensaje;      // body of the notification being sent
+
+    // Appends one record to DataSet holding Values, one per field in field order, and posts it.
+    // A list whose length is not the number of fields is refused before anything is appended.
+    void LLenarCds(TDataSet* DataSet, const std::vector<Variant>& Values);
+
+    // The decision processing and its helpers; filled by the decision issue.
+    void Procesar();
+    void ArmarCorreo(UnicodeString pStTipMail);
+    void MostrarMailLog();
+
+    // Handlers of the layout.
     void DataModuleCreate(TObject* Sender);
+    void QryNmRuvelNewRecord(TDataSet* DataSet);
+    void QryNmRuvelBeforeEdit(TDataSet* DataSet);
+    void QryNmRuvelAfterEdit(TDataSet* DataSet);
+    void QryNmRuvelBeforePost(TDataSet* DataSet);
+    void QryNmRuvelCalcFields(TDataSet* DataSet);
+    void QryNmRuvelSAL_ANTEChange(TField* Sender);
+    void QryNmRuvelSAL_NUEVChange(TField* Sender);
+    // Attached by DataModuleCreate.
+    void QryNmRuvelAfterScroll(TDataSet* DataSet);
+    void QryNmRuvelAfterPost(TDataSet* DataSet);
+
+    // Attempts to store a new payment record while the number meets another user's.
+    static constexpr int kIntentosNumeracion = 100;
+
+    // ---- the payment records (provider DtsPNmRuvel, main table NM_RUVEL, filter COD_EMPR > 0)
+    SClientDataSet* QryNmRuvel = nullptr;
+    TStringField* QryNmRuvelACT_USUA = nullptr;
+    TDateTimeField* QryNmRuvelACT_HORA = nullptr;
+    TStringField* QryNmRuvelACT_ESTA = nullptr;
+    TSmallintField* QryNmRuvelCOD_EMPR = nullptr;
+    TFloatField* QryNmRuvelCOD_EMPL = nullptr;
+    TStringField* QryNmRuvelNRO_CONT = nullptr;
+    TIntegerField* QryNmRuvelRMT_SOUV = nullptr;
+    TSmallintField* QryNmRuvelMES_PAGO = nullptr;
+    TSmallintField* QryNmRuvelANO_PAGO = nullptr;
+    TFloatField* QryNmRuvelVAL_CUOT = nullptr;
+    TFloatField* QryNmRuvelVAL_SUBS = nullptr;
+    TFloatField* QryNmRuvelTAS_PORC = nullptr;
+    TFloatField* QryNmRuvelTAS_EMPR = nullptr;
+    TDateTimeField* QryNmRuvelFEC_PAGO = nullptr;
+    TIntegerField* QryNmRuvelRMT_RUVE = nullptr;
+    TIntegerField* QryNmRuvelCAS_CONT = nullptr;
+    TDateTimeField* QryNmRuvelFEC_SOLI = nullptr;
+    TStringField* QryNmRuvelEST_SOLI = nullptr;
+    TFloatField* QryNmRuvelINT_PAGA = nullptr;
+    TFloatField* QryNmRuvelINT_ETVD = nullptr;
+    TFloatField* QryNmRuvelSAL_NUEV = nullptr;
+    TFloatField* QryNmRuvelSAL_ANTE = nullptr;
+    TStringField* QryNmRuvelDtfNmbEmpresa = nullptr;   // lookup: INI_EMPR of QryGnEmpre
+    TStringField* QryNmRuvelDtfNmbEmpleado = nullptr;  // calculated fields
+    TFloatField* QryNmRuvelDtfNmbValMonto = nullptr;
+    TStringField* QryNmRuvelDtfCodInte = nullptr;
+    TStringField* QryNmRuvelDtfNroRadicado = nullptr;
+    TStringField* QryNmRuvelDtfIndCont = nullptr;
+
+    // ---- employee name and internal code of a contract (DtsPNmEmple, filter COD_EMPR > 0)
+    SClientDataSet* QryNmEmple = nullptr;
+    TSmallintField* QryNmEmpleCOD_EMPR = nullptr;
+    TFloatField* QryNmEmpleCOD_EMPL = nullptr;
+    TStringField* QryNmEmpleNRO_CONT = nullptr;
+    TStringField* QryNmEmpleAPE_EMPL = nullptr;
+    TStringField* QryNmEmpleNOM_EMPL = nullptr;
+    TStringField* QryNmEmpleCOD_INTE = nullptr;
+
+    // ---- credit amount of a subsidy request (DtsPNmSouvr, filter COD_EMPR > 0)
+    SClientDataSet* QryNmSouvr = nullptr;
+    TFloatField* QryNmSouvrMON_CRED = nullptr;
+    TSmallintField* QryNmSouvrCOD_EMPR = nullptr;
+
+    // ---- the company's UVR parameters (DtsPNmPauvr, P_COD_EMPR), opened by the screen
+    SClientDataSet* QryNmPauvr = nullptr;
+    TFloatField* QryNmPauvrTAS_EMPR = nullptr;
+    TSmallintField* QryNmPauvrCOD_CONC = nullptr;
+
+    // ---- cost centre of a contract (DtsPNmContr)
+    SClientDataSet* QryNmContr = nullptr;
+    TSmallintField* QryNmContrCOD_CCOS = nullptr;
+
+    // ---- the company's highest payment number (DtsPRmtRuvel, P_COD_EMPR)
+    SClientDataSet* QryRmtRuvel = nullptr;
+    TIntegerField* QryRmtRuvelMAXIMO = nullptr;
+
+    // ---- company data (DtsGnEmpre, PSM_COD_EMPR), opened by the screen
+    SClientDataSet* QryGnEmpre = nullptr;
+    TSmallintField* QryGnEmpreCOD_EMPR = nullptr;
+    TStringField* QryGnEmpreINI_EMPR = nullptr;
+    TStringField* QryGnEmpreNOM_EMPR = nullptr;
+    TFloatField* QryGnEmpreNIT_EMPR = nullptr;
+    TGraphicField* QryGnEmpreBMP_REPO = nullptr;
+    TStringField* QryGnEmprePAI_EMPR = nullptr;
+
+    // ---- document-service settings of the company (DtsPGnWebse, P_COD_EMPR)
+    SClientDataSet* QryGnWebse = nullptr;
+    TStringField* QryGnWebseWES_URLU = nullptr;
+    TStringField* QryGnWebseRUT_CONT = nullptr;
+
+    // ---- the workflow task of the current record's case (DtsPWfNhtar, P_CAS_CONT)
+    SClientDataSet* QryWfNhtar = nullptr;
+    TIntegerField* QryWfNhtarCAS_CONT = nullptr;
+    TFloatField* QryWfNhtarCOD_RESP = nullptr;
+    TSmallintField* QryWfNhtarCOD_FLUJ = nullptr;
+
+    // ---- QryGnUsuar: the suite user's GN_USUAR row (Windows account, employee number), on
+    // DtsPGnUsuari by P_COD_USUA; read by the credential dialog and the decision processing.
+    SClientDataSet* QryGnUsuar = nullptr;
+    TFloatField* QryGnUsuarCOD_EMPL = nullptr;
+    TStringField* QryGnUsuarUSU_WIND = nullptr;
+    // ---- end of QryGnUsuar
+
+    // ---- notification template (DtsPGnInfno, P_COD_EMPR, P_COD_PROG, P_TIP_MAIL)
+    SClientDataSet* QryGnInfno = nullptr;
+    TStringField* QryGnInfnoASU_NTOM = nullptr;
+    TMemoField* QryGnInfnoCUE_RPOM = nullptr;
+
+    // ---- statements set at run time (DtsPTemporal); fields made from each answer
+    SClientDataSet* QryTemporal = nullptr;
+
+    // ---- the request states, a local table open from creation, and its data source
+    TClientDataSet* CdsEstado = nullptr;
+    TStringField* CdsEstadoCOD_ESTA = nullptr;
+    TStringField* CdsEstadoNOM_ESTA = nullptr;
+    TDataSource* DtsEstado = nullptr;
+
+private:
+    class TQryNmRuvel;
+
+    // Builds the datasets, their fields and the handlers bound to them (the stored layout).
+    void CrearComponentes();
+    SClientDataSet* NuevoClientDataSet(SClientDataSet* dataSet, const QString& provider);
+    // The number of a new record: the company's highest RMT_RUVE plus 1, 0 for its first.
+    int32_t SiguienteNumero();
+
+    std::vector<std::unique_ptr<TDataSet>> FDataSets;  // in creation order
+    std::unique_ptr<TDataSource> FDtsEstado;
 };
 
 extern TDtmNmRuvel* DtmNmRuvel;
