@@ -10,6 +10,7 @@
 
 #include <exception>
 #include <functional>
+#include <new>
 
 class TForm;
 
@@ -17,20 +18,32 @@ class TApplication : public TComponent {
 public:
     TApplication();
 
-    // Creates an object of class T owned by the application object and stores it in Reference
-    // once it is fully created; a creation that throws leaves Reference as it was.
+    // Creates an object of class T owned by the application object and stores it in Reference.
+    // As in the VCL, Reference names the object while its constructor and creation handler run
+    // (a data module's event may reach the window being created through its variable); a creation
+    // that throws puts Reference back as it was, so it names only fully created objects.
     template <class T>
     void CreateForm(T*& Reference)
     {
         EnsureQtApplication();
-        T* instance = new T(this);
+        T* const previous = Reference;
+        void* memory = ::operator new(sizeof(T));
+        T* instance = static_cast<T*>(memory);
+        Reference = instance;
+        try {
+            new (memory) T(this);
+        } catch (...) {
+            ::operator delete(memory);
+            Reference = previous;
+            throw;
+        }
         try {
             if (CreationHook) CreationHook(*instance);
         } catch (...) {
             delete instance;
+            Reference = previous;
             throw;
         }
-        Reference = instance;
     }
 
     TModalResult MessageDlg(const QString& message, TMsgDlgType type, const TMsgDlgButtons& buttons);

@@ -41,6 +41,15 @@ public:
     }
 };
 
+// Its creation handler looks for the window through its variable, as the data module's events do.
+class TFrmVariable;
+TFrmVariable* gFrmVariable = nullptr;
+class TFrmVariable : public TForm {
+public:
+    explicit TFrmVariable(TComponent* AOwner) : TForm(AOwner) { SeenInCreation = gFrmVariable; }
+    TFrmVariable* SeenInCreation = nullptr;
+};
+
 class TDtmPrueba : public TDataModule {
 public:
     explicit TDtmPrueba(TComponent* AOwner) : TDataModule(AOwner) { Name = QStringLiteral("DtmPrueba"); }
@@ -104,6 +113,15 @@ TEST_F(UiApplication, AThrowingConstructorLeavesTheVariableAndTheOwnerAsTheyWere
     EXPECT_EQ(frm, first);
     ASSERT_EQ(Application->ComponentCount(), 1);
     EXPECT_EQ(Application->Components(0), static_cast<TComponent*>(first));
+}
+
+TEST_F(UiApplication, TheVariableNamesTheObjectWhileItIsCreated)
+{
+    Application->CreateForm(gFrmVariable);
+    ASSERT_NE(gFrmVariable, nullptr);
+    EXPECT_EQ(gFrmVariable->SeenInCreation, gFrmVariable);
+    delete gFrmVariable;
+    gFrmVariable = nullptr;
 }
 
 TEST_F(UiApplication, TheCreationHookFailsACreationAsAConstructorWould)
