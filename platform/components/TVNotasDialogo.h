@@ -1,0 +1,25 @@
+#pragma once
+// The note window of TVNotas: the heading (screen and key), the note's text, Aceptar (mrOk,
+// also Ctrl+Enter) and Cancelar (mrCancel, also Esc).
+
+#include "platform/ui/TForm.h"
+
+class QLabel;
+class QPlainTextEdit;
+
+class TVNotasDialogo : public TForm {
+    Q_OBJECT
+public:
+    explicit TVNotasDialogo(TComponent* AOwner = nullptr);
+
+    QString Texto() const;
+    void SetTexto(const QString& text);
+    QString Encabezado() const;
+    void SetEncabezado(const QString& text);
+
+    QLabel* LblEncabezado = nullptr;
+    QPlainTextEdit* MemNota = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};

@@ -1,0 +1,187 @@
+#pragma once
+// What the component and base-form tests share: a fresh SQLite database with the real schema, the
+// notes table and a small fixture; the statement trace of the application server; message boxes
+// and modal forms answered by the test.
+
+#include "platform/appserver/Schema.h"
+#include "platform/appserver/VNmRuvelServer.h"
+#include "platform/components/SDCOMConnection.h"
+#include "platform/runtime/SysUtils.h"
+#include "platform/suite/Ugnnorma.h"
+#include "platform/ui/TApplication.h"
+#include "platform/ui/TForm.h"
+#include "support/SqlTrace.h"
+
+#include <QApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << '{';
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (i) *os << ", ";
+        PrintTo(list[i], os);
+    }
+    *os << '}';
+}
+
+class FixtureDatabase {
+public:
+    FixtureDatabase()
+    {
+        FPath = FDir.filePath(QStringLiteral("vnmruvel.db"));
+        WithDb([](QSqlDatabase& db) { CreateSchema(db); });
+        // The notes of TVNotas (platform/components/TVNotas.h), until the schema carries them.
+        Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS GN_NOTAS (NOM_FORM VARCHAR(60) NOT NULL, NOM_CAMP VARCHAR(30) NOT "
+                            "NULL, VAL_CAMP VARCHAR(100) NOT NULL, COD_USUA VARCHAR(30) NOT NULL, TXT_NOTA TEXT, ACT_HORA "
+                            "TIMESTAMP, PRIMARY KEY (NOM_FORM, NOM_CAMP, VAL_CAMP, COD_USUA))"));
+        const char* rows[] = {
+            "INSERT INTO GN_EMPRE (COD_EMPR, INI_EMPR, NOM_EMPR) VALUES (1, 'UNO', 'INDUSTRIAS UNO S.A.')",
+            "INSERT INTO GN_EMPRE (COD_EMPR, INI_EMPR, NOM_EMPR) VALUES (2, 'DOS', 'COMERCIAL DOS LTDA.')",
+            "INSERT INTO GN_EMPRE (COD_EMPR, INI_EMPR, NOM_EMPR) VALUES (3, 'TRES', 'SERVICIOS TRES')",
+            "INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, TIP_USUA) VALUES ('JPEREZ', 'JUAN PEREZ', 'A')",
+            "INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, APE_EMPL, NOM_EMPL, COD_INTE) VALUES (1, 101, 'PEREZ', 'JUAN', 'I101')",
+            "INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, APE_EMPL, NOM_EMPL, COD_INTE) VALUES "
+            "(1, 102, 'O''BRIEN''; DROP TABLE BI_EMPLE; --', 'ANA', 'I102')",
+            "INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, APE_EMPL, NOM_EMPL, COD_INTE) VALUES (1, 103, 'X'' OR ''1''=''1', 'LUIS', 'I103')",
+            "INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, APE_EMPL, NOM_EMPL, COD_INTE) VALUES (1, 104, 'GOMEZ', 'MARIA', 'I104')",
+            "INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, APE_EMPL, NOM_EMPL, COD_INTE) VALUES (1, 105, '100% _REAL_', 'PEDRO', 'I105')",
+            "INSERT INTO NM_SOUVR (COD_EMPR, RMT_SOUV, COD_EMPL, NRO_CONT, EST_SOLI) VALUES (1, 11, 101, 'C-101', 'N')",
+            "INSERT INTO NM_SOUVR (COD_EMPR, RMT_SOUV, COD_EMPL, NRO_CONT, EST_SOLI) VALUES (1, 12, 102, 'C-102', 'N')",
+            "INSERT INTO NM_SOUVR (COD_EMPR, RMT_SOUV, COD_EMPL, NRO_CONT, EST_SOLI) VALUES (1, 13, 104, 'C-104', 'A')",
+        };
+        for (const char* sql : rows) Exec(QString::fromUtf8(sql));
+    }
+
+    const QString& Path() const { return FPath; }
+
+    void Exec(const QString& sql, const QVariantList& values = {}) const
+    {
+        WithDb([&](QSqlDatabase& db) {
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
+            for (qsizetype i = 0; i < values.size(); ++i) q.bindValue(int(i), values.at(i));
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        });
+    }
+
+    // Every row of the statement as its column texts joined by '|' (NULL as "~").
+    QStringList Dump(const QString& sql) const
+    {
+        QStringList rows;
+        WithDb([&](QSqlDatabase& db) {
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+            while (q.next()) {
+                QStringList cells;
+                for (int i = 0; i < q.record().count(); ++i)
+                    cells << (q.value(i).isNull() ? QStringLiteral("~") : q.value(i).toString());
+                rows << cells.join(u'|');
+            }
+        });
+        return rows;
+    }
+
+    // The logon globals the connection reads, for this database.
+    void Logon() const
+    {
+        gStProtocolo = QStringLiteral("SQLITE");
+        gStAliasCnx = FPath;
+        gStParSrv.clear();
+        gStParUsu = QStringLiteral("JPEREZ");
+        gStParPas = QStringLiteral("secreto");
+        gStParEmp = QStringLiteral("1");
+    }
+
+private:
+    template <class F>
+    void WithDb(F&& f) const
+    {
+        static int counter = 0;
+        const QString name = QStringLiteral("components_fixture_%1").arg(++counter);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(FPath);
+            if (db.open()) {
+                f(db);
+                db.close();
+            } else {
+                ADD_FAILURE() << db.lastError().text().toStdString();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    QTemporaryDir FDir;
+    QString FPath;
+};
+
+class ComponentsTest : public ::testing::Test {
+protected:
+    ComponentsTest() : trace(traceDir.filePath(QStringLiteral("trace.jsonl"))) { TApplication::EnsureQtApplication(); }
+
+    void SetUp() override
+    {
+        FormatSettings().DecimalSeparator = u'.';
+        FormatSettings().ThousandSeparator = u',';
+        FormatSettings().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+        db.Logon();
+        Application->Tag = 0;
+        Application->OnMessageDlg = [this](const QString& message, TMsgDlgType, const TMsgDlgButtons&) {
+            shown.append(message);
+            return answer;
+        };
+        Application->OnShowModal = [this](TForm& form) -> TModalResult {
+            ++modals;
+            return modal ? modal(form) : mrCancel;
+        };
+    }
+
+    void TearDown() override
+    {
+        Application->OnMessageDlg = nullptr;
+        Application->OnShowModal = nullptr;
+    }
+
+    // A connection of the test's own to the module's server on the fixture database.
+    std::unique_ptr<SDCOMConnection> Connect(const QString& name = QString())
+    {
+        auto c = std::make_unique<SDCOMConnection>(name);
+        c->SetServerGUID(QString::fromUtf16(kVNmRuvelServerGUID));
+        c->Open();
+        return c;
+    }
+
+    // The statements that opened a provider, in order.
+    std::vector<SqlTraceLine> Opens() const
+    {
+        std::vector<SqlTraceLine> out;
+        for (SqlTraceLine& l : trace.Lines())
+            if (l.Kind == QLatin1String("open")) out.push_back(std::move(l));
+        return out;
+    }
+
+    FixtureDatabase db;
+    QTemporaryDir traceDir;
+    ScopedSqlTrace trace;
+    QStringList shown;           // messages of the boxes shown, in order
+    TModalResult answer = mrOk;  // the button "pressed" in every box
+    int modals = 0;              // modal forms shown
+    std::function<TModalResult(TForm&)> modal;  // answers a modal form; none: cancelled
+};
