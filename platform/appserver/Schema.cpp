@@ -83,6 +83,11 @@ const std::vector<TTableText>& TableTexts()
           "COD_RESP DOUBLE PRECISION", "COD_EMPL DOUBLE PRECISION", "NRO_CONT VARCHAR(12)", "COD_PROG VARCHAR(20)",
           "FEC_REGI TIMESTAMP"},
          {"CAS_CONT"}},
+        // The notes button's notes: one per screen, key field, key value and user.
+        {"GN_NOTAS",
+         {"NOM_FORM VARCHAR(60) NOT NULL", "NOM_CAMP VARCHAR(30) NOT NULL", "VAL_CAMP VARCHAR(100) NOT NULL",
+          "COD_USUA VARCHAR(30) NOT NULL", "TXT_NOTA TEXT", "ACT_HORA TIMESTAMP"},
+         {"NOM_FORM", "NOM_CAMP", "VAL_CAMP", "COD_USUA"}},
         // The history of the cases' tasks: one row per decision, so no key.
         {"WF_NHTAR",
          {"ACT_USUA VARCHAR(8)", "ACT_HORA TIMESTAMP", "ACT_ESTA CHAR(1)", "COD_EMPR SMALLINT NOT NULL",

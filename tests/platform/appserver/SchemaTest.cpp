@@ -14,7 +14,7 @@ TEST(AppServerSchema, CreatesEveryTableOnAFreshDatabase)
     QStringList names;
     for (const QVariantList& r : db.Rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")))
         names << r.first().toString();
-    const QStringList expected = {"BI_EMPLE", "GN_EMPRE", "GN_INFNO", "GN_LOGFI", "GN_PROGR", "GN_USUAR",
+    const QStringList expected = {"BI_EMPLE", "GN_EMPRE", "GN_INFNO", "GN_LOGFI", "GN_NOTAS", "GN_PROGR", "GN_USUAR",
                                   "GN_WEBSE", "NM_CONTR", "NM_NOVED", "NM_PAUVR", "NM_RUVEL", "NM_SOUVR",
                                   "NM_VARIG", "WF_NHTAR", "WF_TAREA"};
     EXPECT_EQ(expected, names);
