@@ -232,7 +232,8 @@ TEST_P(Connection, UsesTlsOnlyForExactlyS)
     if (!c.errorFragment.isEmpty()) {
         EXPECT_TRUE(error.startsWith(kConnectPrefix)) << error.toStdString();
         EXPECT_TRUE(error.contains(c.errorFragment)) << error.toStdString();
-        EXPECT_EQ(0, server.Connections().size()) << "the TLS session was completed";
+        // The host name is checked once the handshake is over: no login and no message reach the server.
+        EXPECT_EQ(0, server.AuthCommands().size()) << "the login was sent";
         EXPECT_EQ(0, server.Messages().size());
         EXPECT_EQ(QStringLiteral("0 0 0"), LiveObjects());
         return;
