@@ -361,8 +361,6 @@ void TDtmNmRuvel::QryNmRuvelBeforePost(TDataSet* /*DataSet*/)
         throw Exception(QStringLiteral("El saldo anterior no puede ser igual al saldo nuevo."));
 }
 
-void TDtmNmRuvel::QryNmRuvelAfterPost(TDataSet* /*DataSet*/) {}
-
 void TDtmNmRuvel::QryNmRuvelCalcFields(TDataSet* /*DataSet*/)
 {
     if (!QryNmRuvelCOD_EMPL->IsNull() && !QryNmRuvelNRO_CONT->IsNull()) {

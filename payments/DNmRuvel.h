@@ -29,6 +29,7 @@
 #include "platform/ui/TDataModule.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,8 @@ public:
     void Procesar();
     void ArmarCorreo(UnicodeString pStTipMail);
     void MostrarMailLog();
+    // Test seam: when set, the after-post reaction calls it in place of Procesar.
+    std::function<void()> ProcesarHook;
 
     // Handlers of the layout.
     void DataModuleCreate(TObject* Sender);
