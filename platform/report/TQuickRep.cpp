@@ -1,0 +1,33 @@
+#include "platform/report/TQuickRep.h"
+
+#include "platform/report/TReportEngine.h"
+#include "platform/runtime/Exceptions.h"
+
+TQuickRep::TQuickRep()
+{
+    Layout.PrintIfEmpty = false;
+}
+
+TReportElement* TQuickRep::FindElement(const QString& name)
+{
+    for (TReportBand& band : Layout.Bands)
+        for (TReportElement& el : band.Elements)
+            if (el.Name == name) return &el;
+    return nullptr;
+}
+
+TPreparedReport TQuickRep::Prepare()
+{
+    bool print = true;
+    if (BeforePrint) BeforePrint(this, print);
+    if (!print) return TPreparedReport();
+    TReportLayout layout = Layout;
+    for (TReportBand& band : layout.Bands)
+        if (band.Kind == bkMasterData && !band.DataSet && band.DataSetName.isEmpty()) {
+            if (!FDataSet) throw Exception(QStringLiteral("The report has no dataset"));
+            band.DataSet = FDataSet;
+        }
+    TReportEngine engine(layout);
+    engine.Clock = Clock;
+    return engine.Prepare();
+}

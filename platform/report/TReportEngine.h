@@ -1,0 +1,60 @@
+#pragma once
+// Turns a report layout and its datasets into prepared pages: the page header and the column
+// header at the top of every page, each data band once per record of its dataset, a page break
+// with the page footer when a band no longer fits above the footer, the summary once after the
+// last record, the page footer at the bottom of every page.
+//
+// Texts carry expressions in brackets: [Page#], [Date], [Time], [DetailCount], a field
+// [DataSet."FIELD"] (or [DataSet.FIELD]) of a named dataset's current record, and report
+// variables [name], whose value OnGetValue gives. A data band reads its dataset's records as
+// a grid reads them (TDataSet::ReadDisplayRow): the current record does not move, no scroll
+// event runs, and the calculated fields are computed for each record printed.
+
+#include "platform/report/TPreparedReport.h"
+#include "platform/report/TReportLayout.h"
+#include "platform/runtime/TDateTime.h"
+#include "platform/runtime/Variant.h"
+
+#include <QHash>
+#include <functional>
+
+class TDataSet;
+
+class TReportEngine {
+public:
+    using TGetValueEvent = std::function<void(const UnicodeString VarName, Variant& Value)>;
+
+    explicit TReportEngine(const TReportLayout& layout) : FLayout(layout) {}
+
+    // The dataset that texts and bands name `name`.
+    void AddDataSet(const QString& name, TDataSet* dataSet) { FDataSets.insert(name, dataSet); }
+    TGetValueEvent OnGetValue;
+    std::function<TDateTime()> Clock;  // the moment of preparation; now when unset
+
+    // Raises what a dataset, a variable callback or a print hook raises; an unknown name in a
+    // text raises Exception "Unknown name [<name>] in report text \"<text>\"".
+    TPreparedReport Prepare();
+
+private:
+    struct TLaidElement;
+    struct TLaidBand;
+    TLaidBand LayOut(const TReportBand& band);
+    QString ElementText(const TReportElement& element);
+    QString Expand(const QString& text, TReportFormat format);
+    QString ExpressionValue(const QString& expression, const QString& text, TReportFormat format);
+    TDataSet* DataSetOf(const QString& name, TDataSet* given) const;
+    void StartPage();
+    void FinishPage();
+    void Place(const TLaidBand& band, double top);
+    double FooterHeight();
+
+    const TReportLayout& FLayout;
+    QHash<QString, TDataSet*> FDataSets;
+    TPreparedReport FOut;
+    int FPageNo = 0;
+    int FDetailCount = 0;
+    double FY = 0;
+    bool FBodyUsed = false;
+    bool FPageNumberRead = false;  // the band being laid out shows the page number
+    TDateTime FNow;
+};

@@ -1,0 +1,69 @@
+#pragma once
+// A banded report (FastReport's TfrxReport): its layout, its dataset links, the variables'
+// callback, the prepared pages, the preview window, printing and PDF export.
+//
+//   TfrxReport report;
+//   report.Layout.AddVariable(" Globales", "gStNomProg");
+//   TReportBand& data = report.Layout.AddBand(bkMasterData, 19);
+//   data.DataSetName = "QryNmRuvel";
+//   report.AddDataSet(&frxDBQryNmRuvel);            // UserName "QryNmRuvel"
+//   report.OnGetValue = [](const UnicodeString VarName, Variant& Value) { ... };
+//   report.PdfExport = &frxPDFExport1;              // offers PDF in the preview
+//   report.ShowReport(true);
+
+#include "platform/report/TPreparedReport.h"
+#include "platform/report/TReportEngine.h"
+#include "platform/report/TReportLayout.h"
+#include "platform/report/TfrxDBDataset.h"
+#include "platform/report/TfrxPDFExport.h"
+
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+class QPrinter;
+class TReportPreview;
+
+class TfrxReport {
+public:
+    using TGetValueEvent = TReportEngine::TGetValueEvent;
+
+    TfrxReport();
+    ~TfrxReport();
+    TfrxReport(const TfrxReport&) = delete;
+    TfrxReport& operator=(const TfrxReport&) = delete;
+
+    TReportLayout Layout;
+    // Answers the variables (and any name of a text that is not a field): Value comes in Empty.
+    TGetValueEvent OnGetValue;
+    // The export the preview offers; none: the preview's export button is disabled.
+    TfrxPDFExport* PdfExport = nullptr;
+    std::function<TDateTime()> Clock;  // the moment of preparation; now when unset
+
+    // Asks where and how to print (a QPrintDialog when unset); false cancels. Tests set it.
+    std::function<bool(QPrinter& printer)> OnPrintDialog;
+    // Asks the PDF file name (a save dialog when unset); an empty name cancels. Tests set it.
+    std::function<QString()> OnAskPdfFileName;
+
+    void AddDataSet(TfrxDBDataset* link);  // the link must outlive the report's use of it
+
+    // Discards earlier pages and prepares anew; true when there is at least one page. What a
+    // dataset, OnGetValue or a print hook raises propagates, with no pages left.
+    bool PrepareReport();
+    // Prepares (with `prepare`, or when nothing is prepared) and shows the preview, not modal,
+    // at 100 %. The same window is reused by later calls; a failed preparation leaves it empty.
+    void ShowReport(bool prepare = true);
+    // Prints the prepared pages after OnPrintDialog (or the print dialog); false when cancelled.
+    bool Print();
+    // Writes the prepared pages (prepared now when none are) as PDF with these settings.
+    void ExportToPdf(const QString& path, const TfrxPDFExport& settings);
+
+    const TPreparedReport& PreparedPages() const { return FPages; }
+    TReportPreview* Preview() const;  // the window last shown, if still open
+
+private:
+    std::vector<TfrxDBDataset*> FDataSets;
+    TPreparedReport FPages;
+    bool FPrepared = false;
+    QPointer<TReportPreview> FPreview;
+};
