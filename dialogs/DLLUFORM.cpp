@@ -1,8 +1,626 @@
 #include "dialogs/DLLUFORM.h"
 
+#include "platform/components/ComponentGlyphs.h"
+#include "platform/components/SClientDataSet.h"
+#include "platform/components/TVNavegador.h"
+#include "platform/components/TVPField.h"
+#include "platform/components/TVSDBQbe.h"
+#include "platform/components/TVelkorDBgrid.h"
+#include "platform/components/TVsCmbCodigo.h"
+#include "platform/data/TDataSource.h"
+#include "platform/data/TField.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/SysUtils.h"
+#include "platform/ui/TApplication.h"
+#include "platform/ui/TBitBtn.h"
+#include "platform/ui/TSpeedButton.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QShowEvent>
+
 TCaptura* Captura = nullptr;
 
-TCaptura::TCaptura(TComponent* AOwner) : TForm(AOwner)
+namespace {
+
+// The unit's state, alive as long as the module: what the running lookup reads and writes.
+QPointer<TVPField> gBoton;              // the current lookup button
+const TStringList* gTitulos = nullptr;  // the button's Titulos, by reference
+bool gDobleClick = false;               // a double click accepted and closed the dialog
+QString gUltimoTexto;                   // the search text before the latest key or value search
+
+const QColor kNavy(0, 0, 128);
+
+QFont PixelFont(const QStringList& families, int pixels, bool bold = false, bool italic = false)
+{
+    QFont font;
+    font.setFamilies(families);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+QFont ArialFont(int pixels, bool bold = false, bool italic = false)
+{
+    // Liberation Sans has Arial's metrics.
+    return PixelFont({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}, pixels,
+                     bold, italic);
+}
+
+QLabel* NewLabel(const QString& name, const QString& text, QWidget* parent, int left, int top)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QFrame* NewPanel(const QString& name, QWidget* parent, const QRect& geometry)
+{
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);  // lowered bevel
+    panel->setLineWidth(1);
+    panel->setGeometry(geometry);
+    return panel;
+}
+
+TBitBtn* NewButton(const QString& name, const QString& caption, const QIcon& glyph, QWidget* parent, int left, int top)
+{
+    auto* button = new TBitBtn(parent);
+    button->setObjectName(name);
+    button->Name = name;
+    button->SetCaption(caption);
+    button->SetGlyph(glyph);
+    button->setGeometry(left, top, 92, 29);
+    return button;
+}
+
+// A glyph in its two states: drawn in colour, and embossed grey when disabled.
+QIcon TwoStateGlyph(int size, const std::function<void(QPainter&, const QColor&)>& draw, const QColor& ink)
+{
+    const qreal ratio = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
+    auto paint = [&](const std::function<void(QPainter&)>& strokes) {
+        QPixmap pixmap(QSize(size, size) * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        strokes(painter);
+        return pixmap;
+    };
+    QIcon icon;
+    icon.addPixmap(paint([&](QPainter& p) { draw(p, ink); }), QIcon::Normal);
+    icon.addPixmap(paint([&](QPainter& p) {
+                       p.translate(1, 1);
+                       draw(p, Qt::white);
+                       p.translate(-1, -1);
+                       draw(p, QColor(128, 128, 128));
+                   }),
+                   QIcon::Disabled);
+    return icon;
+}
+
+// The search by value: a magnifier over a line of text.
+QIcon ValueSearchGlyph()
+{
+    return TwoStateGlyph(
+        20,
+        [](QPainter& p, const QColor& ink) {
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap));
+            p.drawEllipse(QRectF(3, 3, 9, 9));
+            p.drawLine(QPointF(11, 11), QPointF(16, 16));
+            p.setPen(QPen(ink, 1.5, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(3, 18.5), QPointF(17, 18.5));
+        },
+        QColor(0, 0, 160));
+}
+
+QIcon HelpGlyph()
+{
+    return TwoStateGlyph(
+        16,
+        [](QPainter& p, const QColor& ink) {
+            p.setPen(ink);
+            p.setFont(ArialFont(14, true));
+            p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("?"));
+        },
+        QColor(0, 0, 160));
+}
+
+// The product logo, drawn here: a navy band with the product name and a rising mark.
+QPixmap VelkorLogo()
+{
+    const QSize size(138, 48);
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient band(0, 0, 0, size.height());
+    band.setColorAt(0, QColor(40, 70, 160));
+    band.setColorAt(1, kNavy);
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(1, 1, size.width() - 2, size.height() - 2), 6, 6);
+    p.fillPath(frame, band);
+    QPainterPath mark;
+    mark.moveTo(10, 34);
+    mark.lineTo(18, 12);
+    mark.lineTo(24, 26);
+    mark.lineTo(30, 14);
+    p.setPen(QPen(QColor(255, 200, 40), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(mark);
+    p.setPen(Qt::white);
+    p.setFont(ArialFont(22, true, true));
+    p.drawText(QRectF(36, 4, size.width() - 40, size.height() - 8), Qt::AlignVCenter | Qt::AlignLeft,
+               QStringLiteral("Velkor"));
+    return pixmap;
+}
+
+// The typed text as a value of the search column's type; EVariantError when it is not one. The
+// column's value in the current row decides the type, its declared type when that value is null.
+Variant SearchValue(const TField* field, const QString& text)
+{
+    const Variant typed(text);
+    TVarType type = field->IsNull() ? varNull : field->AsVariant().VarType();
+    if (type == varNull) {
+        switch (field->DataType()) {
+        case ftSmallint: type = varSmallint; break;
+        case ftInteger: type = varInteger; break;
+        case ftByte: type = varByte; break;
+        case ftLargeint: type = varInt64; break;
+        case ftFloat:
+        case ftCurrency: type = varDouble; break;
+        case ftDateTime: type = varDate; break;
+        case ftBoolean: type = varBoolean; break;
+        default: type = varString; break;
+        }
+    }
+    switch (type) {
+    case varSmallint:
+    case varInteger:
+    case varByte: return Variant(typed.AsInteger());
+    case varInt64: return Variant(typed.AsInt64());
+    case varDouble: return Variant(typed.AsDouble());
+    case varDate: return Variant(typed.AsDateTime());
+    case varBoolean: return Variant(typed.AsBoolean());
+    default: return typed;
+    }
+}
+
+void ShowMessage(const QString& text)
+{
+    Application->MessageDlg(text, mtCustom, {mbOK});
+}
+
+// Raises a field's Tag by 1000 for the span of one assignment, so its change handler can tell a
+// lookup from a user's edit.
+class TTagRaise {
+public:
+    explicit TTagRaise(TField* field) : FField(field), FTag(field->Tag()) { FField->SetTag(FTag + 1000); }
+    ~TTagRaise() { FField->SetTag(FTag); }
+    TTagRaise(const TTagRaise&) = delete;
+    TTagRaise& operator=(const TTagRaise&) = delete;
+
+private:
+    TField* FField;
+    int FTag;
+};
+
+}  // namespace
+
+TCaptura::TCaptura(TComponent* AOwner)
+    : TForm(AOwner), CdsTmp(std::make_unique<SClientDataSet>(QStringLiteral("CdsTmp"))),
+      Datos1(std::make_unique<TDataSource>(CdsTmp.get()))
 {
     Name = QStringLiteral("Captura");
+    setObjectName(Name);
+    Hoy = [] { return QDate::currentDate(); };
+
+    // A fixed-size dialog whose caption bar has no system menu and no buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(721, 409);
+    SetCaption(QStringLiteral(";"));
+    setFont(PixelFont({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}, 11));
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));  // clBtnFace
+    setPalette(face);
+    setAutoFillBackground(true);
+
+    Label3 = NewLabel(QStringLiteral("Label3"), QStringLiteral("Campo"), this, 13, 7);
+    CmbCampos = new TVsCmbCodigo(this);
+    CmbCampos->setObjectName(QStringLiteral("CmbCampos"));
+    CmbCampos->Name = CmbCampos->objectName();
+    CmbCampos->setGeometry(13, 23, 190, 21);
+    CmbCampos->SetDropDownCount(15);
+
+    Label4 = NewLabel(QStringLiteral("Label4"), QStringLiteral("Busqueda Incremental"), this, 203, 7);
+    edtBusqueda = new QLineEdit(this);
+    edtBusqueda->setObjectName(QStringLiteral("edtBusqueda"));
+    edtBusqueda->setGeometry(203, 23, 356, 21);
+
+    Label5 = NewLabel(QStringLiteral("Label5"), QStringLiteral("Busqueda por Valor"), this, 560, 7);
+    edtValor = new QLineEdit(this);
+    edtValor->setObjectName(QStringLiteral("edtValor"));
+    edtValor->setGeometry(560, 23, 121, 21);
+
+    SpeedButton1 = new TSpeedButton(this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->Name = SpeedButton1->objectName();
+    SpeedButton1->setGeometry(681, 19, 28, 28);
+    SpeedButton1->SetFlat(true);
+    SpeedButton1->setIconSize(QSize(20, 20));
+    SpeedButton1->SetGlyph(ValueSearchGlyph());
+
+    DBGrid1 = new TVelkorDBgrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->Name = DBGrid1->objectName();
+    DBGrid1->setGeometry(13, 50, 546, 327);
+    DBGrid1->SetColorFilaA(Qt::white);
+    DBGrid1->SetColorFilaB(palette().color(QPalette::ToolTipBase));  // clInfoBk
+    DBGrid1->SetColorFoco(palette().color(QPalette::Highlight));
+    DBGrid1->SetDataSource(Datos1.get());
+
+    VNavegador1 = new TVNavegador(this);
+    VNavegador1->setObjectName(QStringLiteral("VNavegador1"));
+    VNavegador1->Name = VNavegador1->objectName();
+    VNavegador1->setGeometry(291, 378, 268, 28);
+    VNavegador1->SetVisibleButtons({nbFirst, nbPrior, nbNext, nbLast});
+    VNavegador1->SetFlat(true);
+    VNavegador1->SetDataSource(Datos1.get());
+
+    Panel2 = NewPanel(QStringLiteral("Panel2"), this, QRect(565, 50, 145, 148));
+    BitBtnAceptar = NewButton(QStringLiteral("BitBtnAceptar"), QStringLiteral("Aceptar"), GlyphIcon(TGlyph::Post), Panel2, 26, 13);
+    BitBtnAceptar->SetModalResult(mrOk);
+    BitBtnAceptar->setDefault(true);  // drawn as the default; Enter is handled by keyPressEvent
+    BitBtn2 = NewButton(QStringLiteral("BitBtn2"), QStringLiteral("Cancelar"), GlyphIcon(TGlyph::Cancel), Panel2, 26, 44);
+    BitBtn2->SetModalResult(mrCancel);
+    VSDBQbe1 = new TVSDBQbe(Panel2);
+    VSDBQbe1->setObjectName(QStringLiteral("VSDBQbe1"));
+    VSDBQbe1->Name = VSDBQbe1->objectName();
+    VSDBQbe1->setGeometry(26, 76, 92, 29);
+    VSDBQbe1->SetCaption(QStringLiteral("Query     "));
+    VSDBQbe1->SetHint(QStringLiteral("Query By Example"));
+    VSDBQbe1->SetFlat(true);
+    VSDBQbe1->SetPermiteFiltro(false);
+    VSDBQbe1->SetRefrescar(true);
+    VSDBQbe1->SetSQLUpperCase(true);
+    BitBtn3 = NewButton(QStringLiteral("BitBtn3"), QStringLiteral("Ayuda"), HelpGlyph(), Panel2, 26, 107);
+
+    sistemas = NewPanel(QStringLiteral("sistemas"), this, QRect(565, 199, 145, 117));
+    ImgVelkor = new QLabel(sistemas);
+    ImgVelkor->setObjectName(QStringLiteral("ImgVelkor"));
+    ImgVelkor->setGeometry(3, 15, 138, 48);
+    ImgVelkor->setScaledContents(true);  // stretched
+    ImgVelkor->setPixmap(VelkorLogo());
+    ImgVelkor->setToolTip(QStringLiteral("Acerca de Velkor"));
+    Label1 = new QLabel(QStringLiteral("Nuvaria"), sistemas);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(ArialFont(11));
+    Label1->move(38, 69);
+    LblVersion = new QLabel(sistemas);
+    LblVersion->setObjectName(QStringLiteral("LblVersion"));
+    LblVersion->setFont(ArialFont(9));
+    LblVersion->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    LblVersion->move(39, 83);
+    LblNmVersion = new QLabel(QStringLiteral("by Nuvaria"), sistemas);
+    LblNmVersion->setObjectName(QStringLiteral("LblNmVersion"));
+    LblNmVersion->setFont(ArialFont(9, true, true));
+    LblNmVersion->move(48, 94);
+    for (QLabel* label : {Label1, LblVersion, LblNmVersion}) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, kNavy);
+        label->setPalette(p);
+        label->adjustSize();
+    }
+
+    CdsTmp->SetProviderName(QStringLiteral("DtsPTemporal"));
+    CdsTmp->SetCompany(0);
+    CdsTmp->SetSAuditFields(false);
+
+    setTabOrder(CmbCampos, edtBusqueda);
+    setTabOrder(edtBusqueda, edtValor);
+    setTabOrder(edtValor, DBGrid1);
+    setTabOrder(DBGrid1, BitBtnAceptar);
+    setTabOrder(BitBtnAceptar, BitBtn2);
+    setTabOrder(BitBtn2, VSDBQbe1);
+    setTabOrder(VSDBQbe1, BitBtn3);
+
+    // The handlers, as the layout binds them.
+    CdsTmp->AfterOpen = [this](TDataSet* DataSet) { CdsTmpAfterOpen(DataSet); };
+    Datos1->OnDataChange = [this](TDataSource*, TField* Field) { Datos1DataChange(nullptr, Field); };
+    CmbCampos->OnClick = [this](TObject* Sender) { CmbCamposClick(Sender); };
+    SpeedButton1->OnClick = [this](TObject* Sender) { SpeedButton1Click(Sender); };
+    DBGrid1->OnDblClick = [this](TObject* Sender) { DBGrid1DblClick(Sender); };
+    BitBtnAceptar->OnClick = [this](TObject* Sender) { BitBtnAceptarClick(Sender); };
+    connect(edtBusqueda, &QLineEdit::textChanged, this,
+            [this] { Application->Dispatch([this] { edtBusquedaChange(nullptr); }); });
+    edtBusqueda->installEventFilter(this);
+
+    Datos1DataChange(nullptr, nullptr);
+}
+
+TCaptura::~TCaptura()
+{
+    // The controls go before the data source and the dataset they are bound to.
+    const QList<QWidget*> children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    qDeleteAll(children);
+    CdsTmp->AfterOpen = nullptr;
+    Datos1->OnDataChange = nullptr;
+    // The unit's state goes with its one dialog (the module's unload).
+    gBoton = nullptr;
+    gTitulos = nullptr;
+    gDobleClick = false;
+    gUltimoTexto.clear();
+}
+
+void TCaptura::showEvent(QShowEvent* event)
+{
+    TForm::showEvent(event);
+    if (event->spontaneous()) return;  // a restore by the window system is no new showing
+    // Centred on the screen.
+    if (QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
+    Application->Dispatch([this] { FormShow(this); });
+}
+
+// Enter presses the focused button, and Aceptar (the default button) from anywhere else; Esc
+// presses Cancelar (the cancel button). The controls pass both keys on to the dialog.
+void TCaptura::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == 0;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && plain) {
+        event->accept();
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        if (button == nullptr) button = BitBtnAceptar;
+        if (button->isEnabled()) button->click();
+        return;
+    }
+    if (key == Qt::Key_Escape && plain) {
+        event->accept();
+        if (BitBtn2->isEnabled()) BitBtn2->click();
+        return;
+    }
+    TForm::keyPressEvent(event);
+}
+
+// The search box's key press, before the key reaches the box.
+bool TCaptura::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edtBusqueda && event->type() == QEvent::KeyPress) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const QString text = keyEvent->text();
+        // Only keys that type a character (Backspace included, Delete not), as a key press event sees them.
+        if (!text.isEmpty() && text.at(0).unicode() != 127 && (text.at(0).unicode() >= 32 || text.at(0).unicode() == 8)) {
+            wchar_t key = wchar_t(text.at(0).unicode());
+            Application->Dispatch([&] { edtBusquedaKeyPress(nullptr, key); });
+            if (key == 0) return true;  // the handler swallowed the key
+        }
+    }
+    return TForm::eventFilter(watched, event);
+}
+
+void TCaptura::FormShow(TObject* /*Sender*/)
+{
+    VSDBQbe1->SetFlat(false);
+    const QDate today = Hoy ? Hoy() : QDate::currentDate();
+    LblVersion->setText(QStringLiteral("Versión ") + QString::number(today.year()).right(2) + QStringLiteral(".0 ")
+                        + QString::number(today.year()));
+    LblVersion->adjustSize();
+
+    if (FBoAbrir) VSDBQbe1->Vquery(QString());
+    else VSDBQbe1->Click();
+
+    CmbCampos->Codigos().clear();
+    CmbCampos->ClearItems();
+    const bool titulos = gTitulos != nullptr && gTitulos->Count() > 0;
+    const std::vector<TField*>& fields = CdsTmp->Fields();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        CmbCampos->Codigos().append(fields[i]->FieldName());
+        // Titulos may be shorter than the columns (reported when the dataset opened): the field
+        // name stands in for a missing title.
+        const bool hasTitle = titulos && int(i) < gTitulos->Count();
+        CmbCampos->AddItem(hasTitle ? gTitulos->Strings(int(i)) : fields[i]->FieldName());
+    }
+    CmbCampos->SetItemIndex(0);
+
+    edtBusqueda->clear();
+    edtValor->clear();
+}
+
+void TCaptura::CdsTmpAfterOpen(TDataSet* /*DataSet*/)
+{
+    const int columns = CdsTmp->FieldCount();
+    if (gTitulos != nullptr && gTitulos->Count() > 0) {
+        if (gTitulos->Count() != columns) {
+            ShowMessage(QStringLiteral("[Error en TITULOS][Falta definicion de titulos]"));
+        } else {
+            for (int i = 0; i < columns; ++i) CdsTmp->Fields()[size_t(i)]->SetDisplayLabel(gTitulos->Strings(i));
+        }
+    }
+    // A width change, and our grid's own re-layout: the column widths fit the new titles.
+    DBGrid1->resize(DBGrid1->width() + 1, DBGrid1->height());
+    DBGrid1->resize(DBGrid1->width() - 1, DBGrid1->height());
+    DBGrid1->ClearColumns();
+}
+
+void TCaptura::Datos1DataChange(TObject* /*Sender*/, TField* /*Field*/)
+{
+    BitBtnAceptar->SetEnabled(CdsTmp->RecordCount() > 0);
+}
+
+void TCaptura::BitBtnAceptarClick(TObject* /*Sender*/)
+{
+    for (int i = 0; i < FVariables.Count(); ++i) {
+        const QString v = UpperCase(Trim(FVariables.Strings(i)));
+        FVariables.SetStrings(i, v);
+        if (v.isEmpty()) {
+            ShowMessage(QStringLiteral("[Error en VARIABLES][Linea (") + IntToStr(i + 1) + QStringLiteral(") vacia ]"));
+            return;
+        }
+        if (FDataSet != nullptr) {
+            bool found = false;
+            for (const TField* f : CdsTmp->Fields())
+                if (UpperCase(Trim(f->FieldName())) == v) {
+                    found = true;
+                    break;
+                }
+            if (!found) {
+                ShowMessage(QStringLiteral("[Error en VARIABLES][no existe variable <") + v + QStringLiteral("> en Query ]"));
+                return;
+            }
+        }
+        TField* source = CdsTmp->FieldByName(v);
+        FValores.Add(source->AsString());
+        if (FDataSet == nullptr) continue;
+
+        const QString d = UpperCase(Trim(FDestino.Strings(i)));
+        FDestino.SetStrings(i, d);
+        if (d.isEmpty()) {
+            ShowMessage(QStringLiteral("[Error en DESTINO][Linea (") + IntToStr(i + 1) + QStringLiteral(") vacia ]"));
+            return;
+        }
+        if (FDataSet->State() != dsEdit && FDataSet->State() != dsInsert) continue;
+
+        if (gBoton != nullptr) {
+            const QString lookUpField = gBoton->LookUpField();
+            if (!lookUpField.isEmpty()) {
+                if (TField* key = CdsTmp->FindField(Trim(lookUpField))) {
+                    gBoton->SetLookUpValue(key->AsString());
+                } else {
+                    Application->MessageDlg(QStringLiteral(" Error de parametrización de componente [") + gBoton->Name
+                                                + QStringLiteral("] campo LookUpField [") + lookUpField
+                                                + QStringLiteral("] no encontrado en query de consulta "),
+                                            mtError, {mbOK});
+                }
+            } else {
+                gBoton->SetLookUpValue(QString());
+            }
+        }
+
+        TField* target = FDataSet->FieldByName(d);
+        const TTagRaise raise(target);
+        target->SetAsString(source->AsString());
+    }
+}
+
+void TCaptura::DBGrid1DblClick(TObject* Sender)
+{
+    if (CdsTmp->RecordCount() <= 0) return;
+    BitBtnAceptarClick(Sender);
+    Close();  // a modal form closes with the cancel result; the flag counts it as accepted
+    gDobleClick = true;
+}
+
+void TCaptura::CmbCamposClick(TObject* /*Sender*/)
+{
+    edtBusqueda->clear();
+    edtValor->clear();
+}
+
+void TCaptura::edtBusquedaKeyPress(TObject* /*Sender*/, wchar_t& /*Key*/)
+{
+    gUltimoTexto = edtBusqueda->text();
+}
+
+void TCaptura::edtBusquedaChange(TObject* /*Sender*/)
+{
+    const QString text = edtBusqueda->text();
+    if (text.isEmpty()) return;
+    TField* field = CdsTmp->FieldByName(CmbCampos->Codigo());
+    Variant value;
+    try {
+        value = SearchValue(field, text);
+    } catch (const EVariantError&) {
+        edtBusqueda->setText(gUltimoTexto);  // runs the search again with the last good text
+        edtValor->clear();
+        return;
+    }
+    CdsTmp->Locate(field->FieldName(), value, loCaseInsensitive | loPartialKey);
+}
+
+void TCaptura::SpeedButton1Click(TObject* /*Sender*/)
+{
+    gUltimoTexto = edtBusqueda->text();
+    edtBusqueda->setText(edtValor->text());
+}
+
+int AbrirCaptura(TVPField* VPField)
+{
+    Captura->FBoAbrir = VPField->Tag == 0;
+    gBoton = VPField;
+    return EjecutarCaptura(VPField->RemoteServerName(), VPField->DataSet(), VPField->SQL(), VPField->Variables(),
+                           VPField->Destino(), VPField->Valores(), VPField->Titulos(), VPField->Titulo());
+}
+
+int EjecutarCaptura(const QString& RemoteServerName, TDataSet* DataSet, const TStringList& SQL,
+                    const TStringList& Variables, const TStringList& Destino, TStringList& Valores,
+                    TStringList& Titulos, const QString& Titulo)
+{
+    TCaptura& c = *Captura;
+    // 1
+    int result = 0;
+    gDobleClick = false;
+    // 2
+    c.FVariables.Clear();
+    c.FValores.Clear();
+    c.FDestino.Clear();
+    for (const QString& line : Variables.List()) c.FVariables.Add(line);
+    for (const QString& line : Destino.List()) c.FDestino.Add(line);
+    c.FDataSet = DataSet;
+    // 3
+    c.SetCaption(Titulo);
+    // 4
+    c.CdsTmp->SetRemoteServerName(RemoteServerName);
+    // 5
+    c.CdsTmp->SetCommandText(QString());
+    c.CdsTmp->SetCommandText(SQL.Text());
+    // 6
+    c.VSDBQbe1->SetDataset(c.CdsTmp.get());
+    // 7
+    gTitulos = &Titulos;
+    // 8: the word may stand anywhere in a line, also inside a longer word.
+    bool where = false;
+    for (const QString& line : SQL.List())
+        if (UpperCase(line).contains(QLatin1String("WHERE"))) {
+            where = true;
+            break;
+        }
+    c.VSDBQbe1->Tag = where ? 1 : 0;
+    // 9: from here on the whole process reads and writes dates with it.
+    if (Trim(FormatSettings().ShortDateFormat).isEmpty()) FormatSettings().ShortDateFormat = QStringLiteral("dd/MM/yyyy");
+    // 10
+    c.VSDBQbe1->SetFormatoFecha(FormatSettings().ShortDateFormat);
+    c.VSDBQbe1->SetUsarFormatoFecha(true);
+    c.VSDBQbe1->Inicializar(false);
+    // 11: open with the statement's columns and no row.
+    c.VSDBQbe1->Vquery(c.VSDBQbe1->Tag == 1 ? QStringLiteral(" AND 1=0") : QStringLiteral(" WHERE 1=0"));
+    // 12
+    c.DBGrid1->SetEnabled(true);
+    // 13
+    if (c.ShowModal() == mrOk) result = 1;
+    if (gDobleClick) result = 1;
+    // 14
+    if (c.FValores.Count() > 0) {
+        Valores.Clear();
+        for (const QString& value : c.FValores.List()) Valores.Add(value);
+    }
+    // 15
+    c.CdsTmp->Close();
+    return result;
 }

@@ -1,0 +1,705 @@
+// The decision processing of a payment record with a case, driven through the after-post reaction
+// (or called the way the reaction calls it): the checks and their refusals, the confirmation and
+// the credential dialog answered by hooks, the upload to the folder document service, the mail
+// that a real SMTP server receives, the mail log's bytes and the editor started on it, the two
+// copies of the document removed, and the history statement as the server received it.
+
+#include "PaymentsFixture.h"
+
+#include "support/SmtpTestServer.h"
+
+#include "dialogs/UUsuario.h"
+#include "mail/DCorreos.h"
+#include "platform/appserver/VNmRuvelServer.h"
+#include "platform/components/THTTPrioClientObject.h"
+#include "platform/suite/TFrmInfoP50.h"
+#include "platform/system/TShellLauncher.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+const QChar kCR(13);
+
+// The deciding user ANA: responsible (555) of case 9001, Windows account, mailbox.
+const QString kMailUser = QStringLiteral("rrhh@empresa.test");
+const QString kMailPassword = QStringLiteral("Buzon-731");
+const QString kWindowsAccount = QStringLiteral("ana.win");
+const QString kWindowsPassword = QStringLiteral("Clave-Ñandú-907");
+const QString kEmployeeMail = QStringLiteral("ana.perez@empresa.test");
+
+const QString kNoAutorizado = QStringLiteral("Usted no esta autorizado para aprobar esta solicitud.");
+const QString kNoVisualizado = QStringLiteral("No ha Visualizado el archivo Por Favor Verifique...");
+const QString kSinUsuarioWindows =
+    QStringLiteral("Usted no tiene asociado su usario de windows, por favor contactar al administrador del sistema.");
+const QString kConfirmacion = QStringLiteral("Está seguro de realizar este proceso?");
+
+const QByteArray kDocument = QByteArrayLiteral("%PDF-1.4\n soporte del caso 9001 \x00\xff\n%%EOF\n");
+
+// The history statement, its blanks spelled out.
+QString Historico()
+{
+    const QString b23(23, u' ');
+    const QString b10(10, u' ');
+    return QStringLiteral(" INSERT INTO WF_NHTAR (ACT_USUA, ACT_HORA, ACT_ESTA, COD_EMPR,") + b23 +
+           QStringLiteral("CAS_CONT, RMT_CONT, PAD_CONT, COD_FLUJ,") + b23 +
+           QStringLiteral("COD_PROC, COD_RESP, COD_EMPL, NRO_CONT,") + b23 +
+           QStringLiteral("FEC_REGI, COD_ESTA)  VALUES (:P_ACT_USUA, :P_ACT_HORA, :P_ACT_ESTA, :P_COD_EMPR,") + b10 +
+           QStringLiteral(":P_CAS_CONT, :P_RMT_CONT, :P_PAD_CONT, :P_COD_FLUJ,") + b10 +
+           QStringLiteral(":P_COD_PROC, :P_COD_RESP, :P_COD_EMPL, :P_NRO_CONT,") + b10 +
+           QStringLiteral(":P_FEC_REGI, :P_COD_ESTA) ");
+}
+
+QStringList Strings(const QJsonValue& value)
+{
+    QStringList list;
+    for (const QJsonValue& item : value.toArray()) list << item.toString();
+    return list;
+}
+
+QStringList BodyLines(const QString& text)
+{
+    QStringList list = text.split(QRegularExpression(QStringLiteral("\r\n|\n")));
+    if (!list.isEmpty() && list.last().isEmpty()) list.removeLast();
+    return list;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    if (!QFileInfo(path).isFile()) return QByteArray("<not a file>");  // a device would never end
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// What the progress window shows each time it paints: process | employee | done | errors | ended.
+class ProgressRecorder : public QObject {
+public:
+    // Not owned by the window: what it saw outlives the window's release.
+    explicit ProgressRecorder(TFrmInfoP50* form) : FForm(form) { form->installEventFilter(this); }
+    QStringList Shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == FForm && event->type() == QEvent::Paint) {
+            const QString now = QStringList{FForm->LblProceso->text(), FForm->LblEmpleado->text(),
+                                            QString::number(FForm->Terminados()), QString::number(FForm->Errores()),
+                                            FForm->Finalizado() ? QStringLiteral("fin") : QStringLiteral("-"),
+                                            FForm->LblError->text()}
+                                    .join(u'|');
+            if (Shown.isEmpty() || Shown.last() != now) Shown << now;
+        }
+        return false;
+    }
+
+private:
+    TFrmInfoP50* FForm;
+};
+
+// The application server with EjecutarSQL refusing the history statement with an error text;
+// everything else reaches the real server.
+class THistoryRefusingServer : public TAppServer {
+public:
+    explicit THistoryRefusingServer(std::shared_ptr<TAppServer> real) : FReal(std::move(real)) {}
+
+    TDataPacket GetRecords(const QString& providerName, const QString& commandText, const TParams& params) override
+    {
+        return FReal->GetRecords(providerName, commandText, params);
+    }
+    void ApplyUpdate(const QString& providerName, const TUpdateRequest& update) override
+    {
+        FReal->ApplyUpdate(providerName, update);
+    }
+    int EjecutarSQL(Variant& statementAndValues, Variant& output, WideString& errorText) override
+    {
+        if (statementAndValues[0].AsString().contains(QLatin1String("WF_NHTAR"))) {
+            errorText = QStringLiteral("database is locked");
+            return 1;
+        }
+        return FReal->EjecutarSQL(statementAndValues, output, errorText);
+    }
+    int BuscarPathProgramaArreglo(Variant& programs, const UnicodeString& credentials, UnicodeString& userType,
+                                  UnicodeString& userCode, Variant& answer) override
+    {
+        return FReal->BuscarPathProgramaArreglo(programs, credentials, userType, userCode, answer);
+    }
+
+private:
+    std::shared_ptr<TAppServer> FReal;
+};
+
+class PaymentsProcesar : public PaymentsFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        drive = folder.filePath(QStringLiteral("C"));
+        ASSERT_TRUE(QDir().mkpath(drive + QStringLiteral("/VELKOR/Version")));
+        ASSERT_TRUE(QDir().mkpath(drive + QStringLiteral("/Velkor/Duvo/nm/wrk")));
+        ASSERT_TRUE(QDir().mkpath(drive + QStringLiteral("/Integracion")));
+        FHadDrive = qEnvironmentVariableIsSet("VNMRUVEL_DRIVE_C");
+        FOldDrive = qgetenv("VNMRUVEL_DRIVE_C");
+        qputenv("VNMRUVEL_DRIVE_C", drive.toLocal8Bit());
+
+        PaymentsFixture::SetUp();
+
+        smtp = std::make_unique<SmtpTestServer>(SmtpTestServer::Options{kMailUser, kMailPassword, {}, {}, false});
+        QFile ini(drive + QStringLiteral("/VELKOR/Version/Textos.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[CORREO]\r\nSERVIDOR=127.0.0.1\r\nPORT=%1\r\n").arg(smtp->Port()).toUtf8());
+        ini.close();
+
+        db.Insert("GN_USUAR", {{"COD_USUA", "ANA"}, {"NOM_USUA", "Ana Nómina"}, {"USU_MBOX", kMailUser},
+                               {"PAS_MBOX", kMailPassword}, {"COD_EMPL", 555.0}, {"USU_WIND", kWindowsAccount}});
+        EXPECT_EQ(QString(), db.Exec(QStringLiteral("UPDATE BI_EMPLE SET BOX_MAIL = ? WHERE COD_EMPL = 1001"), {kEmployeeMail}));
+        for (const char* tipo : {"AP", "IC", "RZ"})
+            db.Insert("GN_INFNO", {{"COD_EMPR", 1}, {"COD_PROG", "VNmRuvel"}, {"TIP_MAIL", tipo},
+                                   {"ASU_NTOM", QStringLiteral("Solicitud <<numsoli>> %1").arg(QLatin1String(tipo))},
+                                   {"CUE_RPOM", QStringLiteral("Señor(a) <<NomEmpl>>:\r\nSu solicitud <<numsoli>> fue "
+                                                               "decidida (<<NUMSOLI>>).\r\nÁrea de Nómina")}});
+        // The same type for another company and another program: never the one meant.
+        db.Insert("GN_INFNO", {{"COD_EMPR", 2}, {"COD_PROG", "VNmRuvel"}, {"TIP_MAIL", "RZ"}, {"ASU_NTOM", "OTRA"}});
+        db.Insert("GN_INFNO", {{"COD_EMPR", 1}, {"COD_PROG", "VOtroPrg"}, {"TIP_MAIL", "RZ"}, {"ASU_NTOM", "OTRO"}});
+        AddPayment({{"RMT_RUVE", 7}, {"CAS_CONT", 9001}, {"MES_PAGO", 2}});
+
+        Application->CreateForm(DtmCorreos);
+        Application->CreateForm(FrmUsuario);
+
+        Application->OnShowModal = [this](TForm& form) -> TModalResult {
+            if (&form != FrmUsuario) return mrCancel;
+            ++dialogs;
+            FrmUsuario->EdtPass->setText(dialogPassword);
+            return dialogAnswer;
+        };
+        Application->CreationHook = [this](TComponent& created) {
+            if (auto* form = dynamic_cast<TFrmInfoP50*>(&created)) {
+                progress = form;
+                recorder = std::make_unique<ProgressRecorder>(form);
+                ++progressWindows;
+            }
+        };
+        TShellLauncher::SetLauncher({nullptr, [this](const QString& program, const QStringList& arguments) {
+                                         editor << QStringList{program, arguments.join(u' ')}.join(u'|');
+                                         logAtEditor = ReadAll(MailLogPath());
+                                         progressGoneAtEditor = progress.isNull();
+                                         return true;
+                                     }});
+        qputenv("VNMRUVEL_EDITOR", "visor-de-texto --solo-lectura");
+
+        ReopenUser();
+        OpenAsTheScreenDoes();
+        ViewDocument();
+    }
+
+    void TearDown() override
+    {
+        TShellLauncher::SetLauncher({});
+        qunsetenv("VNMRUVEL_EDITOR");
+        Application->OnShowModal = nullptr;
+        Application->CreationHook = nullptr;
+        delete FrmUsuario;
+        FrmUsuario = nullptr;
+        delete DtmCorreos;
+        DtmCorreos = nullptr;
+        PaymentsFixture::TearDown();
+        smtp.reset();
+        if (FHadDrive) qputenv("VNMRUVEL_DRIVE_C", FOldDrive);
+        else qunsetenv("VNMRUVEL_DRIVE_C");
+    }
+
+    // What the screen does when it is created: the user's GN_USUAR row.
+    void ReopenUser()
+    {
+        dm->QryGnUsuar->Close();
+        dm->QryGnUsuar->ParamByName(QStringLiteral("P_COD_USUA")).SetAsString(QStringLiteral("ANA"));
+        dm->QryGnUsuar->Open();
+    }
+
+    // What the document button leaves behind: the case's document waiting in the service's inbox,
+    // its local copy, and the two hand-over fields.
+    void ViewDocument()
+    {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(InboxPath()).path()));
+        QFile inbox(InboxPath());
+        ASSERT_TRUE(inbox.open(QIODevice::WriteOnly));
+        inbox.write(kDocument);
+        inbox.close();
+        QFile local(LocalPath());
+        ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+        local.write(kDocument);
+        local.close();
+        dm->gStRutaArchivo = LocalPath();
+        dm->gStWebse = Service();
+    }
+
+    QString Service() const { return folder.filePath(QStringLiteral("documentos")); }
+    QString InboxPath() const { return Service() + QStringLiteral("/inbox/1/1001/9001/VNmRuvel/soporte.pdf"); }
+    QString ArchivePath() const { return Service() + QStringLiteral("/archive/1/1001/9001/VNmRuvel/soporte.pdf"); }
+    QString LocalPath() const { return drive + QStringLiteral("/Integracion/soporte.pdf"); }
+    QString MailLogPath() const { return drive + QStringLiteral("/Velkor/Duvo/nm/wrk/MailLog.txt"); }
+
+    // Answers the boxes: the confirmation as told (recorded), any other box OK (its text returned).
+    void AnswerBoxes(QStringList& shown)
+    {
+        Application->OnMessageDlg = [this, &shown](const QString& message, TMsgDlgType type,
+                                                   const TMsgDlgButtons& buttons) -> TModalResult {
+            if (type == mtConfirmation) {
+                confirmations << message;
+                EXPECT_EQ(TMsgDlgButtons({mbYes, mbNo}), buttons);
+                return confirmAnswer;
+            }
+            shown << message;
+            return mrOk;
+        };
+    }
+
+    // The user sets the state of the record and posts it; the message box shown, "" when none.
+    QString Decide(const char* state)
+    {
+        QStringList shown;
+        AnswerBoxes(shown);
+        MarkTrace();
+        before = SqlDateTimeText(TDateTime::Now());
+        Application->Dispatch([&] {
+            dm->QryNmRuvel->Edit();
+            dm->QryNmRuvelEST_SOLI->SetAsString(QString::fromLatin1(state));
+            dm->QryNmRuvel->Post();
+        });
+        after = SqlDateTimeText(TDateTime::Now());
+        Application->OnMessageDlg = nullptr;
+        return shown.join(u'\n');
+    }
+
+    // A further decision of the record as it stands, the way the reaction calls it.
+    QString DecideAgain()
+    {
+        QStringList shown;
+        AnswerBoxes(shown);
+        MarkTrace();
+        Application->Dispatch([&] { dm->Procesar(); });
+        Application->OnMessageDlg = nullptr;
+        return shown.join(u'\n');
+    }
+
+    QStringList History() const
+    {
+        return db.Dump(QStringLiteral("SELECT ACT_USUA, ACT_ESTA, COD_EMPR, CAS_CONT, RMT_CONT, PAD_CONT, COD_FLUJ, "
+                                      "COD_PROC, COD_RESP, COD_EMPL, NRO_CONT, COD_ESTA FROM WF_NHTAR"));
+    }
+    std::vector<SqlTraceLine> HistoryLines() const
+    {
+        std::vector<SqlTraceLine> out;
+        for (const SqlTraceLine& l : TraceSinceMark())
+            if (l.Kind == QLatin1String("execute") && l.Sql.contains(QLatin1String("WF_NHTAR"))) out.push_back(l);
+        return out;
+    }
+
+    // Nothing of steps 6 to 12 happened, and the viewed document is where it was.
+    void ExpectNothingDone()
+    {
+        EXPECT_FALSE(QFile::exists(ArchivePath()));
+        EXPECT_EQ(0, smtp->Messages().size());
+        EXPECT_FALSE(QFile::exists(MailLogPath()));
+        EXPECT_EQ(QStringList(), editor);
+        EXPECT_EQ(0, progressWindows);
+        EXPECT_EQ(QStringList(), History());
+        EXPECT_TRUE(HistoryLines().empty());
+        EXPECT_EQ(kDocument, ReadAll(InboxPath()));
+        EXPECT_FALSE(FrmNmRuvel->_MTOMClientObject);
+    }
+
+    QTemporaryDir folder;
+    QString drive;
+    std::unique_ptr<SmtpTestServer> smtp;
+
+    TModalResult confirmAnswer = mrYes;
+    QStringList confirmations;
+    TModalResult dialogAnswer = mrOk;
+    QString dialogPassword = kWindowsPassword;
+    int dialogs = 0;
+
+    QPointer<TFrmInfoP50> progress;
+    std::unique_ptr<ProgressRecorder> recorder;
+    int progressWindows = 0;
+
+    QStringList editor;
+    QByteArray logAtEditor;
+    bool progressGoneAtEditor = false;
+    QString before, after;
+
+private:
+    bool FHadDrive = false;
+    QByteArray FOldDrive;
+};
+
+// ---- the whole road of a decision
+
+TEST_F(PaymentsProcesar, RejectionRunsEveryStepInOrder)
+{
+    EXPECT_EQ(QString(), Decide("N"));
+
+    EXPECT_EQ(QStringList{kConfirmacion}, confirmations);
+    EXPECT_EQ(1, dialogs);
+    EXPECT_EQ(kWindowsPassword, dm->gStPass);
+
+    // The request of the upload, in the record's order.
+    ASSERT_TRUE(FrmNmRuvel->_MTOMClientObject);
+    const TDocumentRequest& r = FrmNmRuvel->_MTOMClientObject->Request;
+    EXPECT_EQ(1, r.Company);
+    EXPECT_EQ(1001, r.Employee);
+    EXPECT_EQ(9001, r.Case);
+    EXPECT_EQ(QStringLiteral("VNmRuvel"), r.Program);
+    EXPECT_EQ(501, r.RequestCode);
+    EXPECT_EQ(9001, r.CaseSecond);
+    EXPECT_EQ(kWindowsAccount, r.WindowsAccount);
+    EXPECT_EQ(kWindowsPassword, r.WindowsPassword);
+    EXPECT_EQ(kDocument, FrmNmRuvel->ByteDyArray);
+    EXPECT_EQ(kDocument, ReadAll(ArchivePath()));
+
+    // The notification of a rejection.
+    const QList<QJsonObject> messages = smtp->Messages();
+    ASSERT_EQ(1, messages.size()) << smtp->Log().toStdString();
+    EXPECT_EQ(QStringList{kEmployeeMail}, Strings(messages[0]["rcpt_tos"]));
+    EXPECT_EQ(kMailUser, messages[0]["from_addr"].toString());
+    EXPECT_EQ(QStringLiteral("Solicitud <<numsoli>> RZ"), messages[0]["subject"].toString());
+
+    // The log, complete and closed when the editor was started on it, the progress window gone.
+    EXPECT_EQ(QByteArrayLiteral("Correo Enviado Exitosamente\r\n"), ReadAll(MailLogPath()));
+    EXPECT_EQ(QStringList{QStringLiteral("visor-de-texto|--solo-lectura ") + QFileInfo(MailLogPath()).absoluteFilePath()},
+              editor);
+    EXPECT_EQ(QByteArrayLiteral("Correo Enviado Exitosamente\r\n"), logAtEditor);
+    EXPECT_TRUE(progressGoneAtEditor);
+    EXPECT_EQ(1, progressWindows);
+
+    // Both copies of the document gone; the path kept.
+    EXPECT_FALSE(QFile::exists(LocalPath()));
+    EXPECT_FALSE(QFile::exists(InboxPath()));
+    EXPECT_EQ(LocalPath(), dm->gStRutaArchivo);
+
+    // The history row, as the server received it and as it was stored.
+    const std::vector<SqlTraceLine> lines = HistoryLines();
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ(Historico(), lines[0].Sql);
+    ASSERT_EQ(14u, lines[0].Params.size());
+    QStringList params;
+    for (const SqlTraceParam& p : lines[0].Params) params << p.Name + u' ' + p.Type + u' ' + p.Text();
+    const QString hora = lines[0].Params[1].Text();
+    const QString registro = lines[0].Params[12].Text();
+    EXPECT_LE(before, hora);
+    EXPECT_LE(hora, registro);
+    EXPECT_GE(after, registro);
+    params[1] = QStringLiteral("P_ACT_HORA DateTime now");
+    params[12] = QStringLiteral("P_FEC_REGI DateTime now");
+    EXPECT_EQ(QStringList({"P_ACT_USUA String ANA", "P_ACT_HORA DateTime now", "P_ACT_ESTA String A",
+                           "P_COD_EMPR Integer 1", "P_CAS_CONT Integer 9001", "P_RMT_CONT Integer 2",
+                           "P_PAD_CONT Integer 2", "P_COD_FLUJ Integer 3", "P_COD_PROC Integer 2",
+                           "P_COD_RESP Float 555", "P_COD_EMPL Float 1001", "P_NRO_CONT String C-1001",
+                           "P_FEC_REGI DateTime now", "P_COD_ESTA Integer 2"}),
+              params);
+    EXPECT_EQ(QStringList{"ANA|A|1|9001|2|2|3|2|555|1001|C-1001|2"}, History());
+
+    // The Windows password went nowhere but the request.
+    EXPECT_FALSE(trace.Contents().contains(kWindowsPassword.toUtf8()));
+    EXPECT_FALSE(ReadAll(MailLogPath()).contains(kWindowsPassword.toLatin1()));
+    EXPECT_EQ(QStringLiteral("N"), db.Dump(QStringLiteral("SELECT EST_SOLI FROM NM_RUVEL WHERE RMT_RUVE = 7")).value(0));
+}
+
+TEST_F(PaymentsProcesar, ProgressWindowShowsTheNotificationAndEnds)
+{
+    EXPECT_EQ(QString(), Decide("I"));
+    ASSERT_NE(nullptr, recorder);
+    EXPECT_EQ(QStringList({"Iniciando el proceso...||0|0|-|",
+                           "Enviando correo de notifación...||0|0|-|",
+                           "Enviando correo de notifación...|Empleado: 1001 - PEREZ ANA|0|0|-|",
+                           "Enviando correo de notifación...|Empleado: 1001 - PEREZ ANA|1|0|-|",
+                           "Proceso terminado|Empleado: 1001 - PEREZ ANA|1|0|fin|"}),
+              recorder->Shown);
+    EXPECT_TRUE(progress.isNull());
+}
+
+// ---- the notification text of each decision
+
+struct PlantillaCaso {
+    const char* name;
+    const char* state;
+    const char* subject;
+};
+void PrintTo(const PlantillaCaso& c, std::ostream* os) { *os << c.name; }
+
+class PaymentsProcesarTemplate : public PaymentsProcesar, public ::testing::WithParamInterface<PlantillaCaso> {};
+
+TEST_P(PaymentsProcesarTemplate, MarkersAreReplacedInTheBodyOnly)
+{
+    EXPECT_EQ(QString(), Decide(GetParam().state));
+    const QList<QJsonObject> messages = smtp->Messages();
+    ASSERT_EQ(1, messages.size()) << smtp->Log().toStdString();
+    EXPECT_EQ(QString::fromUtf8(GetParam().subject), messages[0]["subject"].toString());
+    EXPECT_EQ(QStringList({"Señor(a) PEREZ ANA:", "Su solicitud 9001 fue decidida (9001).", "Área de Nómina"}),
+              BodyLines(messages[0]["body"].toString()));
+    EXPECT_EQ(QString::fromUtf8(GetParam().subject), dm->gStAsunto);
+    EXPECT_EQ(QStringLiteral("Señor(a) PEREZ ANA:\r\nSu solicitud 9001 fue decidida (9001).\r\nÁrea de Nómina"),
+              dm->gStMensaje);
+    EXPECT_EQ(1, int(History().size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Payments, PaymentsProcesarTemplate,
+                         ::testing::Values(PlantillaCaso{"ApprovalUsesAP", "A", "Solicitud <<numsoli>> AP"},
+                                           PlantillaCaso{"InactivationUsesIC", "I", "Solicitud <<numsoli>> IC"},
+                                           PlantillaCaso{"RejectionUsesRZ", "N", "Solicitud <<numsoli>> RZ"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- refusals and quiet ends: nothing of the decision happens
+
+class PaymentsProcesarRefusal;
+struct RechazoCaso {
+    const char* name;
+    std::function<void(PaymentsProcesarRefusal&)> arrange;
+    QString shown;        // the message box, "" for a quiet end
+    int confirmations;    // confirmation boxes shown
+    int dialogs;          // credential dialogs shown
+};
+void PrintTo(const RechazoCaso& c, std::ostream* os) { *os << c.name; }
+
+class PaymentsProcesarRefusal : public PaymentsProcesar, public ::testing::WithParamInterface<RechazoCaso> {
+public:
+    PaymentsDatabase& Db() { return db; }
+    TDtmNmRuvel* Dm() { return dm; }
+    void Reopen()
+    {
+        ReopenUser();
+        OpenAsTheScreenDoes();
+    }
+    void Answers(TModalResult confirm, TModalResult dialog, const QString& password)
+    {
+        confirmAnswer = confirm;
+        dialogAnswer = dialog;
+        dialogPassword = password;
+    }
+};
+
+TEST_P(PaymentsProcesarRefusal, EndsBeforeAnythingIsDone)
+{
+    GetParam().arrange(*this);
+    EXPECT_EQ(GetParam().shown, Decide("N"));
+    EXPECT_EQ(GetParam().confirmations, int(confirmations.size()));
+    EXPECT_EQ(GetParam().dialogs, dialogs);
+    EXPECT_EQ(QString(), dm->gStPass);
+    ExpectNothingDone();
+    // The viewed document stays, unless the case removed it.
+    if (QString::fromLatin1(GetParam().name) != QLatin1String("ViewedDocumentGone")) {
+        EXPECT_EQ(kDocument, ReadAll(LocalPath()));
+    }
+    EXPECT_EQ(QStringLiteral("N"), db.Dump(QStringLiteral("SELECT EST_SOLI FROM NM_RUVEL WHERE RMT_RUVE = 7")).value(0));
+}
+
+void SetUser(PaymentsProcesarRefusal& t, const char* column, const QVariant& value)
+{
+    EXPECT_EQ(QString(), t.Db().Exec(QStringLiteral("UPDATE GN_USUAR SET %1 = ?").arg(QLatin1String(column)), {value}));
+    t.Reopen();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Payments, PaymentsProcesarRefusal,
+    ::testing::Values(
+        RechazoCaso{"NotTheResponsible", [](PaymentsProcesarRefusal& t) { SetUser(t, "COD_EMPL", 556.0); }, kNoAutorizado, 0, 0},
+        RechazoCaso{"NotTheResponsibleEvenWithoutDocument",
+                    [](PaymentsProcesarRefusal& t) {
+                        SetUser(t, "COD_EMPL", 666.0);
+                        t.Dm()->gStRutaArchivo.clear();
+                    },
+                    kNoAutorizado, 0, 0},
+        RechazoCaso{"UserWithoutEmployeeNumber", [](PaymentsProcesarRefusal& t) { SetUser(t, "COD_EMPL", QVariant()); },
+                    kNoAutorizado, 0, 0},
+        RechazoCaso{"CaseWithoutTask",
+                    [](PaymentsProcesarRefusal& t) {
+                        EXPECT_EQ(QString(), t.Db().Exec(QStringLiteral("UPDATE NM_RUVEL SET CAS_CONT = 9002")));
+                        t.Reopen();
+                    },
+                    kNoAutorizado, 0, 0},
+        RechazoCaso{"NoDocumentViewed", [](PaymentsProcesarRefusal& t) { t.Dm()->gStRutaArchivo.clear(); },
+                    kNoVisualizado, 0, 0},
+        RechazoCaso{"ViewedDocumentGone", [](PaymentsProcesarRefusal& t) { QFile::remove(t.Dm()->gStRutaArchivo); },
+                    kNoVisualizado, 0, 0},
+        RechazoCaso{"ConfirmationNo", [](PaymentsProcesarRefusal& t) { t.Answers(mrNo, mrOk, kWindowsPassword); },
+                    QString(), 1, 0},
+        RechazoCaso{"ConfirmationClosed", [](PaymentsProcesarRefusal& t) { t.Answers(mrCancel, mrOk, kWindowsPassword); },
+                    QString(), 1, 0},
+        RechazoCaso{"NoWindowsAccount", [](PaymentsProcesarRefusal& t) { SetUser(t, "USU_WIND", QVariant()); },
+                    kSinUsuarioWindows, 1, 0},
+        RechazoCaso{"DialogCancelled", [](PaymentsProcesarRefusal& t) { t.Answers(mrYes, mrCancel, kWindowsPassword); },
+                    QString(), 1, 1},
+        RechazoCaso{"EmptyPasswordAccepted", [](PaymentsProcesarRefusal& t) { t.Answers(mrYes, mrOk, QString()); },
+                    QString(), 1, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the password is asked until one is accepted, then never again
+
+TEST_F(PaymentsProcesar, CancelledDialogAsksAgainAcceptedOneNever)
+{
+    dialogAnswer = mrCancel;
+    EXPECT_EQ(QString(), Decide("N"));
+    EXPECT_EQ(1, dialogs);
+    EXPECT_EQ(QStringList(), History());
+
+    dialogAnswer = mrOk;
+    EXPECT_EQ(QString(), DecideAgain());
+    EXPECT_EQ(2, dialogs);
+    EXPECT_EQ(1, int(History().size()));
+
+    // The next decision neither shows the dialog nor tests the Windows account.
+    EXPECT_EQ(QString(), db.Exec(QStringLiteral("UPDATE GN_USUAR SET USU_WIND = NULL")));
+    ReopenUser();
+    ViewDocument();
+    EXPECT_EQ(QString(), DecideAgain());
+    EXPECT_EQ(2, dialogs);
+    EXPECT_EQ(3, int(confirmations.size()));
+    EXPECT_EQ(2, int(History().size()));
+    EXPECT_EQ(2, smtp->Messages().size());
+    EXPECT_EQ(QString(), FrmNmRuvel->_MTOMClientObject->Request.WindowsAccount);
+    EXPECT_EQ(kWindowsPassword, FrmNmRuvel->_MTOMClientObject->Request.WindowsPassword);
+}
+
+TEST_F(PaymentsProcesar, SecondDecisionWithoutViewingAgainIsRefused)
+{
+    EXPECT_EQ(QString(), Decide("N"));
+    EXPECT_EQ(QStringList({kNoVisualizado}), QStringList({DecideAgain()}));
+    EXPECT_EQ(1, int(History().size()));
+}
+
+// ---- a failed notification is logged and the decision goes on
+
+TEST_F(PaymentsProcesar, FailedNotificationIsLoggedAndTheDecisionGoesOn)
+{
+    EXPECT_EQ(QString(), db.Exec(QStringLiteral("UPDATE BI_EMPLE SET BOX_MAIL = NULL WHERE COD_EMPL = 1001")));
+    EXPECT_EQ(QString(), Decide("N"));
+
+    const QByteArray expected = QByteArrayLiteral("Problemas Enviando Correo : La c\xe9" "dula: 1001 no tiene parametrizado "
+                                                  "el campo Mail Box en el Maestro de Empleado.\rRevise por favor.\r\n");
+    EXPECT_EQ(expected, ReadAll(MailLogPath()));
+    EXPECT_EQ(expected, logAtEditor);
+    EXPECT_EQ(0, smtp->Messages().size());
+    EXPECT_FALSE(QFile::exists(LocalPath()));
+    EXPECT_FALSE(QFile::exists(InboxPath()));
+    EXPECT_EQ(QStringList{"ANA|A|1|9001|2|2|3|2|555|1001|C-1001|2"}, History());
+}
+
+TEST_F(PaymentsProcesar, LogOfTheLatestNotificationOnly)
+{
+    QFile old(MailLogPath());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("Problemas Enviando Correo : de antes\r\nmas texto\r\n");
+    old.close();
+    EXPECT_EQ(QString(), Decide("N"));
+    EXPECT_EQ(QByteArrayLiteral("Correo Enviado Exitosamente\r\n"), ReadAll(MailLogPath()));
+}
+
+// ---- the mail log cannot be created: nothing after the upload
+
+TEST_F(PaymentsProcesar, MissingLogFolderFailsAfterTheUploadOnly)
+{
+    ASSERT_TRUE(QDir(drive + QStringLiteral("/Velkor/Duvo/nm/wrk")).removeRecursively());
+    QStringList shown;
+    AnswerBoxes(shown);
+    MarkTrace();
+    EXPECT_THROW(dm->Procesar(), EInOutError);
+    Application->OnMessageDlg = nullptr;
+
+    EXPECT_EQ(kDocument, ReadAll(ArchivePath()));  // the upload came before
+    EXPECT_EQ(1, progressWindows);
+    EXPECT_TRUE(progress.isNull());                // released
+    EXPECT_EQ(0, smtp->Messages().size());
+    EXPECT_EQ(QStringList(), editor);
+    EXPECT_EQ(kDocument, ReadAll(LocalPath()));
+    EXPECT_EQ(kDocument, ReadAll(InboxPath()));
+    EXPECT_TRUE(HistoryLines().empty());
+    EXPECT_EQ(QStringList(), History());
+}
+
+// ---- an error while the progress window is shown goes to the window, and the decision goes on
+
+TEST_F(PaymentsProcesar, UnwritableLogGivesItsErrorToTheProgressWindow)
+{
+    // The log opens, but no line can be written to it.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), MailLogPath()));
+    EXPECT_EQ(QString(), Decide("N"));
+
+    ASSERT_NE(nullptr, recorder);
+    ASSERT_FALSE(recorder->Shown.isEmpty());
+    const QStringList ultimo = recorder->Shown.last().split(u'|');
+    ASSERT_EQ(6, ultimo.size());
+    EXPECT_EQ(QStringLiteral("Proceso terminado"), ultimo[0]);
+    EXPECT_EQ(QStringLiteral("1"), ultimo[3]) << "one error";
+    EXPECT_EQ(QStringLiteral("fin"), ultimo[4]);
+    EXPECT_TRUE(ultimo[5].contains(QStringLiteral("No se puede escribir en el archivo"))) << ultimo[5].toStdString();
+    EXPECT_TRUE(progress.isNull());
+
+    EXPECT_EQ(1, smtp->Messages().size());
+    EXPECT_EQ(1, int(editor.size()));
+    EXPECT_FALSE(QFile::exists(LocalPath()));
+    EXPECT_FALSE(QFile::exists(InboxPath()));
+    EXPECT_EQ(1, int(History().size()));
+}
+
+// ---- the server refuses the history row: everything else is done
+
+TEST_F(PaymentsProcesar, RefusedHistoryRowShowsTheServersText)
+{
+    TLogonContext logon;
+    logon.Protocol = QStringLiteral("SQLITE");
+    logon.Alias = db.Path();
+    FrmNmRuvel->DCOMCnction->SetAppServer(std::make_shared<THistoryRefusingServer>(TAppServerRegistry::CreateServer(
+        QString::fromUtf16(kVNmRuvelServerGUID), QString::fromUtf16(kVNmRuvelServerName), logon)));
+
+    EXPECT_EQ(QStringLiteral("Error al insertar en el histórico WF_NHTAR. ") + kCR + QStringLiteral("database is locked"),
+              Decide("N"));
+    EXPECT_EQ(1, smtp->Messages().size());
+    EXPECT_FALSE(QFile::exists(LocalPath()));
+    EXPECT_FALSE(QFile::exists(InboxPath()));
+    EXPECT_EQ(QStringList(), History());
+    EXPECT_EQ(QStringLiteral("N"), db.Dump(QStringLiteral("SELECT EST_SOLI FROM NM_RUVEL WHERE RMT_RUVE = 7")).value(0));
+}
+
+// ---- no template for the decision: the mail still goes, empty
+
+TEST_F(PaymentsProcesar, MissingTemplateSendsAnEmptyMail)
+{
+    EXPECT_EQ(QString(), db.Exec(QStringLiteral("DELETE FROM GN_INFNO WHERE COD_EMPR = 1 AND COD_PROG = 'VNmRuvel'")));
+    EXPECT_EQ(QString(), Decide("N"));
+    EXPECT_EQ(QString(), dm->gStAsunto);
+    EXPECT_EQ(QString(), dm->gStMensaje);
+    const QList<QJsonObject> messages = smtp->Messages();
+    ASSERT_EQ(1, messages.size()) << smtp->Log().toStdString();
+    EXPECT_EQ(QString(), messages[0]["subject"].toString());
+    EXPECT_EQ(QStringList(), BodyLines(messages[0]["body"].toString()));
+    EXPECT_EQ(1, int(History().size()));
+}
+
+// ---- decisions in a row leave one client and no progress window behind
+
+TEST_F(PaymentsProcesar, DecisionsInARowLeaveOneClientAndNoWindow)
+{
+    const int owned = Application->ComponentCount();
+    for (int i = 0; i < 4; ++i) {
+        if (i) ViewDocument();
+        EXPECT_EQ(QString(), i ? DecideAgain() : Decide("N"));
+    }
+    EXPECT_EQ(owned, Application->ComponentCount());
+    EXPECT_EQ(4, progressWindows);
+    EXPECT_TRUE(progress.isNull());
+    EXPECT_EQ(4, int(History().size()));
+    EXPECT_EQ(4, smtp->Messages().size());
+    EXPECT_EQ(1, dialogs);
+}
+
+}  // namespace
