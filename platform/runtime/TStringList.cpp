@@ -31,7 +31,7 @@ int TStringList::IndexOf(const QString& s) const
 QString TStringList::Text() const
 {
     QString out;
-    for (const QString& s : FItems) out += s + QStringLiteral("\r\n");
+    for (const QString& s : FItems) out += s + u'\n';  // the line break of this platform
     return out;
 }
 

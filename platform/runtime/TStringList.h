@@ -18,7 +18,7 @@ public:
     void Delete(int index);
     int IndexOf(const QString& s) const;       // ignoring the case of a..z, as the runtime's lists do
 
-    QString Text() const;                      // each line followed by a line break
+    QString Text() const;                      // each line followed by a line break (LF)
     void SetText(const QString& text);
     QString CommaText() const;
     void SetCommaText(const QString& text);    // SplitCommaText

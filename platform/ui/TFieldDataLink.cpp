@@ -89,7 +89,10 @@ void TFieldDataLink::DataSetScrolled()
 
 void TFieldDataLink::RecordChanged(TField* field)
 {
-    if (field && field != FField) return;
+    // A calculated or lookup field is computed anew after each change of a data field: its
+    // control follows every change of the record.
+    const bool derived = FField && FField->FieldKind() != fkData;
+    if (field && field != FField && !derived) return;
     FModified = false;
     Notify(OnDataChange);
 }

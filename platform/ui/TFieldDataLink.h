@@ -3,7 +3,8 @@
 // A control is an ordinary Qt widget that owns one of these; the dataset knows nothing of widgets.
 //
 //   SetDataSource / SetFieldName   what the control shows; Field() is resolved at every open
-//   OnDataChange       show Field() anew (record moved, rows changed, this field changed, opened/closed)
+//   OnDataChange       show Field() anew (record moved, rows changed, this field changed, opened/closed;
+//                      for a calculated or lookup field, any field of the record changed)
 //   OnEditingChange    the dataset entered or left edit/insert
 //   OnUpdateData       write the control's pending value into Field() now (leaving, Enter, a post)
 //   OnActiveChange     the dataset opened or closed

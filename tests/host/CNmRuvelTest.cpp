@@ -8,6 +8,7 @@
 #include "platform/suite/Ugnnorma.h"
 #include "platform/ui/TApplication.h"
 
+#include "HostDatabase.h"
 #include "ModuleSpy.h"
 #include "QtPrinters.h"
 
@@ -26,7 +27,7 @@ namespace {
 struct LoadArgs {
     intptr_t first = 0;
     const char16_t* protocol = u"SQLITE";
-    const char16_t* alias = u"/var/lib/vnm/demo.db";
+    const char16_t* alias = HostDatabase();
     const char16_t* server = u"servidor1";
     const char16_t* user = u"ana";
     const char16_t* password = u"clave-de-prueba";
@@ -87,7 +88,7 @@ TEST_F(HostLoad, StoresTheLogonContextAndTheConstants)
     ASSERT_NE(LoadW(a), VnmWindowHandle(0));
 
     EXPECT_EQ(gStProtocolo, QStringLiteral("SQLITE"));
-    EXPECT_EQ(gStAliasCnx, QStringLiteral("/var/lib/vnm/demo.db"));
+    EXPECT_EQ(gStAliasCnx, HostDatabasePath());
     EXPECT_EQ(gStParSrv, QStringLiteral("servidor1"));
     EXPECT_EQ(gStParUsu, QStringLiteral("ana"));
     EXPECT_EQ(gStParPas, QStringLiteral("clave-de-prueba"));
@@ -108,7 +109,7 @@ TEST_F(HostLoad, TheRuntimeFormStoresTheSameTexts)
     LoadArgs a;
     a.extra = u"x andes";
     ASSERT_NE(LoadBstr(a), VnmWindowHandle(0));
-    EXPECT_EQ(gStAliasCnx, QStringLiteral("/var/lib/vnm/demo.db"));
+    EXPECT_EQ(gStAliasCnx, HostDatabasePath());
     EXPECT_EQ(gStParUsu, QStringLiteral("ana"));
     EXPECT_EQ(gStParHpv, QStringLiteral("andes"));
     EXPECT_EQ(ListOf(gSlParams), QStringList{QStringLiteral("x")});
@@ -120,7 +121,13 @@ TEST_F(HostLoad, NullPointersAreEmptyTextsAndTheFirstArgumentIsNotRead)
     gStProtocolo = gStAliasCnx = gStParSrv = gStParUsu = gStParPas = gStParEmp = gStParHpv = QStringLiteral("antes");
     gStVersionCliente = gStFechaCliente = QStringLiteral("antes");
     LoadArgs a{INTPTR_MIN, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-    ASSERT_NE(LoadW(a), VnmWindowHandle(0));
+    // Without a protocol and a database the main window cannot reach its server: the load fails,
+    // after it has stored the texts.
+    TApplication::EnsureQtApplication();  // Qt's own start-up notices are not the module's
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadW(a), VnmWindowHandle(0));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Database protocol not supported: ''\n");
+    EXPECT_EQ(FrmNmRuvel, nullptr);
     for (const QString* g : {&gStProtocolo, &gStAliasCnx, &gStParSrv, &gStParUsu, &gStParPas, &gStParEmp, &gStParHpv,
                              &gStVersionCliente, &gStFechaCliente})
         EXPECT_EQ(*g, QString());

@@ -5,6 +5,8 @@
 #include "host/CNmRuvelApi.h"
 #include "platform/ui/TApplication.h"
 
+#include "HostDatabase.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 
@@ -35,7 +37,7 @@ public:
 
 VnmWindowHandle Load()
 {
-    return VNuLoadDllW(0, u"SQLITE", u"demo.db", u"", u"ana", u"clave", u"1", u"", u"1.0;hoy");
+    return VNuLoadDllW(0, u"SQLITE", HostDatabase(), u"", u"ana", u"clave", u"1", u"", u"1.0;hoy");
 }
 
 #ifndef VNM_HOST_CORE_APPLICATION

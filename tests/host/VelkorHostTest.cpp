@@ -5,6 +5,7 @@
 #include "apps/host/LogonDialog.h"
 #include "apps/host/ModuleLibrary.h"
 
+#include "HostDatabase.h"
 #include "QtPrinters.h"
 
 #include <QApplication>
@@ -58,7 +59,7 @@ TEST_F(HostProgram, EmbedsTheModulesWindowPassesResizesOnAndUnloadsOnClose)
 
     HostWindow window(module);
     LogonData logon;
-    logon.database = QStringLiteral("/tmp/no-importa.db");
+    logon.database = HostDatabasePath();
     logon.user = QStringLiteral("ana");
     logon.password = QStringLiteral("clave");
     logon.versionDate = QStringLiteral("1.0;01/02/2024");

@@ -1,13 +1,17 @@
 /* A host written in C: loads CNmRuvel.vrlx with dlopen and walks the module's lifecycle through its
    exports, as a host in any language would. Usage: host_c_test PATH/CNmRuvel.vrlx */
 
+#define _XOPEN_SOURCE 700 /* mkdtemp, nftw */
+
 #include "host/CNmRuvelApi.h"
 
 #include <dlfcn.h>
+#include <ftw.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <uchar.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 static int passed = 0;
@@ -63,6 +67,49 @@ static char* capture_end(void)
     if (size > 0 && fread(text, 1, (size_t)size, capture_file) != (size_t)size) text[0] = 0;
     fclose(capture_file);
     return text;
+}
+
+/* The main window's creation reaches its database: the loads use the demo database, made here in
+   a folder of the test's own and removed at the end. */
+static char db_dir[] = "/tmp/vnm_host_c_XXXXXX";
+static char db_path[256];
+static char16_t db16[256];
+
+static int make_database(void)
+{
+    pid_t pid;
+    int status = 0;
+    size_t i;
+    if (!mkdtemp(db_dir)) return 0;
+    snprintf(db_path, sizeof db_path, "%s/vnmruvel.db", db_dir);
+    for (i = 0; db_path[i]; ++i) db16[i] = (char16_t)(unsigned char)db_path[i];
+    db16[i] = 0;
+    pid = fork();
+    if (pid == 0) {
+        execl(VNM_DEMO_DB_PROGRAM, VNM_DEMO_DB_PROGRAM, db_path, (char*)0);
+        _exit(127);
+    }
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+static int remove_entry(const char* path, const struct stat* st, int flag, struct FTW* ftw)
+{
+    (void)st;
+    (void)flag;
+    (void)ftw;
+    return remove(path);
+}
+
+static void remove_database(void)
+{
+    nftw(db_dir, remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+/* True when text ends with tail. */
+static int ends_with(const char* text, const char* tail)
+{
+    size_t n = strlen(text), m = strlen(tail);
+    return n >= m && strcmp(text + n - m, tail) == 0;
 }
 
 static void* need(void* lib, const char* name)
@@ -121,6 +168,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    CHECK(make_database(), "the demo database is made for the loads");
+
     /* Before any load: the identity functions answer, the C forms with one static address. */
     guidNetW(&p1);
     guidNetW(&p2);
@@ -160,9 +209,18 @@ int main(int argc, char** argv)
         VnmUStrRelease(b);
     }
 
-    /* A load with null pointers: every text empty; the first argument is not read. */
+    /* A load with null pointers: every text empty, so the main window has no database to reach
+       and the load fails with the message; the first argument is not read. */
+    capture_begin();
     h1 = loadW((intptr_t)0x7fffffff, 0, 0, 0, 0, 0, 0, 0, 0);
-    CHECK(h1 != 0, "VNuLoadDllW with null texts returns a window handle");
+    err = capture_end();
+    CHECK(h1 == 0, "VNuLoadDllW with null texts fails: no database");
+    CHECK(ends_with(err, "Database protocol not supported: ''\n"), "the failed load writes its message");
+    free(err);
+    unload();
+
+    h1 = loadW((intptr_t)0x7fffffff, u"SQLITE", db16, 0, 0, 0, 0, 0, 0);
+    CHECK(h1 != 0, "VNuLoadDllW with a database and null texts otherwise returns a window handle");
     p2 = 0;
     guidNetW(&p2);
     CHECK(p2 == guidAddr, "while loaded getServerGuidNetW stores the same address as before the load");
@@ -205,16 +263,16 @@ int main(int argc, char** argv)
     free(err);
 
     /* Argument 9 with and without ";", the logon texts, and the runtime form. */
-    h1 = loadW(0, u"SQLITE", u"/tmp/vnm.db", u"", u"ana", u"secreto", u"1", u"uno \"dos tres\" AND X = 1",
+    h1 = loadW(0, u"SQLITE", db16, u"", u"ana", u"secreto", u"1", u"uno \"dos tres\" AND X = 1",
                u"2.5;2024-03-15");
     CHECK(h1 != 0, "VNuLoadDllW with a version and a date returns a handle");
     unload();
-    h1 = loadW(0, u"SQLITE", u"/tmp/vnm.db", u"", u"ana", u"secreto", u"1", u"   ", u"2.5");
+    h1 = loadW(0, u"SQLITE", db16, u"", u"ana", u"secreto", u"1", u"   ", u"2.5");
     CHECK(h1 != 0, "VNuLoadDllW with a version and no \";\" returns a handle");
     unload();
     {
         BSTR s[8];
-        const char16_t* t[8] = {u"SQLITE", u"/tmp/vnm.db", u"", u"ana", u"secreto", u"1", u"", u";2024-03-15"};
+        const char16_t* t[8] = {u"SQLITE", db16, u"", u"ana", u"secreto", u"1", u"", u";2024-03-15"};
         for (i = 0; i < 8; ++i) s[i] = VnmSysAllocString(t[i]);
         h1 = load(-1, s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7]);
         CHECK(h1 != 0, "VNuLoadDll with system strings returns a handle");
@@ -223,13 +281,20 @@ int main(int argc, char** argv)
         unload();
     }
 
-    h1 = load(42, 0, 0, 0, 0, 0, 0, 0, 0);
-    CHECK(h1 != 0, "VNuLoadDll with null system strings returns a handle");
-    unload();
+    /* The runtime form lets a failure out as an exception, which a C host cannot catch: only the
+       protocol and the database are given. */
+    {
+        BSTR protocol = VnmSysAllocString(u"SQLITE"), database = VnmSysAllocString(db16);
+        h1 = load(42, protocol, database, 0, 0, 0, 0, 0, 0);
+        CHECK(h1 != 0, "VNuLoadDll with null system strings but the database returns a handle");
+        VnmSysFreeString(protocol);
+        VnmSysFreeString(database);
+        unload();
+    }
 
     /* A second load without an unload makes a second window. */
-    h1 = loadW(0, u"SQLITE", u"a.db", 0, 0, 0, 0, 0, 0);
-    h2 = loadW(0, u"SQLITE", u"b.db", 0, 0, 0, 0, 0, 0);
+    h1 = loadW(0, u"SQLITE", db16, 0, 0, 0, 0, 0, 0);
+    h2 = loadW(0, u"SQLITE", db16, 0, 0, 0, 0, 0, 0);
     CHECK(h1 != 0 && h2 != 0 && h1 != h2, "a second load returns the handle of a second window");
     unload();
 
@@ -238,6 +303,7 @@ int main(int argc, char** argv)
     CHECK(p1 == guidAddr && wide_equals(p1, guid), "after the unload getServerGuidNetW stores the same address");
 
     dlclose(lib);
+    remove_database();
     printf("%d passed, %d failed\n", passed, failed);
     return failed ? 1 : 0;
 }

@@ -149,9 +149,10 @@ TEST_F(PaymentsCalcLookups, StatementsReachTheServerAsTheyStand)
 {
     ASSERT_EQ(155, kRadicado.size());
     AddPayment({{"CAS_CONT", 9001}});
+    MarkTrace();
     OpenAsTheScreenDoes();
     QStringList sql;
-    for (const SqlTraceLine& l : trace.Lines())
+    for (const SqlTraceLine& l : TraceSinceMark())
         if (l.Provider == "DtsPNmEmple" || l.Provider == "DtsPNmSouvr" || l.Provider == "DtsPTemporal") sql << l.Sql;
     EXPECT_EQ(QStringList({kEmple, kSouvr, kRadicado}), sql);
     EXPECT_EQ(kFullName + "|INT-1001|2500000.75|RAD-9001|S", CalcFields(dm));

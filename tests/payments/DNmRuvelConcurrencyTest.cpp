@@ -19,6 +19,7 @@ constexpr int kRecordsEach = 200;
 TEST(PaymentsConcurrency, ParallelInsertionsGetDistinctNumbersAndNoneIsLost)
 {
     PaymentsDatabase db;
+    db.Insert("GN_EMPRE", {{"COD_EMPR", 1}, {"INI_EMPR", "EMP1"}, {"NOM_EMPR", "EMPRESA UNO"}});
     db.Insert("NM_PAUVR", {{"COD_EMPR", 1}, {"TAS_EMPR", 12.5}, {"COD_CONC", 77}});
     QTemporaryDir traces;
 

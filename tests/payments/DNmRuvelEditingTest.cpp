@@ -64,6 +64,8 @@ TEST_P(PaymentsMissingRate, RefusesTheNewRecordAndLeavesNoneBehind)
     if (GetParam().openParameters) {
         OpenAsTheScreenDoes();
     } else {
+        dm->QryNmPauvr->Close();  // the fixture's window opened it for company 1
+        dm->QryNmRuvel->Close();
         dm->QryNmRuvel->Open();
     }
     dm->QryNmRuvel->Last();

@@ -105,7 +105,9 @@ class PaymentsDataSets : public PaymentsFixture, public ::testing::WithParamInte
 TEST_P(PaymentsDataSets, HaveTheirProviderStatementParametersFilterAndFields)
 {
     const DataSetCase& c = GetParam();
-    SClientDataSet* ds = dm->*c.dataSet;
+    // As the data module's creation leaves it: the fixture's window has worked on dm already.
+    TDtmNmRuvel fresh(nullptr);
+    SClientDataSet* ds = fresh.*c.dataSet;
     EXPECT_EQ(QString::fromLatin1(c.name), ds->Name());
     EXPECT_EQ(QString::fromLatin1(c.provider), ds->ProviderName());
     EXPECT_EQ(QString::fromUtf8(c.commandText), ds->CommandText());
@@ -175,6 +177,9 @@ TEST_F(PaymentsLayout, ProvidersOwnStatementsGetTheirParametersTyped)
 
 TEST_F(PaymentsLayout, OtherFieldsHaveTheSizesAndFormatsTheirReadersExpect)
 {
+    // As the data module's creation leaves them, before a dataset was opened.
+    TDtmNmRuvel fresh(nullptr);
+    TDtmNmRuvel* dm = &fresh;
     EXPECT_EQ(QStringList({"COD_EMPR|data|Smallint|0|||COD_EMPR||", "COD_EMPL|data|Float|0|||COD_EMPL||",
                            "NRO_CONT|data|String|12|||NRO_CONT||", "APE_EMPL|data|String|25|||APE_EMPL||",
                            "NOM_EMPL|data|String|25|||NOM_EMPL||", "COD_INTE|data|String|10|||COD_INTE||"}),
@@ -210,6 +215,10 @@ TEST_F(PaymentsLayout, StateListHoldsTheFourStatesInOrderAndIsPresentedByItsData
 
 TEST_F(PaymentsLayout, CreationAttachesTheScrollAndPostReactionsAndSendsNothing)
 {
+    // A data module of its own: the fixture's window has sent its statements already.
+    MarkTrace();
+    TDtmNmRuvel fresh(nullptr);
+    TDtmNmRuvel* dm = &fresh;
     EXPECT_TRUE(bool(dm->QryNmRuvel->AfterScroll));
     EXPECT_TRUE(bool(dm->QryNmRuvel->AfterPost));
     for (auto handler : {dm->QryNmRuvel->OnNewRecord, dm->QryNmRuvel->BeforeEdit, dm->QryNmRuvel->AfterEdit,
@@ -217,7 +226,7 @@ TEST_F(PaymentsLayout, CreationAttachesTheScrollAndPostReactionsAndSendsNothing)
         EXPECT_TRUE(bool(handler));
     EXPECT_TRUE(bool(dm->QryNmRuvelSAL_ANTE->OnChange));
     EXPECT_TRUE(bool(dm->QryNmRuvelSAL_NUEV->OnChange));
-    EXPECT_EQ(0u, trace.Lines().size());
+    EXPECT_EQ(0u, TraceSinceMark().size());
     for (auto* f : {&dm->gStRutaArchivo, &dm->gStWebse, &dm->gStPass, &dm->gStAsunto, &dm->gStMensaje})
         EXPECT_EQ(QString(), *f);
 }
@@ -225,8 +234,10 @@ TEST_F(PaymentsLayout, CreationAttachesTheScrollAndPostReactionsAndSendsNothing)
 TEST_F(PaymentsLayout, OpeningSendsTheStatementWithItsLineBreak)
 {
     AddPayment();
+    // The data module's own statement; the fixture's window has added its company condition to dm's.
+    TDtmNmRuvel fresh(nullptr);
     MarkTrace();
-    dm->QryNmRuvel->Open();
+    fresh.QryNmRuvel->Open();
     const std::vector<SqlTraceLine> lines = TraceSinceMark();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(QStringLiteral("DtsPNmRuvel"), lines.front().Provider);

@@ -131,6 +131,9 @@ protected:
         gStProtocolo = QStringLiteral("SQLITE");
         gStAliasCnx = db.Path();
         gStCodiUsua = QStringLiteral("ANA");
+        // The window's creation takes the user and the company from the logon.
+        gStParUsu = QStringLiteral("ANA");
+        gStParEmp = QStringLiteral("1");
         Application->Tag = 1;
         Application->CreateForm(DtmNmRuvel);
         Application->CreateForm(FrmNmRuvel);
@@ -148,6 +151,8 @@ protected:
         gStProtocolo.clear();
         gStAliasCnx.clear();
         gStCodiUsua.clear();
+        gStParUsu.clear();
+        gStParEmp.clear();
     }
 
     void AddReferenceData()
@@ -204,6 +209,7 @@ protected:
         dm->QryGnEmpre->Close();
         dm->QryGnEmpre->ParamByName(QStringLiteral("PSM_COD_EMPR")).SetAsSmallInt(int16_t(Application->Tag));
         dm->QryGnEmpre->Open();
+        dm->QryNmRuvel->Close();  // the window's creation opened it before the test's rows existed
         dm->QryNmRuvel->Open();
     }
 

@@ -29,6 +29,9 @@ int main(int argc, char** argv)
         gStProtocolo = QStringLiteral("SQLITE");
         gStAliasCnx = QString::fromLocal8Bit(argv[1]);
         gStCodiUsua = QStringLiteral("W%1").arg(worker);
+        // The window's creation takes the user and the company from the logon.
+        gStParUsu = gStCodiUsua;
+        gStParEmp = QString::number(company);
         Application->Tag = company;
         Application->CreateForm(DtmNmRuvel);
         Application->CreateForm(FrmNmRuvel);

@@ -145,7 +145,7 @@ TEST(TStringList, IndexErrorsAndText)
 {
     TStringList l{"a", "", "a"};
     EXPECT_EQ(3, l.Count());
-    EXPECT_EQ(QStringLiteral("a\r\n\r\na\r\n"), l.Text());
+    EXPECT_EQ(QStringLiteral("a\n\na\n"), l.Text());
     try {
         l.Strings(3);
         FAIL();

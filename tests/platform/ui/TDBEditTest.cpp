@@ -4,6 +4,7 @@
 #include "UiTestSupport.h"
 
 #include "platform/data/TField.h"
+#include "platform/data/TStringField.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/ui/TDBEdit.h"
 #include "platform/ui/TSpeedButton.h"
@@ -260,6 +261,27 @@ TEST_F(DBEdit, AClosedDatasetShowsNothingAndTakesNoText)
     TypeIntoAmount(QStringLiteral("99"));
     EXPECT_EQ(QString(), amount->Text());
     EXPECT_TRUE(amount->isReadOnly());
+}
+
+// A calculated field is computed anew after each change of a data field: its edit shows the new
+// value at once.
+TEST(DBEditCalculated, FollowsEveryChangeOfTheRecord)
+{
+    TApplication::EnsureQtApplication();
+    TClientDataSet cds;
+    auto* code = new TStringField(&cds, QStringLiteral("COD_EMPL"), 10);
+    auto* greeting = new TStringField(&cds, QStringLiteral("DtfSaludo"), 20, fkCalculated);
+    cds.OnCalcFields = [&](TDataSet*) { greeting->SetAsString(QStringLiteral("Hola ") + code->AsString()); };
+    cds.CreateDataSet();
+    cds.Append();
+    TDataSource source{&cds};
+    TDBEdit edit;
+    edit.SetDataSource(&source);
+    edit.SetDataField(QStringLiteral("DtfSaludo"));
+    EXPECT_EQ(QString(), edit.Text());  // a new record starts with its calculated fields empty
+
+    code->SetAsString(QStringLiteral("ANA"));
+    EXPECT_EQ(QStringLiteral("Hola ANA"), edit.Text());
 }
 
 }  // namespace
