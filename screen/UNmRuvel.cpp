@@ -4,6 +4,7 @@
 #include "payments/DNmRuvel.h"
 #include "platform/components/SDCOMConnection.h"
 #include "platform/components/TDBCmbCodigoBox.h"
+#include "platform/components/THTTPrioClientObject.h"
 #include "platform/components/TVInfoAyuda.h"
 #include "platform/components/TVNotas.h"
 #include "platform/components/TVPField.h"
@@ -13,8 +14,11 @@
 #include "platform/data/TDataSource.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/SysUtils.h"
+#include "platform/runtime/TStringList.h"
 #include "platform/suite/TMenuItem.h"
 #include "platform/suite/Ugnnorma.h"
+#include "platform/system/TShellLauncher.h"
+#include "platform/system/TWindowsPaths.h"
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TDBCheckBox.h"
 #include "platform/ui/TDBEdit.h"
@@ -614,7 +618,28 @@ void TFrmNmRuvel::BitBtnCalcularClick(TObject* /*Sender*/)
 
 void TFrmNmRuvel::SpdBttnDocumentosClick(TObject* /*Sender*/)
 {
-    // The document fetch comes with the document work.
+    TDtmNmRuvel* dm = DtmNmRuvel;
+    _MTOMClientObject = std::make_unique<THTTPrioClientObject>();
+    TDocumentRequest& request = _MTOMClientObject->Request;
+    request.Company = int32_t(Application->Tag);
+    request.Employee = dm->QryNmRuvelCOD_EMPL->AsInteger();
+    request.Case = dm->QryNmRuvelCAS_CONT->AsInteger();
+    request.Program = QStringLiteral("VNmRuvel");
+
+    dm->gStWebse = dm->QryGnWebseWES_URLU->IsNull() ? dm->QryGnWebseRUT_CONT->AsString() : dm->QryGnWebseWES_URLU->AsString();
+    ByteDyArray = _MTOMClientObject->GetFileUploadByKey(dm->gStWebse);
+    _fileUploadName = _MTOMClientObject->GetFileNameByKey(dm->gStWebse);
+    if (ByteDyArray.isEmpty()) throw Exception(QStringLiteral("No hay archivos adjuntos para esta persona."));
+
+    // The document always lies directly in the document folder: only the name's last component
+    // counts, without any drive prefix, and a name that names no file is refused.
+    QString nombre = _fileUploadName.mid(qMax(_fileUploadName.lastIndexOf(u'\\'), _fileUploadName.lastIndexOf(u'/')) + 1);
+    if (nombre.size() >= 2 && nombre.at(1) == u':') nombre = nombre.mid(2);
+    if (nombre.isEmpty() || nombre == QLatin1String(".") || nombre == QLatin1String(".."))
+        throw Exception(QStringLiteral("El servicio de documentos dio un nombre de archivo no válido: \"%1\".").arg(_fileUploadName));
+    dm->gStRutaArchivo = TWindowsPaths::Map(QStringLiteral("C:\\Integracion\\") + nombre);
+    _MTOMClientObject->ByteArrayToFile(ByteDyArray, dm->gStRutaArchivo);
+    TShellLauncher::OpenDocument(dm->gStRutaArchivo);
 }
 
 void TFrmNmRuvel::BtnReporteClick(TObject* /*Sender*/)
@@ -642,7 +667,23 @@ void TFrmNmRuvel::cmbEmpresaChange(TObject* Sender)
     EnlazarProgramasRelacionados();
 }
 
-void TFrmNmRuvel::EnlazarProgramasRelacionados() {}
+void TFrmNmRuvel::EnlazarProgramasRelacionados()
+{
+    Variant programas = VarArrayOf({Variant(QStringLiteral("\"VBiEmple\",\"VNmContr\""))});
+    Variant respuesta;
+    DCOMCnction->AppServer()->BuscarPathProgramaArreglo(
+        programas, gStCodiUsua + u' ' + gStPassUsua + u' ' + gStCodiEmpr + gStTipoUsuario, gStTipoUsuario, gStCodiUsua,
+        respuesta);
+
+    const QStringList llaves = SplitCommaText(respuesta[0].AsString());
+    Variant::Array items;
+    items.reserve(size_t(llaves.size()));
+    for (const QString& llave : llaves) items.push_back(Variant(llave));
+
+    VInfoAyuda1->AsignarEventosMouseDown({Label9, Label10}, Variant(items));
+    VInfoAyuda1->CrearLlavesInformacion(QStringLiteral("cod_empl"), QStringLiteral("COD_EMPL"), Label9);
+    VInfoAyuda1->CrearLlavesInformacion(QStringLiteral("NRO_CONT"), QStringLiteral("NRO_CONT"), Label10);
+}
 
 void TFrmNmRuvel::VNvgdrFrmClick(TObject* /*Sender*/, TNavigateBtn Button)
 {
