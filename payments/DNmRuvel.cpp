@@ -109,6 +109,7 @@ TDtmNmRuvel::TDtmNmRuvel(TComponent* AOwner) : TDataModule(AOwner)
 {
     Name = QStringLiteral("DtmNmRuvel");
     CrearComponentes();
+    CrearReporte();
     DataModuleCreate(this);
 }
 
@@ -297,12 +298,6 @@ void TDtmNmRuvel::LLenarCds(TDataSet* DataSet, const std::vector<Variant>& Value
         throw;
     }
 }
-
-void TDtmNmRuvel::Procesar() {}
-
-void TDtmNmRuvel::ArmarCorreo(UnicodeString /*pStTipMail*/) {}
-
-void TDtmNmRuvel::MostrarMailLog() {}
 
 void TDtmNmRuvel::QryNmRuvelNewRecord(TDataSet* /*DataSet*/)
 {

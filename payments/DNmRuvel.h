@@ -24,6 +24,9 @@
 #include "platform/data/TMemoField.h"
 #include "platform/data/TSmallintField.h"
 #include "platform/data/TStringField.h"
+#include "platform/report/TfrxDBDataset.h"
+#include "platform/report/TfrxPDFExport.h"
+#include "platform/report/TfrxReport.h"
 #include "platform/runtime/UnicodeString.h"
 #include "platform/runtime/Variant.h"
 #include "platform/ui/TDataModule.h"
@@ -50,7 +53,7 @@ public:
     // A list whose length is not the number of fields is refused before anything is appended.
     void LLenarCds(TDataSet* DataSet, const std::vector<Variant>& Values);
 
-    // The decision processing and its helpers; filled by the decision issue.
+    // The decision processing and its helpers (DNmRuvelProcesar.cpp).
     void Procesar();
     void ArmarCorreo(UnicodeString pStTipMail);
     void MostrarMailLog();
@@ -172,6 +175,15 @@ public:
     TStringField* CdsEstadoNOM_ESTA = nullptr;
     TDataSource* DtsEstado = nullptr;
 
+    // ---- the payment report over QryGnEmpre and QryNmRuvel, its dataset links and its PDF export
+    TfrxReport* frxRNmRuvel = nullptr;
+    TfrxDBDataset* frxDBQryGnEmpre = nullptr;  // "QryGnEmpre"
+    TfrxDBDataset* frxDBQryNmRuvel = nullptr;  // "QryNmRuvel"
+    TfrxPDFExport* frxPDFExport1 = nullptr;
+    // The report's variables: gStCodUsua, gStDateFormat, gStNomProg, gSmCodEmpr; any other name
+    // leaves Value as it came.
+    void frxRNmRuvelGetValue(const UnicodeString VarName, Variant& Value);
+
 private:
     class TQryNmRuvel;
 
@@ -183,6 +195,14 @@ private:
 
     std::vector<std::unique_ptr<TDataSet>> FDataSets;  // in creation order
     std::unique_ptr<TDataSource> FDtsEstado;
+
+    // Builds the payment report, its links and its export (DNmRuvelReporte.cpp); the links and
+    // the export outlive the report that uses them.
+    void CrearReporte();
+    std::unique_ptr<TfrxDBDataset> FfrxDBQryGnEmpre;
+    std::unique_ptr<TfrxDBDataset> FfrxDBQryNmRuvel;
+    std::unique_ptr<TfrxPDFExport> FfrxPDFExport1;
+    std::unique_ptr<TfrxReport> FfrxRNmRuvel;
 };
 
 extern TDtmNmRuvel* DtmNmRuvel;
