@@ -2,7 +2,7 @@
 // The suite's base maintenance form (unit Ugnnorma): the frame of a maintenance screen, which a
 // derived form completes with the controls of one record.
 //
-// Parts, top to bottom:
+// Layout, top to bottom:
 //   Archivo1 (menu "Archivo": Imprimir3 "Vista preliminar", Imprimir1 "Imprimir", Ctrl+P) and
 //   Registro1 (menu "Registro": the navigator's actions with their keys, and the query by example)
 //   a tool row: company selection cmbEmpresa, navigator VNvgdrFrm, query by example DBQbe1,
