@@ -808,34 +808,6 @@ int TDataSet::FindRow(const QString& keyFields, const Variant& keyValues, TLocat
     }
     if (found) *found = fields;
     const int count = ViewCount();
-    // One stored key field (the incremental search's case): the key is worked out once, and
-    // stored texts are compared in place.
-    const TField* single = fields.size() == 1 ? fields[0] : nullptr;
-    if (single && single->FFieldNo >= 0 && single->FieldKind() == fkData && !keys[0].IsEmptyOrNull()) {
-        const size_t col = size_t(single->FFieldNo);
-        if (IsTextField(single)) {
-            const Qt::CaseSensitivity cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-            const bool partial = (options & loPartialKey) != 0;
-            const QString key = keys[0].AsString();
-            for (int v = 0; v < count; ++v) {
-                const Variant& stored = FRows[size_t(Phys(v))][col];
-                if (stored.IsEmptyOrNull()) continue;
-                const QString* text = stored.StringPtr();
-                const QString copy = text ? QString() : stored.AsString();
-                const QString& a = text ? *text : copy;
-                if (partial ? a.startsWith(key, cs) : a.compare(key, cs) == 0) return v;
-            }
-            return -1;
-        }
-        if (single->DataType() != ftBlob && single->DataType() != ftGraphic && single->DataType() != ftUnknown) {
-            const double key = keys[0].AsDouble();
-            for (int v = 0; v < count; ++v) {
-                const Variant& stored = FRows[size_t(Phys(v))][col];
-                if (!stored.IsEmptyOrNull() && stored.AsDouble() == key) return v;
-            }
-            return -1;
-        }
-    }
     for (int v = 0; v < count; ++v)
         if (MatchRow(FRows[size_t(Phys(v))], fields, keys, options)) return v;
     return -1;

@@ -70,8 +70,6 @@ public:
     TDateTime AsDateTime() const;
     bool AsBoolean() const;
     QByteArray AsBytes() const;
-    // The text held, without a copy; nullptr unless the variant holds a text.
-    const QString* StringPtr() const { return std::get_if<QString>(&FData); }
 
     // Arrays
     int ArrayCount() const;  // elements of an array; EVariantError otherwise
