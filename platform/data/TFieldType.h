@@ -19,3 +19,17 @@ enum TFieldType {
 };
 
 const char* FieldTypeName(TFieldType type);
+
+// Integers and floats; controls align their values to the right.
+inline bool IsNumericFieldType(TFieldType type)
+{
+    switch (type) {
+    case ftSmallint:
+    case ftInteger:
+    case ftByte:
+    case ftLargeint:
+    case ftFloat:
+    case ftCurrency: return true;
+    default: return false;
+    }
+}

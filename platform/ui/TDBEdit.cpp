@@ -9,18 +9,6 @@
 #include <QKeyEvent>
 
 namespace {
-bool IsNumeric(const TField* field)
-{
-    switch (field->DataType()) {
-    case ftSmallint:
-    case ftInteger:
-    case ftByte:
-    case ftLargeint:
-    case ftFloat:
-    case ftCurrency: return true;
-    default: return false;
-    }
-}
 
 // The edit's own window losing or regaining activation (a message box, a menu) is no move of
 // the focus between controls: nothing is written then, as in the VCL.
@@ -99,7 +87,7 @@ void TDBEdit::ShowField()
     if (field) shown = FFocused && FLink.CanModify() ? field->AsString() : field->DisplayText();
     FShowing = true;
     UpdateMaxLength();
-    setAlignment((field && IsNumeric(field) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    setAlignment((field && IsNumericFieldType(field->DataType()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     if (text() != shown) setText(shown);
     if (!FFocused) setCursorPosition(0);
     FShowing = false;

@@ -7,19 +7,6 @@
 namespace {
 // Texts kept for rows already read; past this many the cache starts again (a view shows far fewer).
 constexpr int kMaxCachedRows = 1024;
-
-bool IsNumeric(const TField* field)
-{
-    switch (field->DataType()) {
-    case ftSmallint:
-    case ftInteger:
-    case ftByte:
-    case ftLargeint:
-    case ftFloat:
-    case ftCurrency: return true;
-    default: return false;
-    }
-}
 }  // namespace
 
 class TDBGridModel::TGridLink : public TDataLink {
@@ -215,7 +202,7 @@ QVariant TDBGridModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole: return RowTexts(index.row()).value(index.column());
     case Qt::TextAlignmentRole: {
         const TField* field = FShown[size_t(index.column())].Field;
-        const Qt::Alignment h = field && IsNumeric(field) ? Qt::AlignRight : Qt::AlignLeft;
+        const Qt::Alignment h = field && IsNumericFieldType(field->DataType()) ? Qt::AlignRight : Qt::AlignLeft;
         return QVariant::fromValue(h | Qt::AlignVCenter);
     }
     case Qt::BackgroundRole: {
