@@ -14,6 +14,7 @@
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TBitBtn.h"
 #include "platform/ui/TSpeedButton.h"
+#include "platform/ui/TwoStateGlyph.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -86,31 +87,6 @@ TBitBtn* NewButton(const QString& name, const QString& caption, const QIcon& gly
     button->SetGlyph(glyph);
     button->setGeometry(left, top, 92, 29);
     return button;
-}
-
-// A glyph in its two states: drawn in colour, and embossed grey when disabled.
-QIcon TwoStateGlyph(int size, const std::function<void(QPainter&, const QColor&)>& draw, const QColor& ink)
-{
-    const qreal ratio = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
-    auto paint = [&](const std::function<void(QPainter&)>& strokes) {
-        QPixmap pixmap(QSize(size, size) * ratio);
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        strokes(painter);
-        return pixmap;
-    };
-    QIcon icon;
-    icon.addPixmap(paint([&](QPainter& p) { draw(p, ink); }), QIcon::Normal);
-    icon.addPixmap(paint([&](QPainter& p) {
-                       p.translate(1, 1);
-                       draw(p, Qt::white);
-                       p.translate(-1, -1);
-                       draw(p, QColor(128, 128, 128));
-                   }),
-                   QIcon::Disabled);
-    return icon;
 }
 
 // The search by value: a magnifier over a line of text.

@@ -4,6 +4,7 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/system/TLogonCheck.h"
 #include "platform/ui/TApplication.h"
+#include "platform/ui/TwoStateGlyph.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -45,28 +46,13 @@ QIcon Glyph(const QColor& colour, const std::function<void(QPainterPath&)>& shap
 {
     QPainterPath path;
     shape(path);
-    const qreal ratio = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
-    auto draw = [&](const std::function<void(QPainter&)>& strokes) {
-        QPixmap pixmap(QSize(kGlyphSize, kGlyphSize) * ratio);
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        strokes(painter);
-        return pixmap;
-    };
-    auto stroke = [&](QPainter& painter, const QColor& c, const QPointF& offset) {
-        painter.setPen(QPen(c, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPath(path.translated(offset));
-    };
-    QIcon icon;
-    icon.addPixmap(draw([&](QPainter& p) { stroke(p, colour, QPointF()); }), QIcon::Normal);
-    icon.addPixmap(draw([&](QPainter& p) {
-                       stroke(p, Qt::white, QPointF(1, 1));
-                       stroke(p, QColor(128, 128, 128), QPointF());
-                   }),
-                   QIcon::Disabled);
-    return icon;
+    return TwoStateGlyph(
+        kGlyphSize,
+        [&path](QPainter& painter, const QColor& ink) {
+            painter.setPen(QPen(ink, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.drawPath(path);
+        },
+        colour);
 }
 
 QIcon CheckGlyph()
