@@ -558,14 +558,7 @@ void TDataSet::BeginInsert(bool append)
     try {
         Fire(OnNewRecord);
     } catch (...) {
-        if (FState == dsInsert) {
-            TRow().swap(FEditRow);
-            FInsertPos = -1;
-            FModified = false;
-            SetState(dsBrowse);
-            CalculateCurrent();
-            DataEvent(deDataSetChange);
-        }
+        if (FState == dsInsert) DropPendingRecord();
         throw;
     }
     if (FState != dsInsert) return;  // the handler ended the insertion itself
@@ -649,18 +642,24 @@ void TDataSet::Post()
     Fire(AfterPost);
 }
 
-void TDataSet::Cancel()
+// Drops the record being edited or inserted and shows the current record again.
+void TDataSet::DropPendingRecord()
 {
-    if (FState != dsEdit && FState != dsInsert) return;
-    Fire(BeforeCancel);
-    const bool inserting = FState == dsInsert;
-    if (inserting) Fire(BeforeScroll);
     TRow().swap(FEditRow);
     FInsertPos = -1;
     FModified = false;
     SetState(dsBrowse);
     CalculateCurrent();
     DataEvent(deDataSetChange);
+}
+
+void TDataSet::Cancel()
+{
+    if (FState != dsEdit && FState != dsInsert) return;
+    Fire(BeforeCancel);
+    const bool inserting = FState == dsInsert;
+    if (inserting) Fire(BeforeScroll);
+    DropPendingRecord();
     Fire(AfterCancel);
     if (inserting) Fire(AfterScroll);
 }

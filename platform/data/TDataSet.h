@@ -189,6 +189,7 @@ private:
     void DataEvent(TDataEvent event, TField* field = nullptr);
     void Fire(const TDataSetNotifyEvent& event);
     void BeginInsert(bool append);
+    void DropPendingRecord();
     void CheckRequiredFields() const;
     void CalculateFields(const TRow* row, std::vector<Variant>& calc);
     void CalculateCurrent();
