@@ -226,6 +226,14 @@ QString FixedDigits(double value, int decimals)
     return QString::fromLatin1(buf);
 }
 
+// A value that rounds to zero shows no minus sign.
+bool HasNonZeroDigit(const QString& text)
+{
+    for (QChar c : text)
+        if (c >= u'1' && c <= u'9') return true;
+    return false;
+}
+
 QString GroupThousands(const QString& intPart, QChar sep)
 {
     QString out;
@@ -316,9 +324,7 @@ UnicodeString FormatFloat(const UnicodeString& format, double value)
     QString out = ApplySection(sections.at(0), std::fabs(value));
     if (value < 0) {
         // A negative value that rounds to zero shows no sign.
-        bool anyDigit = false;
-        for (QChar c : out) if (c.isDigit() && c != u'0') { anyDigit = true; break; }
-        if (anyDigit) out.prepend(u'-');
+        if (HasNonZeroDigit(out)) out.prepend(u'-');
     }
     return out;
 }
@@ -329,7 +335,7 @@ UnicodeString CurrToStrF(double value, int decimals)
     QString fmt = decimals > 0 ? QStringLiteral("#,##0.") + QString(decimals, u'0') : QStringLiteral("#,##0");
     QString n = ApplySection(fmt, std::fabs(value));
     const QString& c = fs.CurrencyString;
-    bool negative = value < 0 && n.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    bool negative = value < 0 && HasNonZeroDigit(n);
     if (!negative) {
         switch (fs.CurrencyFormat) {
         case 0: return c + n;
@@ -493,7 +499,7 @@ bool ParseDatePart(const QString& text, TDateTime& value)
     } else {
         return false;
     }
-    if (y < 100 && text.count(QRegularExpression(QStringLiteral("\\d"))) > 0) {
+    if (y < 100) {
         // Two-digit years fall in the window of 50 years around today.
         int cur = QDate::currentDate().year();
         int base = cur - 50;
