@@ -4,6 +4,7 @@
 // fresh Captura, a target dataset with the three request fields, message boxes answered by the
 // test, and a "user" who acts inside the dialog's modal loops one step at a time.
 
+#include "support/RawSqlite.h"
 #include "dialogs/DLLUFORM.h"
 #include "platform/appserver/Schema.h"
 #include "platform/appserver/VNmRuvelServer.h"
@@ -153,19 +154,7 @@ private:
     template <class F>
     void WithDb(F&& f) const
     {
-        static int counter = 0;
-        const QString name = QStringLiteral("captura_fixture_%1").arg(++counter);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(FPath);
-            if (db.open()) {
-                f(db);
-                db.close();
-            } else {
-                ADD_FAILURE() << db.lastError().text().toStdString();
-            }
-        }
-        QSqlDatabase::removeDatabase(name);
+        WithRawSqlite(FPath, std::forward<F>(f));
     }
 
     QTemporaryDir FDir;

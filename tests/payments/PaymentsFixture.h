@@ -13,6 +13,7 @@
 //              case 9003 of employee 0: RAD-9003 "N"; case 9004 of 3000000000: RAD-9004 "S"
 //   WF_TAREA   case 9001: COD_RESP 555, COD_FLUJ 3; case 9005: COD_RESP 666, COD_FLUJ 4
 
+#include "support/RawSqlite.h"
 #include "support/SqlTrace.h"
 
 #include "payments/DNmRuvel.h"
@@ -57,34 +58,13 @@ public:
     // Runs a statement ("?" markers bound in order); the database's error text, "" on success.
     QString Exec(const QString& sql, const QVariantList& values = {}) const
     {
-        QString error;
-        WithDb([&](QSqlDatabase& db) {
-            QSqlQuery q(db);
-            if (!q.prepare(sql)) {
-                error = q.lastError().databaseText();
-                return;
-            }
-            for (qsizetype i = 0; i < values.size(); ++i) q.bindValue(int(i), values.at(i));
-            if (!q.exec()) error = q.lastError().databaseText();
-        });
-        return error;
+        return RawSqliteExec(FPath, sql, values);
     }
 
     // Every row, each as its column texts joined by '|' (NULL as "~").
     QStringList Dump(const QString& sql) const
     {
-        QStringList rows;
-        WithDb([&](QSqlDatabase& db) {
-            QSqlQuery q(db);
-            EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-            while (q.next()) {
-                QStringList cells;
-                for (int i = 0; i < q.record().count(); ++i)
-                    cells << (q.value(i).isNull() ? QStringLiteral("~") : q.value(i).toString());
-                rows << cells.join(u'|');
-            }
-        });
-        return rows;
+        return RawSqliteDump(FPath, sql);
     }
 
     // Inserts one row; `values` maps column names to values.
@@ -102,15 +82,7 @@ private:
     template <class F>
     void WithDb(F&& f) const
     {
-        static int counter = 0;
-        const QString name = QStringLiteral("payments_raw_%1").arg(++counter);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(FPath);
-            if (db.open()) f(db);
-            else ADD_FAILURE() << db.lastError().text().toStdString();
-        }
-        QSqlDatabase::removeDatabase(name);
+        WithRawSqlite(FPath, std::forward<F>(f));
     }
 
     QTemporaryDir FDir;

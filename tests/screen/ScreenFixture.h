@@ -7,6 +7,7 @@
 // payment records (RMT_RUVE 0, 1, 2, year 2024, state "P"); company 2 "DEMODOS" without UVR
 // parameters and two records. The logon user is the demo's user of type "A".
 
+#include "support/RawSqlite.h"
 #include "support/SqlTrace.h"
 
 #include "host/CNmRuvel.h"
@@ -127,34 +128,13 @@ protected:
     // Runs a statement on the copy ("?" markers bound in order); the database's error text.
     QString Exec(const QString& sql, const QVariantList& values = {}) const
     {
-        QString error;
-        WithDb([&](QSqlDatabase& db) {
-            QSqlQuery q(db);
-            if (!q.prepare(sql)) {
-                error = q.lastError().databaseText();
-                return;
-            }
-            for (qsizetype i = 0; i < values.size(); ++i) q.bindValue(int(i), values.at(i));
-            if (!q.exec()) error = q.lastError().databaseText();
-        });
-        return error;
+        return RawSqliteExec(dbPath, sql, values);
     }
 
     // Every row, its column texts joined by '|' (NULL as "~").
     QStringList Dump(const QString& sql) const
     {
-        QStringList rows;
-        WithDb([&](QSqlDatabase& db) {
-            QSqlQuery q(db);
-            EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-            while (q.next()) {
-                QStringList cells;
-                for (int i = 0; i < q.record().count(); ++i)
-                    cells << (q.value(i).isNull() ? QStringLiteral("~") : q.value(i).toString());
-                rows << cells.join(u'|');
-            }
-        });
-        return rows;
+        return RawSqliteDump(dbPath, sql);
     }
 
     // Types a text into a control that has the focus, over what it shows.
@@ -225,15 +205,7 @@ private:
     template <class F>
     void WithDb(F&& f) const
     {
-        static int counter = 0;
-        const QString name = QStringLiteral("screen_raw_%1").arg(++counter);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(dbPath);
-            if (db.open()) f(db);
-            else ADD_FAILURE() << db.lastError().text().toStdString();
-        }
-        QSqlDatabase::removeDatabase(name);
+        WithRawSqlite(dbPath, std::forward<F>(f));
     }
 
     size_t FMark = 0;

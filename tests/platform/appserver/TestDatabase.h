@@ -2,6 +2,7 @@
 // A fresh SQLite file per test, with the real schema (or the demo program's contents), raw access
 // to read back what the server stored, and a server on it.
 
+#include "support/RawSqlite.h"
 #include "platform/appserver/Schema.h"
 #include "platform/appserver/TAppServer.h"
 #include "platform/appserver/VNmRuvelServer.h"
@@ -89,19 +90,7 @@ private:
     template <class F>
     void WithDb(F&& f) const
     {
-        static int counter = 0;
-        const QString name = QStringLiteral("test_raw_%1").arg(++counter);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(FPath);
-            if (!db.open()) {
-                ADD_FAILURE() << db.lastError().text().toStdString();
-            } else {
-                f(db);
-                db.close();
-            }
-        }
-        QSqlDatabase::removeDatabase(name);
+        WithRawSqlite(FPath, std::forward<F>(f));
     }
 
     QTemporaryDir FDir;

@@ -3,6 +3,7 @@
 // notes table and a small fixture; the statement trace of the application server; message boxes
 // and modal forms answered by the test.
 
+#include "support/RawSqlite.h"
 #include "platform/appserver/Schema.h"
 #include "platform/appserver/VNmRuvelServer.h"
 #include "platform/components/SDCOMConnection.h"
@@ -84,18 +85,7 @@ public:
     // Every row of the statement as its column texts joined by '|' (NULL as "~").
     QStringList Dump(const QString& sql) const
     {
-        QStringList rows;
-        WithDb([&](QSqlDatabase& db) {
-            QSqlQuery q(db);
-            EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-            while (q.next()) {
-                QStringList cells;
-                for (int i = 0; i < q.record().count(); ++i)
-                    cells << (q.value(i).isNull() ? QStringLiteral("~") : q.value(i).toString());
-                rows << cells.join(u'|');
-            }
-        });
-        return rows;
+        return RawSqliteDump(FPath, sql);
     }
 
     // The logon globals the connection reads, for this database.
@@ -113,19 +103,7 @@ private:
     template <class F>
     void WithDb(F&& f) const
     {
-        static int counter = 0;
-        const QString name = QStringLiteral("components_fixture_%1").arg(++counter);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(FPath);
-            if (db.open()) {
-                f(db);
-                db.close();
-            } else {
-                ADD_FAILURE() << db.lastError().text().toStdString();
-            }
-        }
-        QSqlDatabase::removeDatabase(name);
+        WithRawSqlite(FPath, std::forward<F>(f));
     }
 
     QTemporaryDir FDir;

@@ -1,6 +1,7 @@
 // SClientDataSet through the module's application server on a fresh SQLite database: what a post
 // or a delete leaves in the table, read back with a connection of the test's own.
 
+#include "support/RawSqlite.h"
 #include "platform/appserver/Schema.h"
 #include "platform/appserver/VNmRuvelServer.h"
 #include "platform/components/SClientDataSet.h"
@@ -38,46 +39,20 @@ public:
     // Runs a statement; gives the database's error text ("" on success).
     QString Exec(const QString& sql, const QVariantList& values = {}) const
     {
-        QString error;
-        WithDb([&](QSqlDatabase& db) {
-            QSqlQuery q(db);
-            if (!q.prepare(sql)) { error = q.lastError().databaseText(); return; }
-            for (qsizetype i = 0; i < values.size(); ++i) q.bindValue(int(i), values.at(i));
-            if (!q.exec()) error = q.lastError().databaseText();
-        });
-        return error;
+        return RawSqliteExec(FPath, sql, values);
     }
 
     // Every row of the statement, each as its column texts joined by '|' (NULL as "~").
     QStringList Dump(const QString& sql) const
     {
-        QStringList rows;
-        WithDb([&](QSqlDatabase& db) {
-            QSqlQuery q(db);
-            EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-            while (q.next()) {
-                QStringList cells;
-                for (int i = 0; i < q.record().count(); ++i)
-                    cells << (q.value(i).isNull() ? QStringLiteral("~") : q.value(i).toString());
-                rows << cells.join(u'|');
-            }
-        });
-        return rows;
+        return RawSqliteDump(FPath, sql);
     }
 
 private:
     template <class F>
     void WithDb(F&& f) const
     {
-        static int counter = 0;
-        const QString name = QStringLiteral("components_raw_%1").arg(++counter);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(FPath);
-            if (db.open()) f(db);
-            else ADD_FAILURE() << db.lastError().text().toStdString();
-        }
-        QSqlDatabase::removeDatabase(name);
+        WithRawSqlite(FPath, std::forward<F>(f));
     }
 
     QTemporaryDir FDir;
