@@ -2,9 +2,9 @@
 // opening DtsPNmRuvel on 100,000 payment records, and one DtsPTemporal statement reopened
 // with new values (the filing lookup of every record calculation).
 
-#include "platform/appserver/Schema.h"
+#include "server/VNmRuvelSchema.h"
 #include "platform/appserver/TAppServer.h"
-#include "platform/appserver/VNmRuvelServer.h"
+#include "server/VNmRuvelServer.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

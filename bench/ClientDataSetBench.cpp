@@ -5,9 +5,9 @@
 //    parameters and reopened, beside three raw prepared queries.
 // Goals: within 1.5x of the raw side in time, and within 2x in memory per row.
 
-#include "platform/appserver/Schema.h"
+#include "server/VNmRuvelSchema.h"
 #include "platform/appserver/TAppServer.h"
-#include "platform/appserver/VNmRuvelServer.h"
+#include "server/VNmRuvelServer.h"
 #include "platform/components/SClientDataSet.h"
 #include "platform/components/SDCOMConnection.h"
 #include "platform/data/TDateTimeField.h"

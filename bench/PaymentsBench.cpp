@@ -5,7 +5,7 @@
 // Run build/bin/bench_payments.
 
 #include "payments/DNmRuvel.h"
-#include "platform/appserver/Schema.h"
+#include "server/VNmRuvelSchema.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/suite/Ugnnorma.h"
 #include "platform/ui/TApplication.h"

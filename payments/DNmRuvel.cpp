@@ -1,5 +1,7 @@
 #include "payments/DNmRuvel.h"
 
+#include "server/VNmRuvelServer.h"
+
 #include "platform/appserver/TAppServer.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/suite/Ugnnorma.h"
@@ -107,6 +109,8 @@ private:
 
 TDtmNmRuvel::TDtmNmRuvel(TComponent* AOwner) : TDataModule(AOwner)
 {
+    // The module's server object, which every dataset of this data module reaches.
+    RegisterVNmRuvelServer();
     Name = QStringLiteral("DtmNmRuvel");
     CrearComponentes();
     CrearReporte();

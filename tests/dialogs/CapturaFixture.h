@@ -6,8 +6,8 @@
 
 #include "support/RawSqlite.h"
 #include "dialogs/DLLUFORM.h"
-#include "platform/appserver/Schema.h"
-#include "platform/appserver/VNmRuvelServer.h"
+#include "server/VNmRuvelSchema.h"
+#include "server/VNmRuvelServer.h"
 #include "platform/components/SClientDataSet.h"
 #include "platform/components/SDCOMConnection.h"
 #include "platform/components/TVPField.h"

@@ -3,8 +3,8 @@
 
 #include "dialogs/UUsuario.h"
 #include "payments/DNmRuvel.h"
-#include "platform/appserver/Schema.h"
-#include "platform/appserver/VNmRuvelServer.h"
+#include "server/VNmRuvelSchema.h"
+#include "server/VNmRuvelServer.h"
 #include "platform/components/SDCOMConnection.h"
 #include "platform/ui/TApplication.h"
 

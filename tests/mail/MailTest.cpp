@@ -1,8 +1,8 @@
 #include "MailTest.h"
 
-#include "platform/appserver/Schema.h"
+#include "server/VNmRuvelSchema.h"
 #include "platform/appserver/TSqlAppServer.h"
-#include "platform/appserver/VNmRuvelServer.h"
+#include "server/VNmRuvelServer.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/smtp/TIdMessage.h"
 #include "platform/smtp/TIdSMTP.h"

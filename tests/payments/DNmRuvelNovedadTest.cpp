@@ -4,7 +4,7 @@
 
 #include "PaymentsFixture.h"
 
-#include "platform/appserver/VNmRuvelServer.h"
+#include "server/VNmRuvelServer.h"
 
 #include <memory>
 #include <optional>

@@ -10,7 +10,7 @@
 
 #include "dialogs/UUsuario.h"
 #include "mail/DCorreos.h"
-#include "platform/appserver/VNmRuvelServer.h"
+#include "server/VNmRuvelServer.h"
 #include "platform/components/THTTPrioClientObject.h"
 #include "platform/suite/TFrmInfoP50.h"
 #include "platform/system/TShellLauncher.h"

@@ -17,7 +17,7 @@
 #include "support/SqlTrace.h"
 
 #include "payments/DNmRuvel.h"
-#include "platform/appserver/Schema.h"
+#include "server/VNmRuvelSchema.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/suite/Ugnnorma.h"
 #include "platform/ui/TApplication.h"

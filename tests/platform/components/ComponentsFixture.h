@@ -4,8 +4,8 @@
 // and modal forms answered by the test.
 
 #include "support/RawSqlite.h"
-#include "platform/appserver/Schema.h"
-#include "platform/appserver/VNmRuvelServer.h"
+#include "server/VNmRuvelSchema.h"
+#include "server/VNmRuvelServer.h"
 #include "platform/components/SDCOMConnection.h"
 #include "platform/runtime/SysUtils.h"
 #include "platform/suite/Ugnnorma.h"

@@ -2,8 +2,8 @@
 // or a delete leaves in the table, read back with a connection of the test's own.
 
 #include "support/RawSqlite.h"
-#include "platform/appserver/Schema.h"
-#include "platform/appserver/VNmRuvelServer.h"
+#include "server/VNmRuvelSchema.h"
+#include "server/VNmRuvelServer.h"
 #include "platform/components/SClientDataSet.h"
 #include "platform/components/SDCOMConnection.h"
 #include "platform/data/TDateTimeField.h"
