@@ -133,6 +133,10 @@ public:
     {
         FReal->ApplyUpdate(providerName, update);
     }
+    void StartTransaction() override { FReal->StartTransaction(); }
+    void Commit() override { FReal->Commit(); }
+    void Rollback() override { FReal->Rollback(); }
+    bool InTransaction() const override { return FReal->InTransaction(); }
     int EjecutarSQL(Variant& statementAndValues, Variant& output, WideString& errorText) override
     {
         ++Calls;
