@@ -83,7 +83,9 @@ public:
 
     // Element 0 of `statementAndValues` is the statement, the further elements the values of its
     // markers in order of appearance. Answers 1 when the statement failed (`errorText` then holds
-    // the database's text); any other answer is success. `output` is left as it is.
+    // the database's text); any other answer is success. On success `output` receives the number
+    // of rows that a statement other than a query changed (32-bit integer); otherwise it is left
+    // as it is.
     virtual int EjecutarSQL(Variant& statementAndValues, Variant& output, WideString& errorText) = 0;
 
     // `programs`: an array of one element, the quoted program codes joined by commas.

@@ -768,7 +768,6 @@ void TSqlAppServer::ApplyUpdate(const QString& providerName, const TUpdateReques
 
 int TSqlAppServer::EjecutarSQL(Variant& statementAndValues, Variant& output, WideString& errorText)
 {
-    Q_UNUSED(output);
     try {
         if (!statementAndValues.IsArray() || statementAndValues.ArrayCount() < 1)
             throw EDatabaseError(QStringLiteral("EjecutarSQL expects an array of the statement and its values"));
@@ -801,6 +800,7 @@ int TSqlAppServer::EjecutarSQL(Variant& statementAndValues, Variant& output, Wid
                                      .arg(s->Names.size())
                                      .arg(given));
         d->Run(*s, values);
+        if (!s->Query.isSelect()) output = Variant(int32_t(s->Query.numRowsAffected()));
         s->Query.finish();
         return 0;
     } catch (const Exception& e) {
