@@ -1,8 +1,9 @@
-// The decision processing of a payment record with a case, driven through the after-post reaction
-// (or called the way the reaction calls it): the checks and their refusals, the confirmation and
-// the credential dialog answered by hooks, the upload to the folder document service, the mail
-// that a real SMTP server receives, the mail log's bytes and the editor started on it, the two
-// copies of the document removed, and the history statement as the server received it.
+// The decision on a payment record with a case, driven as the user posts it: the refusals that
+// come before anything is stored, the confirmation and the credential dialog answered by hooks,
+// then, once the record and its novelty are stored, the upload to the folder document service,
+// the mail that a real SMTP server receives, the mail log's bytes and the editor started on it,
+// the two copies of the document removed, and the history statement as the server received it;
+// after every failure, what is stored and which files were touched.
 
 #include "PaymentsFixture.h"
 
@@ -107,11 +108,14 @@ private:
     TFrmInfoP50* FForm;
 };
 
-// The application server with EjecutarSQL refusing the history statement with an error text;
-// everything else reaches the real server.
+// The application server with EjecutarSQL refusing the history statement with an error text (or,
+// told so, failing the call itself); everything else reaches the real server.
 class THistoryRefusingServer : public TAppServer {
 public:
-    explicit THistoryRefusingServer(std::shared_ptr<TAppServer> real) : FReal(std::move(real)) {}
+    explicit THistoryRefusingServer(std::shared_ptr<TAppServer> real, bool raise = false)
+        : FReal(std::move(real)), FRaise(raise)
+    {
+    }
 
     TDataPacket GetRecords(const QString& providerName, const QString& commandText, const TParams& params) override
     {
@@ -121,9 +125,14 @@ public:
     {
         FReal->ApplyUpdate(providerName, update);
     }
+    void StartTransaction() override { FReal->StartTransaction(); }
+    void Commit() override { FReal->Commit(); }
+    void Rollback() override { FReal->Rollback(); }
+    bool InTransaction() const override { return FReal->InTransaction(); }
     int EjecutarSQL(Variant& statementAndValues, Variant& output, WideString& errorText) override
     {
         if (statementAndValues[0].AsString().contains(QLatin1String("WF_NHTAR"))) {
+            if (FRaise) throw EOSError(QStringLiteral("El servidor de aplicaciones no responde."));
             errorText = QStringLiteral("database is locked");
             return 1;
         }
@@ -137,6 +146,7 @@ public:
 
 private:
     std::shared_ptr<TAppServer> FReal;
+    bool FRaise = false;
 };
 
 class PaymentsProcesar : public PaymentsFixture {
@@ -241,6 +251,17 @@ protected:
         local.close();
         dm->gStRutaArchivo = LocalPath();
         dm->gStWebse = Service();
+        dm->DocumentoVisto = {LocalPath(), 1, 1001.0, 9001};
+    }
+
+    // The history statement refused (1 with a text) or its call failing, from now on.
+    void RefuseHistory(bool raise)
+    {
+        const TLogonContext logon = db.Logon(QStringLiteral("ANA"));
+        FrmNmRuvel->DCOMCnction->SetAppServer(std::make_shared<THistoryRefusingServer>(
+            TAppServerRegistry::CreateServer(QString::fromUtf16(kVNmRuvelServerGUID),
+                                             QString::fromUtf16(kVNmRuvelServerName), logon),
+            raise));
     }
 
     QString Service() const { return folder.filePath(QStringLiteral("documentos")); }
@@ -281,15 +302,17 @@ protected:
         return shown.join(u'\n');
     }
 
-    // A further decision of the record as it stands, the way the reaction calls it.
-    QString DecideAgain()
+    // A further decision of the record as it stands: the user edits it (when it is not still in
+    // edit) and posts it again as rejected.
+    QString DecideAgain() { return Decide("N"); }
+
+    QString StoredState() const
     {
-        QStringList shown;
-        AnswerBoxes(shown);
-        MarkTrace();
-        Application->Dispatch([&] { dm->Procesar(); });
-        Application->OnMessageDlg = nullptr;
-        return shown.join(u'\n');
+        return db.Dump(QStringLiteral("SELECT EST_SOLI FROM NM_RUVEL WHERE RMT_RUVE = 7")).value(0);
+    }
+    QStringList Novelties() const
+    {
+        return db.Dump(QStringLiteral("SELECT SEC_CONC, VAL_CUOT, OBS_ERVA FROM NM_NOVED"));
     }
 
     QStringList History() const
@@ -500,7 +523,10 @@ TEST_P(PaymentsProcesarRefusal, EndsBeforeAnythingIsDone)
     if (QString::fromLatin1(GetParam().name) != QLatin1String("ViewedDocumentGone")) {
         EXPECT_EQ(kDocument, ReadAll(LocalPath()));
     }
-    EXPECT_EQ(QStringLiteral("N"), db.Dump(QStringLiteral("SELECT EST_SOLI FROM NM_RUVEL WHERE RMT_RUVE = 7")).value(0));
+    // Nothing stored: the clerk's decision waits in the edit, to be fixed or cancelled.
+    EXPECT_EQ(QStringLiteral("P"), StoredState());
+    EXPECT_EQ(dsEdit, dm->QryNmRuvel->State());
+    EXPECT_EQ(QStringLiteral("N"), dm->QryNmRuvelEST_SOLI->AsString());
 }
 
 void SetUser(PaymentsProcesarRefusal& t, const char* column, const QVariant& value)
@@ -609,11 +635,9 @@ TEST_F(PaymentsProcesar, LogOfTheLatestNotificationOnly)
 TEST_F(PaymentsProcesar, MissingLogFolderFailsAfterTheUploadOnly)
 {
     ASSERT_TRUE(QDir(drive + QStringLiteral("/Velkor/Duvo/nm/wrk")).removeRecursively());
-    QStringList shown;
-    AnswerBoxes(shown);
-    MarkTrace();
-    EXPECT_THROW(dm->Procesar(), EInOutError);
-    Application->OnMessageDlg = nullptr;
+    EXPECT_EQ(QStringLiteral("No se puede abrir el archivo \"%1\" para escribir: No such file or directory").arg(MailLogPath()),
+              Decide("N"));
+    EXPECT_EQ(QStringLiteral("N"), StoredState());
 
     EXPECT_EQ(kDocument, ReadAll(ArchivePath()));  // the upload came before
     EXPECT_EQ(1, progressWindows);
@@ -655,12 +679,7 @@ TEST_F(PaymentsProcesar, UnwritableLogGivesItsErrorToTheProgressWindow)
 
 TEST_F(PaymentsProcesar, RefusedHistoryRowShowsTheServersText)
 {
-    TLogonContext logon;
-    logon.Protocol = QStringLiteral("SQLITE");
-    logon.Alias = db.Path();
-    FrmNmRuvel->DCOMCnction->SetAppServer(std::make_shared<THistoryRefusingServer>(TAppServerRegistry::CreateServer(
-        QString::fromUtf16(kVNmRuvelServerGUID), QString::fromUtf16(kVNmRuvelServerName), logon)));
-
+    RefuseHistory(false);
     EXPECT_EQ(QStringLiteral("Error al insertar en el histórico WF_NHTAR. ") + kCR + QStringLiteral("database is locked"),
               Decide("N"));
     EXPECT_EQ(1, smtp->Messages().size());
