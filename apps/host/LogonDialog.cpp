@@ -6,12 +6,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-LogonDialog::LogonDialog(const QString& user, const QString& company, const QString& database, QWidget* parent)
+LogonDialog::LogonDialog(const QString& user, const QString& company, const QString& database, QWidget* parent,
+                         const QString& server)
     : QDialog(parent),
       FUser(new QLineEdit(user, this)),
       FPassword(new QLineEdit(this)),
       FCompany(new QLineEdit(company, this)),
-      FDatabase(new QLineEdit(database, this))
+      FDatabase(new QLineEdit(database, this)),
+      FServer(new QLineEdit(server, this))
 {
     setWindowTitle(QStringLiteral("Velkor - Ingreso"));
     FPassword->setEchoMode(QLineEdit::Password);
@@ -21,6 +23,8 @@ LogonDialog::LogonDialog(const QString& user, const QString& company, const QStr
     form->addRow(QStringLiteral("&Usuario:"), FUser);
     form->addRow(QStringLiteral("&Contraseña:"), FPassword);
     form->addRow(QStringLiteral("&Empresa:"), FCompany);
+    FServer->setPlaceholderText(QStringLiteral("vacío: archivo SQLite de este equipo"));
+    form->addRow(QStringLiteral("&Servidor:"), FServer);
     form->addRow(QStringLiteral("&Base de datos:"), FDatabase);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -52,6 +56,7 @@ LogonData LogonDialog::TakeLogon()
     logon.password = FPassword->text();
     logon.company = FCompany->text().trimmed();
     logon.database = FDatabase->text().trimmed();
+    logon.server = FServer->text().trimmed();
     FPassword->clear();
     return logon;
 }

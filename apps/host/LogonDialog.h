@@ -1,5 +1,7 @@
 #pragma once
-// The host's logon window: user, password and company, and the database the module works on.
+// The host's logon window: user, password and company, and the database the module works on:
+// with the server empty, a SQLite file; with a server ("HOST" or "HOST:PORT"), the name of a
+// PostgreSQL database on it, which checks the user and password.
 
 #include "apps/host/ModuleLibrary.h"
 
@@ -11,7 +13,8 @@ class QPushButton;
 class LogonDialog : public QDialog {
     Q_OBJECT
 public:
-    LogonDialog(const QString& user, const QString& company, const QString& database, QWidget* parent = nullptr);
+    LogonDialog(const QString& user, const QString& company, const QString& database, QWidget* parent = nullptr,
+                const QString& server = QString());
 
     // The texts entered; the password field is emptied once it has been read.
     LogonData TakeLogon();
@@ -20,6 +23,7 @@ public:
     QLineEdit* PasswordEdit() const { return FPassword; }
     QLineEdit* CompanyEdit() const { return FCompany; }
     QLineEdit* DatabaseEdit() const { return FDatabase; }
+    QLineEdit* ServerEdit() const { return FServer; }
     QPushButton* AcceptButton() const { return FAccept; }
 
 private:
@@ -29,5 +33,6 @@ private:
     QLineEdit* FPassword;
     QLineEdit* FCompany;
     QLineEdit* FDatabase;
+    QLineEdit* FServer;
     QPushButton* FAccept;
 };
