@@ -373,6 +373,7 @@ public:
         QSqlQuery Query;
         QStringList Names;      // each marker name once, in order of first appearance
         std::vector<int> Slot;  // for each marker, its index in Names
+        std::vector<bool> Numeric;  // PostgreSQL: the server takes a number at each marker name
         bool Described = false;
         QString DescribedFor;   // the main table the flags below were worked out for
         std::vector<TColumnPlan> Plans;
@@ -436,12 +437,15 @@ public:
         if (TStatement* s = Statements.object(text)) return s;
         auto s = std::make_unique<TStatement>();
         const std::vector<TSqlMarker> markers = ScanMarkers(text);
-        QString positional;
+        QString positional, numbered;  // with "?", and with "$1", "$2", ... as QPSQL hands it on
         positional.reserve(text.size());
         qsizetype from = 0;
+        int serial = 0;
         for (const TSqlMarker& m : markers) {
             positional += QStringView(text).mid(from, m.Start - from);
             positional += u'?';
+            numbered += QStringView(text).mid(from, m.Start - from);
+            numbered += u'$' + QString::number(++serial);
             from = m.Start + m.Length;
             qsizetype k = -1;
             for (qsizetype j = 0; j < s->Names.size(); ++j)
@@ -450,14 +454,37 @@ public:
             s->Slot.push_back(int(k));
         }
         positional += QStringView(text).mid(from);
+        numbered += QStringView(text).mid(from);
+        s->Numeric.assign(size_t(s->Names.size()), false);
         s->Query = QSqlQuery(Db);
         // PostgreSQL hands over the whole answer at once, and a forward-only one would keep the
         // connection from the catalog questions that type its columns.
         s->Query.setForwardOnly(Dialect == TSqlDialect::SQLite);
         if (!s->Query.prepare(positional)) throw EDatabaseError(DatabaseText(s->Query.lastError()));
+        if (Dialect == TSqlDialect::PostgreSQL && !markers.empty()) LearnParameterTypes(*s, numbered);
         TStatement* raw = s.get();
         Statements.insert(text, s.release());
         return raw;
+    }
+
+    // The types that PostgreSQL gave the statement's parameters when the driver prepared it, read
+    // from the session's prepared statements (the driver numbers the markers $1, $2, ... in order).
+    void LearnParameterTypes(TStatement& s, const QString& numbered)
+    {
+        QSqlQuery q(Db);
+        q.prepare(QStringLiteral("SELECT parameter_types::text[] FROM pg_catalog.pg_prepared_statements WHERE "
+                                 "statement = 'PREPARE ' || name || ' AS ' || ? ORDER BY prepare_time DESC LIMIT 1"));
+        q.addBindValue(numbered);
+        if (!q.exec() || !q.next()) return;
+        // "{integer,\"character varying\",...}"
+        QString list = q.value(0).toString();
+        list = list.mid(1, list.size() - 2);
+        static const QStringList numeric = {QStringLiteral("smallint"), QStringLiteral("integer"), QStringLiteral("bigint"),
+                                            QStringLiteral("real"), QStringLiteral("\"double precision\""),
+                                            QStringLiteral("numeric")};
+        const QStringList types = list.split(u',');
+        for (size_t i = 0; i < s.Slot.size() && i < size_t(types.size()); ++i)
+            if (numeric.contains(types.at(qsizetype(i)))) s.Numeric[size_t(s.Slot[i])] = true;
     }
 
     // Binds `inputs` (one per marker name), traces the statement as it reaches the server and
@@ -510,6 +537,13 @@ public:
                 throw;
             } catch (const Exception& e) {
                 throw EDatabaseError(QStringLiteral("Parameter '%1': %2").arg(t.Name, e.Message()));
+            }
+            // A text that spells no number, where PostgreSQL takes a number: SQLite compares it
+            // with the column and finds nothing; PostgreSQL would refuse it, so it gets a null,
+            // which equals nothing either.
+            if (s->Numeric[size_t(k)] && values.back().typeId() == QMetaType::QString && !values.back().isNull()) {
+                double number;
+                if (!TryStrToFloat(Trim(values.back().toString()), number)) values.back() = TypedNull(ftFloat);
             }
         }
         if (TSqlTrace::Enabled()) TSqlTrace::Statement(kind, extra, sql, traced);

@@ -94,6 +94,10 @@ auto DriveModal(std::vector<std::function<void()>> steps, Start&& start, bool& l
     return start();
 }
 
+// The name of the lookup's alias column as the server answers it: PostgreSQL folds the unquoted
+// alias, and the server gives it in the standard's (upper-case) folding.
+inline QString AliasDtfCodInte() { return OnPostgres() ? QStringLiteral("DTFCODINTE") : QStringLiteral("DtfCodInte"); }
+
 // The request lookup of the payment screen, company 1.
 inline const QString kSolicitudes = QStringLiteral(
     "SELECT DISTINCT A.RMT_SOUV, A.COD_EMPL, A.NRO_CONT, B.APE_EMPL, B.NOM_EMPL, B.COD_INTE AS DtfCodInte FROM "
@@ -106,7 +110,7 @@ public:
         const char* rows[] = {
             "INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, APE_EMPL, NOM_EMPL, COD_INTE) VALUES (1, 101, 'PEREZ', 'JUAN', 'I101')",
             "INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, APE_EMPL, NOM_EMPL, COD_INTE) VALUES "
-            "(1, 102, 'O''BRIEN''; DROP TABLE BI_EMPLE; --', 'ANA', 'I102')",
+            "(1, 102, 'O'';DROP TABLE BI_EMPLE;--', 'ANA', 'I102')",
             "INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, APE_EMPL, NOM_EMPL, COD_INTE) VALUES "
             "(1, 103, 'X'' OR ''1''=''1', 'LUIS', 'I103')",
             "INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, APE_EMPL, NOM_EMPL, COD_INTE) VALUES (1, 104, 'GOMEZ', 'MARIA', 'I104')",

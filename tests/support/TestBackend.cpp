@@ -131,6 +131,14 @@ void EnsureSchemaTemplate()
 
 }  // namespace
 
+QString ServerText(const QString& raw)
+{
+    if (!raw.startsWith(QLatin1String("ERROR:"))) return raw;
+    QStringList lines = raw.mid(6).split(u'\n');
+    if (!lines.isEmpty() && lines.last().startsWith(u'(') && lines.last().endsWith(u')')) lines.removeLast();
+    return lines.join(u' ').simplified();
+}
+
 TTestBackend CurrentTestBackend()
 {
     static const TTestBackend backend =
@@ -306,6 +314,11 @@ QString TestDb::Exec(const QString& sql, const QVariantList& values) const
     QString error = QStringLiteral("no connection");
     With([&](QSqlDatabase& db) {
         QSqlQuery q(db);
+        // Statements without values run as they stand: PostgreSQL prepares no DDL.
+        if (values.isEmpty()) {
+            error = q.exec(sql) ? QString() : q.lastError().databaseText();
+            return;
+        }
         if (!q.prepare(sql)) {
             error = q.lastError().databaseText();
             return;

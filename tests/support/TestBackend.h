@@ -39,6 +39,10 @@ inline QString DriverName(const QString& name)
     return u'"' + (OnPostgres() ? name.toLower() : name) + u'"';
 }
 
+// A database's raw refusal as the application server passes it on: PostgreSQL's
+// "ERROR:  text\nDETAIL: ...\n(SQLSTATE)" on one line, without its severity and code.
+QString ServerText(const QString& raw);
+
 class TestDb {
 public:
     enum class Contents { Schema, Empty, Demo };

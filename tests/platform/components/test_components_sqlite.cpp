@@ -187,7 +187,9 @@ TEST_F(SqliteTest, KeyViolationIsRefusedWithTheDatabaseTextAndTheInsertionStays)
     // What the database itself says about a second row with that key.
     const QString dbText = db.Exec(QStringLiteral("INSERT INTO NM_RUVEL (COD_EMPR, COD_EMPL, NRO_CONT, RMT_SOUV, MES_PAGO, "
                                                   "ANO_PAGO, EST_SOLI) VALUES (1, 100, 'C-1', 1, 2, 2024, 'P')"));
-    ASSERT_TRUE(dbText.startsWith(QLatin1String("UNIQUE constraint failed"))) << dbText.toStdString();
+    ASSERT_TRUE(dbText.startsWith(OnPostgres() ? QLatin1String("ERROR:  duplicate key value violates unique constraint")
+                                                : QLatin1String("UNIQUE constraint failed")))
+        << dbText.toStdString();
     const QStringList before = db.Dump(QLatin1String(kSelect));
 
     module.QryNmRuvel.Open();
@@ -206,7 +208,7 @@ TEST_F(SqliteTest, KeyViolationIsRefusedWithTheDatabaseTextAndTheInsertionStays)
         module.QryNmRuvel.Post();
         FAIL() << "the duplicate key was stored";
     } catch (const EUniqueViolation& e) {
-        EXPECT_EQ(dbText, e.Message());
+        EXPECT_EQ(ServerText(dbText), e.Message());
     }
     EXPECT_FALSE(afterPost);
     EXPECT_EQ(dsInsert, module.QryNmRuvel.State());
