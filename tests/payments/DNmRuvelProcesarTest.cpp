@@ -758,6 +758,71 @@ TEST_F(PaymentsProcesar, DecisionsInARowLeaveOneClientAndNoWindow)
     EXPECT_EQ(1, dialogs);
 }
 
+// ---- the viewed document belongs to the record it was fetched for
+
+TEST_F(PaymentsProcesar, DocumentOfAnotherRecordIsNotTaken)
+{
+    // The document service of the company, with the document of case 9005 waiting in it.
+    db.Insert("GN_WEBSE", {{"COD_EMPR", 1}, {"RUT_CONT", Service()}});
+    const QString otherInbox = Service() + QStringLiteral("/inbox/1/1001/9005/VNmRuvel/Soporte_9005.pdf");
+    const QByteArray otherDocument = QByteArrayLiteral("%PDF-1.4\n soporte del caso 9005\n%%EOF\n");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(otherInbox).path()));
+    QFile inbox(otherInbox);
+    ASSERT_TRUE(inbox.open(QIODevice::WriteOnly));
+    inbox.write(otherDocument);
+    inbox.close();
+    AddPayment({{"RMT_RUVE", 8}, {"RMT_SOUV", 502}, {"CAS_CONT", 9005}, {"MES_PAGO", 2}});
+    dm->QryGnWebse->Close();
+    dm->QryGnWebse->ParamByName(QStringLiteral("P_COD_EMPR")).SetAsSmallInt(1);
+    dm->QryGnWebse->Open();
+    OpenAsTheScreenDoes();
+
+    // The user views the document of case 9005, then moves to case 9001 and approves it.
+    ASSERT_TRUE(dm->QryNmRuvel->Locate(QStringLiteral("RMT_RUVE"), Variant(int32_t(8))));
+    ASSERT_TRUE(Application->Dispatch([&] { FrmNmRuvel->SpdBttnDocumentosClick(FrmNmRuvel); }));
+    const QString viewed = drive + QStringLiteral("/Integracion/Soporte_9005.pdf");
+    ASSERT_EQ(QStringList{viewed}, opened);
+    ASSERT_TRUE(dm->QryNmRuvel->Locate(QStringLiteral("RMT_RUVE"), Variant(int32_t(7))));
+    FrmNmRuvel->_MTOMClientObject.reset();  // the button's client; the decision must make none
+    EXPECT_EQ(kNoVisualizado, Decide("A"));
+
+    // Nothing uploaded, mailed, deleted or written.
+    EXPECT_EQ(QStringList(), QDir(Service() + QStringLiteral("/archive")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries));
+    ExpectNothingDone();
+    EXPECT_EQ(otherDocument, ReadAll(otherInbox));
+    EXPECT_EQ(otherDocument, ReadAll(viewed));
+    EXPECT_EQ(QStringLiteral("P"), StoredState());
+    EXPECT_EQ(QStringList(), Novelties());
+    EXPECT_EQ(dsEdit, dm->QryNmRuvel->State());
+}
+
+TEST_F(PaymentsProcesar, NewRecordIsDecidedOnTheTaskOfItsOwnCase)
+{
+    // The task read when the insertion started is that of case 0; the one that counts is 9001's.
+    QStringList shown;
+    AnswerBoxes(shown);
+    Application->Dispatch([&] {
+        dm->QryNmRuvel->Append();
+        dm->QryNmRuvelCOD_EMPL->SetAsFloat(1001);
+        dm->QryNmRuvelNRO_CONT->SetAsString(QStringLiteral("C-1001"));
+        dm->QryNmRuvelRMT_SOUV->SetAsInteger(503);
+        dm->QryNmRuvelMES_PAGO->SetAsInteger(3);
+        dm->QryNmRuvelANO_PAGO->SetAsInteger(2024);
+        dm->QryNmRuvelVAL_SUBS->SetAsFloat(250);
+        dm->QryNmRuvelSAL_ANTE->SetAsFloat(900);
+        dm->QryNmRuvelSAL_NUEV->SetAsFloat(800);
+        dm->QryNmRuvelCAS_CONT->SetAsInteger(9001);
+        dm->QryNmRuvelEST_SOLI->SetAsString(QStringLiteral("A"));
+        dm->QryNmRuvel->Post();
+    });
+    Application->OnMessageDlg = nullptr;
+    EXPECT_EQ(QStringList(), shown);
+    EXPECT_EQ(QStringList({"7|P", "8|A"}), db.Dump(QStringLiteral("SELECT RMT_RUVE, EST_SOLI FROM NM_RUVEL ORDER BY RMT_RUVE")));
+    EXPECT_EQ(QStringList{"8|250|INSERTAR SUBSIDIO UVR 9001"}, Novelties());
+    EXPECT_EQ(QStringList{"ANA|A|1|9001|2|2|3|2|555|1001|C-1001|2"}, History());
+    EXPECT_EQ(kDocument, ReadAll(ArchivePath()));
+}
+
 // ---- the failure table of a decision: what the user sees, and what is stored and touched after it
 
 class PaymentsProcesarFailures;
