@@ -952,7 +952,11 @@ INSTANTIATE_TEST_SUITE_P(
                   [](PaymentsProcesarFailures& t) {
                       EXPECT_EQ(QString(), t.Db().Exec(QStringLiteral("ALTER TABLE GN_INFNO RENAME TO GN_INFNX")));
                   },
-                  [](PaymentsProcesarFailures&) { return QStringLiteral("no such table: GN_INFNO"); }, "A", true, true, 0,
+                  [](PaymentsProcesarFailures&) {
+                      return OnPostgres() ? QStringLiteral("relation \"gn_infno\" does not exist")
+                                          : QStringLiteral("no such table: GN_INFNO");
+                  },
+                  "A", true, true, 0,
                   kNoLog, 0, true, true, 0},
         FallaCaso{"Step9LogCannotBeCreated",
                   [](PaymentsProcesarFailures& t) {

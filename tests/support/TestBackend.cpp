@@ -165,10 +165,10 @@ void TestDb::EnsureLogin(const QString& user, const QString& password)
     made.insert(key);
     // Logins belong to the whole server: a concurrent test may be making the same one.
     WithAdmin(QStringLiteral("postgres"), [&](QSqlDatabase& db) {
-        AdminExec(db, QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN; EXCEPTION WHEN duplicate_object OR "
-                                     "unique_violation THEN NULL; END $$")
-                          .arg(Quoted(user)));
-        AdminExec(db, QStringLiteral("ALTER ROLE %1 LOGIN PASSWORD %2").arg(Quoted(user), Literal(password)));
+        // One login at a time; a login keeps the password it was made with (each password has its own login).
+        AdminExec(db, QStringLiteral("DO $$ BEGIN PERFORM pg_advisory_xact_lock(7161); IF NOT EXISTS (SELECT 1 FROM "
+                                     "pg_roles WHERE rolname = %1) THEN CREATE ROLE %2 LOGIN PASSWORD %3; END IF; END $$")
+                          .arg(Literal(user), Quoted(user), Literal(password)));
     });
 }
 
