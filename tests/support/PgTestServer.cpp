@@ -87,7 +87,8 @@ QString PgTestServer::BinDir()
     return best;
 }
 
-bool PgTestServer::Start(const QString& folder, TPgServerInfo& info, QString& error)
+bool PgTestServer::Start(const QString& folder, TPgServerInfo& info, QString& error, const QString& tlsCertificate,
+                         const QString& tlsKey)
 {
     const QString bin = BinDir();
     if (bin.isEmpty()) {
@@ -129,13 +130,26 @@ bool PgTestServer::Start(const QString& folder, TPgServerInfo& info, QString& er
         error = QStringLiteral("initdb failed: %1").arg(out);
         return false;
     }
+    QString tls;
+    if (!tlsCertificate.isEmpty()) {
+        // The server reads its own copies; the key must be its user's alone.
+        const QString cert = data + QStringLiteral("/server.crt"), key = data + QStringLiteral("/server.key");
+        if (!QFile::copy(tlsCertificate, cert) || !QFile::copy(tlsKey, key)) {
+            error = QStringLiteral("cannot copy the TLS files");
+            return false;
+        }
+        QFile::setPermissions(key, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        GiveToServerUser(cert);
+        GiveToServerUser(key);
+        tls = QStringLiteral(" -c ssl=on -c ssl_cert_file=server.crt -c ssl_key_file=server.key");
+    }
     for (int attempt = 0; attempt < 5; ++attempt) {
         const int port = FreePort();
         if (!port) continue;
         const QString options = QStringLiteral(
                                     "-h 127.0.0.1 -p %1 -k '' -c fsync=off -c synchronous_commit=off "
                                     "-c full_page_writes=off -c max_connections=300 -c shared_buffers=32MB")
-                                    .arg(port);
+                                    .arg(port) + tls;
         if (RunTool(bin + QStringLiteral("/pg_ctl"),
                     {QStringLiteral("-D"), data, QStringLiteral("-l"), home + QStringLiteral("/server.log"),
                      QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("-o"), options,

@@ -25,8 +25,10 @@ public:
     // pg_ctl); empty when there are none.
     static QString BinDir();
 
-    // Starts a cluster in `folder` (made when absent). False with `error` when it cannot.
-    static bool Start(const QString& folder, TPgServerInfo& info, QString& error);
+    // Starts a cluster in `folder` (made when absent). False with `error` when it cannot. With a
+    // certificate and key, the server offers TLS with them (ssl=on).
+    static bool Start(const QString& folder, TPgServerInfo& info, QString& error,
+                      const QString& tlsCertificate = QString(), const QString& tlsKey = QString());
     static void Stop(const QString& folder);
 
     static bool WriteInfo(const QString& folder, const TPgServerInfo& info);
