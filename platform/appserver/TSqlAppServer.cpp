@@ -457,8 +457,8 @@ public:
         numbered += QStringView(text).mid(from);
         s->Numeric.assign(size_t(s->Names.size()), false);
         s->Query = QSqlQuery(Db);
-        // PostgreSQL hands over the whole answer at once, and a forward-only one would keep the
-        // connection from the catalog questions that type its columns.
+        // On PostgreSQL a forward-only answer would keep the connection from the catalog questions
+        // that type its columns: its first answer comes whole (Read turns forward-only after it).
         s->Query.setForwardOnly(Dialect == TSqlDialect::SQLite);
         if (!s->Query.prepare(positional)) throw EDatabaseError(DatabaseText(s->Query.lastError()));
         if (Dialect == TSqlDialect::PostgreSQL && !markers.empty()) LearnParameterTypes(*s, numbered);
@@ -695,6 +695,8 @@ public:
         }
         const QSqlError e = q.lastError();
         q.finish();
+        // Described: from now on the answers may come row by row.
+        if (Dialect == TSqlDialect::PostgreSQL) q.setForwardOnly(true);
         if (e.isValid()) throw EDatabaseError(DatabaseText(e));
         packet.Columns.reserve(n);
         for (size_t i = 0; i < n; ++i) {
