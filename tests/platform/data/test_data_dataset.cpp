@@ -279,7 +279,7 @@ TEST(Failure, RequiredFieldWithoutValueIsRefusedAtPost)
     fx.ds.Open();
     fx.ds.Append();
     fx.empr->SetAsInteger(1);
-    EXPECT_EQ(QStringLiteral("Field 'Estado Solicitud' must have a value"), MessageOf([&] { fx.ds.Post(); }));
+    EXPECT_EQ(QStringLiteral("El campo 'Estado Solicitud' debe tener un valor"), MessageOf([&] { fx.ds.Post(); }));
     EXPECT_EQ(dsInsert, fx.ds.State());
     EXPECT_EQ(1, fx.empr->AsInteger());
     EXPECT_TRUE(fx.log.contains("BeforePost"));

@@ -170,11 +170,11 @@ TEST_P(BadText, RaisesConvertErrorAndKeepsTheValue)
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, BadText,
-    ::testing::Values(BadTextCase{"Smallint", "COD_EMPR", "1", "12a", "'12a' is not a valid integer value"},
-                      BadTextCase{"Integer", "RMT_SOUV", "1", "4.5", "'4.5' is not a valid integer value"},
-                      BadTextCase{"Double", "SAL_NUEV", "1", "1,234.5", "'1,234.5' is not a valid floating point value"},
-                      BadTextCase{"DoubleLetters", "SAL_NUEV", "2.5", "abc", "'abc' is not a valid floating point value"},
-                      BadTextCase{"DateTime", "FEC_PAGO", "01/01/2024", "31/02/2024", "'31/02/2024' is not a valid date and time"}),
+    ::testing::Values(BadTextCase{"Smallint", "COD_EMPR", "1", "12a", "'12a' no es un valor entero válido"},
+                      BadTextCase{"Integer", "RMT_SOUV", "1", "4.5", "'4.5' no es un valor entero válido"},
+                      BadTextCase{"Double", "SAL_NUEV", "1", "1,234.5", "'1,234.5' no es un valor de punto flotante válido"},
+                      BadTextCase{"DoubleLetters", "SAL_NUEV", "2.5", "abc", "'abc' no es un valor de punto flotante válido"},
+                      BadTextCase{"DateTime", "FEC_PAGO", "01/01/2024", "31/02/2024", "'31/02/2024' no es una fecha y hora válida"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FieldWrite, SmallintOutOfRangeIsRefused)
@@ -183,7 +183,7 @@ TEST(FieldWrite, SmallintOutOfRangeIsRefused)
     fx.small->SetDisplayLabel(QStringLiteral("Código Empresa"));
     fx.ds.Edit();
     fx.small->SetAsInteger(5);
-    EXPECT_EQ(QStringLiteral("40000 is not a valid value for field 'Código Empresa'. The allowed range is -32768 to 32767"),
+    EXPECT_EQ(QStringLiteral("40000 no es un valor válido para el campo 'Código Empresa'. El rango permitido es de -32768 a 32767"),
               MessageOf([&] { fx.small->SetAsInteger(40000); }));
     EXPECT_EQ(5, fx.small->AsInteger());
 }
@@ -359,7 +359,7 @@ TEST(FieldRead, TextFieldReadAsNumber)
     fx.text->SetAsString(QString());
     EXPECT_EQ(0, fx.text->AsInteger());
     fx.text->SetAsString(QStringLiteral("x1"));
-    EXPECT_EQ(QStringLiteral("'x1' is not a valid integer value"), MessageOf([&] { (void)fx.text->AsInteger(); }));
+    EXPECT_EQ(QStringLiteral("'x1' no es un valor entero válido"), MessageOf([&] { (void)fx.text->AsInteger(); }));
 }
 
 }  // namespace

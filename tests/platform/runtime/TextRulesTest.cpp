@@ -52,7 +52,7 @@ TEST_P(StrToIntTest, AcceptsSignAndDigitsOnly)
             StrToInt(c.in);
             FAIL() << "no error for " << c.in.toStdString();
         } catch (const EConvertError& e) {
-            EXPECT_EQ(QStringLiteral("'%1' is not a valid integer value").arg(c.in), e.Message());
+            EXPECT_EQ(QStringLiteral("'%1' no es un valor entero válido").arg(c.in), e.Message());
         }
     }
 }
