@@ -43,7 +43,8 @@ class TLocaleCategory {
 public:
     TLocaleCategory(int mask, const QByteArray& name)
     {
-        if (!IsCLocale(name)) FLocale = newlocale(mask, name.constData(), locale_t(nullptr));
+        // With the character set of the same locale, which says how its texts are encoded.
+        if (!IsCLocale(name)) FLocale = newlocale(mask | LC_CTYPE_MASK, name.constData(), locale_t(nullptr));
         if (FLocale) FUtf8 = qstrcmp(nl_langinfo_l(CODESET, FLocale), "UTF-8") == 0;
     }
     ~TLocaleCategory()
