@@ -1,5 +1,6 @@
 #pragma once
 // The runtime's text, number and date conversions, with the process-wide format settings.
+// None of them reads the C library's locale: only the settings say how a number or a date reads.
 
 #include "platform/runtime/TDateTime.h"
 #include "platform/runtime/UnicodeString.h"
