@@ -26,7 +26,7 @@ public:
     void CreateDataSet();
 
 protected:
-    // Without a provider only CreateDataSet gives rows: EDatabaseError "Missing data provider or data packet".
+    // Without a provider only CreateDataSet gives rows: EDatabaseError DBConsts::MissingDataPacket.
     void InternalOpen() override;
     void InternalClose() override { FLocal = false; }
     bool Creating() const { return FCreating; }  // CreateDataSet is opening the dataset
