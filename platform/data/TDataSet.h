@@ -102,7 +102,7 @@ public:
     void Append();
     void Insert();  // before the current record
     void Edit();
-    void Post();    // EDatabaseError "Dataset not in edit or insert mode" in browse
+    void Post();    // EDatabaseError DBConsts::NotEditing in browse
     void Cancel();
     void Delete();
     void Refresh();  // reads the rows again, keeping the current record by its key where it can
