@@ -111,7 +111,7 @@ public:
     // ---- fields
     const std::vector<TField*>& Fields() const { return FFields; }
     int FieldCount() const { return int(FFields.size()); }
-    TField* FieldByName(const QString& name) const;  // letter case ignored; EDatabaseError "Field 'X' not found"
+    TField* FieldByName(const QString& name) const;  // letter case ignored; EDatabaseError DBConsts::FieldNotFound
     TField* FindField(const QString& name) const;    // nullptr when missing
 
     // ---- filter: "FIELD op constant" joined by AND / OR, with parentheses; op one of = <> < > <= >=;
