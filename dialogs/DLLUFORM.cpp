@@ -18,11 +18,11 @@
 
 #include <QFrame>
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
