@@ -55,6 +55,9 @@ QString TPreparedReport::Dump() const
             }
         }
     }
+    for (const TPreparedOutlineItem& o : Outline)
+        out += QStringLiteral("outline ") + QString::number(o.Page + 1) + u' ' + Mm(o.Y) + QStringLiteral(" \"") + o.Text +
+               QStringLiteral("\"\n");
     return out;
 }
 

@@ -328,6 +328,7 @@ TPreparedReport TReportEngine::Prepare()
             if (again) laid = LayOut(b);
         }
         Place(laid, FY);
+        if (!b.OutlineText.isEmpty()) FOut.Outline.push_back({Expand(b.OutlineText, rfDefault), FPageNo - 1, FY});
         FY += laid.Height;
         FBodyUsed = true;
     };

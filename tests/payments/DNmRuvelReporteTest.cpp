@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QRegularExpression>
 
 namespace {
@@ -293,12 +295,21 @@ TEST_F(ReporteFixture, ElPdfEsCartaVerticalConLosDatosDelDocumento)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("antes");
     old.close();
-    // Through the preview's export, as the user does it.
+    // Through the preview's quick export, as the user does it.
     dm->frxRNmRuvel->OnAskPdfFileName = [&] { return path; };
+    int previews = 0;
+    Application->OnShowModal = [&](TForm& form) {
+        auto* preview = dynamic_cast<TReportPreview*>(&form);
+        EXPECT_NE(nullptr, preview) << form.Name.toStdString();
+        if (!preview) return mrCancel;
+        ++previews;
+        EXPECT_TRUE(bool(preview->OnQuickExport));
+        if (preview->OnQuickExport) preview->OnQuickExport();
+        return mrCancel;
+    };
     dm->frxRNmRuvel->ShowReport(true);
-    ASSERT_NE(nullptr, dm->frxRNmRuvel->Preview());
-    ASSERT_TRUE(bool(dm->frxRNmRuvel->Preview()->OnExportPdf));
-    dm->frxRNmRuvel->Preview()->OnExportPdf();
+    Application->OnShowModal = nullptr;
+    ASSERT_EQ(1, previews);
 
     const QString info = RunProgram(QStringLiteral("pdfinfo"), {path});
     auto field = [&](const char* name) {
@@ -330,22 +341,51 @@ TEST_F(ReporteFixture, CadaVistaPreviaPreparaDeNuevo)
 {
     AddPayment();
     OpenAsTheScreenDoes();
+    std::vector<TPreparedReport> seen;
+    Application->OnShowModal = [&](TForm& form) {
+        auto* preview = dynamic_cast<TReportPreview*>(&form);
+        EXPECT_NE(nullptr, preview);
+        if (!preview) return mrCancel;
+        EXPECT_TRUE(preview->IsModal());
+        EXPECT_EQ(1.0, preview->Zoom());
+        EXPECT_EQ(0, preview->PageIndex());
+        EXPECT_TRUE(preview->Find(QStringLiteral("Usuario: ANA")));
+        seen.push_back(preview->Pages());
+        return mrCancel;
+    };
     dm->frxRNmRuvel->ShowReport(true);
-    TReportPreview* preview = dm->frxRNmRuvel->Preview();
-    ASSERT_NE(nullptr, preview);
-    EXPECT_EQ(1.0, preview->Zoom());
-    EXPECT_EQ(0, preview->PageIndex());
-    EXPECT_GE(preview->Pages().FindText(QStringLiteral("Número de Registros de Detalle: 1")), 0);
-
     AddPayment({{"MES_PAGO", 2}});
     AddPayment({{"MES_PAGO", 3}});
     dm->QryNmRuvel->Close();
     dm->QryNmRuvel->Open();
     dm->frxRNmRuvel->ShowReport(true);
-    EXPECT_EQ(preview, dm->frxRNmRuvel->Preview());
-    EXPECT_EQ(-1, preview->Pages().FindText(QStringLiteral("Número de Registros de Detalle: 1")));
-    EXPECT_EQ(0, preview->Pages().FindText(QStringLiteral("Número de Registros de Detalle: 3")));
-    EXPECT_TRUE(preview->Find(QStringLiteral("Usuario: ANA")));
+    Application->OnShowModal = nullptr;
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_GE(seen[0].FindText(QStringLiteral("Número de Registros de Detalle: 1")), 0);
+    EXPECT_EQ(-1, seen[1].FindText(QStringLiteral("Número de Registros de Detalle: 1")));
+    EXPECT_EQ(0, seen[1].FindText(QStringLiteral("Número de Registros de Detalle: 3")));
+    EXPECT_EQ(nullptr, dm->frxRNmRuvel->Preview());
+}
+
+TEST_F(ReporteFixture, LaVistaPreviaMuestraElEsquemaVacio)
+{
+    AddPayment();
+    OpenAsTheScreenDoes();
+    int previews = 0;
+    Application->OnShowModal = [&](TForm& form) {
+        auto* preview = dynamic_cast<TReportPreview*>(&form);
+        if (!preview) return mrCancel;
+        ++previews;
+        EXPECT_FALSE(preview->OutlineShown());
+        preview->findChild<QPushButton*>(QStringLiteral("btnEsquema"))->click();
+        EXPECT_TRUE(preview->OutlineShown());
+        EXPECT_EQ(0, preview->OutlinePanel()->topLevelItemCount());  // the layout defines no entries
+        EXPECT_TRUE(preview->Pages().Outline.empty());
+        return mrCancel;
+    };
+    dm->frxRNmRuvel->ShowReport(true);
+    Application->OnShowModal = nullptr;
+    EXPECT_EQ(1, previews);
 }
 
 TEST_F(ReporteFixture, UnaFallaDelServidorAlCalcularLlegaAlUsuario)
@@ -387,15 +427,24 @@ TEST_P(ReporteDesdeLaVentana, TomaLaOrientacionYAbreLaVistaPrevia)
 {
     AddPayment({{"MES_PAGO", 12}});
     OpenAsTheScreenDoes();
+    std::vector<TPreparedReport> seen;
+    std::vector<TPrinterOrientation> layoutOrientation;
+    Application->OnShowModal = [&](TForm& form) {
+        auto* preview = dynamic_cast<TReportPreview*>(&form);
+        EXPECT_NE(nullptr, preview);
+        if (!preview) return mrCancel;
+        EXPECT_TRUE(preview->IsModal());
+        layoutOrientation.push_back(RptNmRuvel->QCKReporte->Orientation());
+        seen.push_back(preview->Pages());
+        return mrCancel;
+    };
     Printer()->SetOrientation(poLandscape);
     EXPECT_EQ(QString(), Run([&] { GetParam().click(FrmNmRuvel); }));
-    EXPECT_EQ(poLandscape, RptNmRuvel->QCKReporte->Orientation());
-    TReportPreview* preview = dm->frxRNmRuvel->Preview();
-    ASSERT_NE(nullptr, preview);
-    EXPECT_TRUE(preview->isVisible());
-    ASSERT_EQ(1, preview->PageCount());
-    EXPECT_EQ(215.9, preview->Pages().Pages[0].Width);  // the payment report stays portrait
-    EXPECT_EQ(0, preview->Pages().FindText(QStringLiteral("Número de Registros de Detalle: 1")));
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ(poLandscape, layoutOrientation[0]);  // already when the preview is up
+    ASSERT_EQ(1, seen[0].PageCount());
+    EXPECT_EQ(215.9, seen[0].Pages[0].Width);  // the payment report stays portrait
+    EXPECT_EQ(0, seen[0].FindText(QStringLiteral("Número de Registros de Detalle: 1")));
 
     // The next showing takes the printer's orientation again and prepares anew.
     Printer()->SetOrientation(poPortrait);
@@ -403,9 +452,10 @@ TEST_P(ReporteDesdeLaVentana, TomaLaOrientacionYAbreLaVistaPrevia)
     dm->QryNmRuvel->Close();
     dm->QryNmRuvel->Open();
     EXPECT_EQ(QString(), Run([&] { GetParam().click(FrmNmRuvel); }));
-    EXPECT_EQ(poPortrait, RptNmRuvel->QCKReporte->Orientation());
-    EXPECT_EQ(preview, dm->frxRNmRuvel->Preview());
-    EXPECT_EQ(0, preview->Pages().FindText(QStringLiteral("Número de Registros de Detalle: 2")));
+    Application->OnShowModal = nullptr;
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ(poPortrait, layoutOrientation[1]);
+    EXPECT_EQ(0, seen[1].FindText(QStringLiteral("Número de Registros de Detalle: 2")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
