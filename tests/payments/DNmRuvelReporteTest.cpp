@@ -196,6 +196,27 @@ TEST_F(ReporteFixture, ElLogoQuedaCentradoYEscaladoEnSuMarco)
     EXPECT_EQ(QString("1 picture 10.00 10.00 40.00 25.00 image 10.00 12.50 40.00 20.00 100x50"), lines.value(1));
 }
 
+TEST_F(ReporteFixture, ElLogoVaAlPdfComoJpeg)
+{
+    QImage logo(100, 50, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    logo.save(&buf, "PNG");
+    EXPECT_EQ(QString(), db.Exec("UPDATE GN_EMPRE SET BMP_REPO = ? WHERE COD_EMPR = 1", {png}));
+    AddPayment();
+    OpenAsTheScreenDoes();
+    const QString path = tmp.filePath(QStringLiteral("logo.pdf"));
+    dm->frxRNmRuvel->ExportToPdf(path, *dm->frxPDFExport1);
+    // pdfimages: page num type width height color comp bpc enc ...
+    QStringList rows = RunProgram(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(3, rows.size());  // the heading, its rule and the logo
+    const QStringList logoRow = rows[2].split(u' ', Qt::SkipEmptyParts);
+    ASSERT_GE(logoRow.size(), 9);
+    EXPECT_EQ((QStringList{"1", "0", "image", "100", "50", "rgb", "3", "8", "jpeg"}), logoRow.mid(0, 9));
+}
+
 // Page body: from 35 mm (under the 25 mm header) to 265.4 mm (over the footer): twelve
 // blocks of 19 mm; the summary goes to the next page when it no longer fits.
 struct Paginas {
@@ -335,6 +356,10 @@ TEST_F(ReporteFixture, ElPdfEsCartaVerticalConLosDatosDelDocumento)
     for (const char* s : {"/HideToolbar false", "/HideMenubar false", "/HideWindowUI false", "/FitWindow false",
                           "/CenterWindow false", "/PrintScaling /None"})
         EXPECT_TRUE(bytes.contains(s)) << s;
+
+    EXPECT_EQ(95, dm->frxPDFExport1->JpegQuality);
+    EXPECT_TRUE(dm->frxPDFExport1->HTMLTags);
+    EXPECT_TRUE(dm->frxPDFExport1->ShowProgress);
 }
 
 TEST_F(ReporteFixture, CadaVistaPreviaPreparaDeNuevo)
