@@ -2,7 +2,7 @@
 // The PDF export and its settings (FastReport's TfrxPDFExport): the pages drawn by Qt's PDF
 // writer with real, searchable text, the pictures then written as JPEG of the set quality, and
 // the document information and viewer preferences set with qpdf. No outline, no page background,
-// no transparency groups, not PDF/A, no protection: no password, every permission granted. An
+// not PDF/A, no protection: no password, every permission granted. An
 // existing file is replaced without a question; a failed export leaves it as it was.
 
 #include "platform/report/TPreparedReport.h"
