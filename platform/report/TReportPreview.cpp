@@ -20,7 +20,10 @@ TReportPreview::TReportPreview(TComponent* AOwner) : TForm(AOwner)
 {
     Name = QStringLiteral("frxPreviewForm");
     SetCaption(QStringLiteral("Vista previa"));
-    auto* bar = new QHBoxLayout;
+    // Two rows: what is done with the report, then how it is read; one row would not fit a screen.
+    auto* actions = new QHBoxLayout;
+    auto* reading = new QHBoxLayout;
+    QHBoxLayout* bar = actions;
     auto button = [&](const QString& text, const QString& name, const std::function<void()>& action) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
@@ -39,6 +42,9 @@ TReportPreview::TReportPreview(TComponent* AOwner) : TForm(AOwner)
     FSaveButton = button(QStringLiteral("Guardar"), QStringLiteral("btnGuardar"), [this] { if (OnSave) OnSave(); });
     FOutlineButton = button(QStringLiteral("Esquema"), QStringLiteral("btnEsquema"), [this] { ShowOutline(!OutlineShown()); });
     FOutlineButton->setCheckable(true);
+    button(QStringLiteral("Cerrar"), QStringLiteral("btnCerrar"), [this] { Close(); });
+    actions->addStretch();
+    bar = reading;
     FFirst = button(QStringLiteral("Primera"), QStringLiteral("btnPrimera"), [this] { FirstPage(); });
     FPrior = button(QStringLiteral("Anterior"), QStringLiteral("btnAnterior"), [this] { PriorPage(); });
     FPageLabel = new QLabel(this);
@@ -55,8 +61,7 @@ TReportPreview::TReportPreview(TComponent* AOwner) : TForm(AOwner)
     bar->addWidget(FFindEdit);
     button(QStringLiteral("Buscar"), QStringLiteral("btnBuscar"), [this] { Find(FFindEdit->text()); });
     connect(FFindEdit, &QLineEdit::returnPressed, this, [this] { Application->Dispatch([this] { Find(FFindEdit->text()); }); });
-    button(QStringLiteral("Cerrar"), QStringLiteral("btnCerrar"), [this] { Close(); });
-    bar->addStretch();
+    reading->addStretch();
 
     FSheet = new QLabel;
     FSheet->setAlignment(Qt::AlignCenter);
@@ -81,7 +86,8 @@ TReportPreview::TReportPreview(TComponent* AOwner) : TForm(AOwner)
     split->setStretchFactor(1, 1);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
+    layout->addLayout(actions);
+    layout->addLayout(reading);
     layout->addWidget(split, 1);
     resize(1000, 800);
     UpdateButtons();
