@@ -258,3 +258,22 @@ TEST_F(ReportPdfSettingsTest, NoProgressWindowWhenSetOff)
     report.ExportToPdf(Path("sin-progreso.pdf"), pdf);
     EXPECT_EQ(0, watch.Made);
 }
+
+TEST_F(ReportPdfSettingsTest, NoDocumentOutlineNoPdfANoProtection)
+{
+    // Even pages with outline entries give a document without an outline.
+    report.Layout.Bands[2].OutlineText = QStringLiteral("Solicitud [QryNmRuvel.RMT_SOUV]");
+    const QString path = Path("sin-esquema.pdf");
+    report.ExportToPdf(path, pdf);
+    ASSERT_EQ(5u, report.PreparedPages().Outline.size());
+    QPDF doc;
+    doc.processFile(path.toStdString().c_str());
+    QPDFObjectHandle root = doc.getRoot();
+    EXPECT_FALSE(root.hasKey("/Outlines"));
+    EXPECT_FALSE(root.hasKey("/OutputIntents"));  // a PDF/A file names its output intent
+    EXPECT_FALSE(doc.isEncrypted());
+    EXPECT_FALSE(doc.getTrailer().hasKey("/Encrypt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("pdfaid"));
+}
