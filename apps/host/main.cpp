@@ -5,9 +5,10 @@
 //
 // The database comes from --database or else from the setting "database" of
 // ~/.config/velkor/velkor-host.conf, the server from --server or the setting "server". Without a
-// server the database is a SQLite file; with one, a PostgreSQL database on that server. The
-// password is asked in the logon window only.
+// server the database is a SQLite file; with one, a PostgreSQL database on that server. The password is asked in the logon window only, and checked
+// there (HostLogon) before anything is loaded.
 
+#include "apps/host/HostLogon.h"
 #include "apps/host/HostWindow.h"
 #include "apps/host/LogonDialog.h"
 #include "apps/host/ModuleLibrary.h"
@@ -64,7 +65,11 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    LogonDialog logonDialog(parser.value(user), parser.value(company), databasePath, nullptr, serverName);
+    // The suite's host lets no one in without the check: user, Windows password, company.
+    const HostLogon logonCheck;
+    LogonDialog logonDialog(parser.value(user), parser.value(company), databasePath,
+                            [&logonCheck](LogonData& entered) { return logonCheck.Check(entered); }, nullptr,
+                            serverName);
     if (logonDialog.exec() != QDialog::Accepted) return 0;
     LogonData logon = logonDialog.TakeLogon();
     logon.extraParams = parser.value(params);
