@@ -379,7 +379,7 @@ public:
         QSqlQuery Query;
         QStringList Names;      // each marker name once, in order of first appearance
         std::vector<int> Slot;  // for each marker, its index in Names
-        std::vector<bool> Numeric;  // PostgreSQL: the server takes a number at each marker name
+        std::vector<QString> ServerType;  // PostgreSQL: the type the server takes at each marker name
         bool Described = false;
         QString DescribedFor;   // the main table the flags below were worked out for
         std::vector<TColumnPlan> Plans;
@@ -461,7 +461,7 @@ public:
         }
         positional += QStringView(text).mid(from);
         numbered += QStringView(text).mid(from);
-        s->Numeric.assign(size_t(s->Names.size()), false);
+        s->ServerType.assign(size_t(s->Names.size()), QString());
         s->Query = QSqlQuery(Db);
         // On PostgreSQL a forward-only answer would keep the connection from the catalog questions
         // that type its columns: its first answer comes whole (Read turns forward-only after it).
@@ -485,12 +485,32 @@ public:
         // "{integer,\"character varying\",...}"
         QString list = q.value(0).toString();
         list = list.mid(1, list.size() - 2);
+        const QStringList types = list.split(u',');
+        for (size_t i = 0; i < s.Slot.size() && i < size_t(types.size()); ++i)
+            s.ServerType[size_t(s.Slot[i])] = types.at(qsizetype(i));
+    }
+
+    // What SQLite does with a value that the server's type cannot take: it compares it and finds
+    // nothing. PostgreSQL would refuse the statement; a null, which equals nothing, goes instead:
+    // a text that spells no number where a number goes, a whole number beyond the server's range.
+    static void KeepOutOfRange(const QString& serverType, QVariant& value)
+    {
+        if (serverType.isEmpty() || value.isNull()) return;
         static const QStringList numeric = {QStringLiteral("smallint"), QStringLiteral("integer"), QStringLiteral("bigint"),
                                             QStringLiteral("real"), QStringLiteral("\"double precision\""),
                                             QStringLiteral("numeric")};
-        const QStringList types = list.split(u',');
-        for (size_t i = 0; i < s.Slot.size() && i < size_t(types.size()); ++i)
-            if (numeric.contains(types.at(qsizetype(i)))) s.Numeric[size_t(s.Slot[i])] = true;
+        if (!numeric.contains(serverType)) return;
+        if (value.typeId() == QMetaType::QString) {
+            double number;
+            if (!TryStrToFloat(Trim(value.toString()), number)) value = TypedNull(ftFloat);
+            return;
+        }
+        if (value.typeId() != QMetaType::Int && value.typeId() != QMetaType::LongLong) return;
+        const qlonglong n = value.toLongLong();
+        const bool fits = serverType == QLatin1String("smallint") ? n >= INT16_MIN && n <= INT16_MAX
+                          : serverType == QLatin1String("integer") ? n >= INT32_MIN && n <= INT32_MAX
+                                                                   : true;
+        if (!fits) value = TypedNull(ftLargeint);
     }
 
     // Binds `inputs` (one per marker name), traces the statement as it reaches the server and
@@ -544,13 +564,7 @@ public:
             } catch (const Exception& e) {
                 throw EDatabaseError(QStringLiteral("Parameter '%1': %2").arg(t.Name, e.Message()));
             }
-            // A text that spells no number, where PostgreSQL takes a number: SQLite compares it
-            // with the column and finds nothing; PostgreSQL would refuse it, so it gets a null,
-            // which equals nothing either.
-            if (s->Numeric[size_t(k)] && values.back().typeId() == QMetaType::QString && !values.back().isNull()) {
-                double number;
-                if (!TryStrToFloat(Trim(values.back().toString()), number)) values.back() = TypedNull(ftFloat);
-            }
+            KeepOutOfRange(s->ServerType[size_t(k)], values.back());
         }
         if (TSqlTrace::Enabled()) TSqlTrace::Statement(kind, extra, sql, traced);
         if (check) check(*s);
