@@ -731,6 +731,19 @@ public:
         return packet;
     }
 
+    // SQLite's plain BEGIN takes the write lock only at the first write; a unit that reads first
+    // then meets another writer fails at once with "database is locked" instead of waiting its
+    // busy time-out. BEGIN IMMEDIATE takes the lock up front, where the wait applies.
+    void Begin()
+    {
+        if (Dialect == TSqlDialect::SQLite) {
+            QSqlQuery begin(Db);
+            if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) throw EDatabaseError(DatabaseText(begin.lastError()));
+            return;
+        }
+        if (!Db.transaction()) throw EDatabaseError(DatabaseText(Db.lastError()));
+    }
+
     void OpenSqlite(const TLogonContext& logon)
     {
         if (logon.Alias.trimmed().isEmpty()) throw EDatabaseError(QStringLiteral("No database file given"));
@@ -834,7 +847,7 @@ QString TSqlAppServer::ConnectionName() const { return d->ConnName; }
 void TSqlAppServer::StartTransaction()
 {
     if (d->InUnit) throw EDatabaseError(QStringLiteral("A transaction is already active"));
-    if (!d->Db.transaction()) throw EDatabaseError(DatabaseText(d->Db.lastError()));
+    d->Begin();
     d->InUnit = true;
 }
 
@@ -992,7 +1005,7 @@ void TSqlAppServer::ApplyUpdate(const QString& providerName, const TUpdateReques
     Private::TStatement* s = d->Statement(sql);
     // Inside the caller's unit of work the row waits for its commit; alone it gets its own.
     const bool own = !d->InUnit;
-    if (own && !d->Db.transaction()) throw EDatabaseError(DatabaseText(d->Db.lastError()));
+    if (own) d->Begin();
     try {
         for (size_t i = 0; i < values.size(); ++i) s->Query.bindValue(int(i), values[i]);
         if (!s->Query.exec()) {
