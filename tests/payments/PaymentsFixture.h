@@ -15,6 +15,9 @@
 
 #include "support/TestLogon.h"
 #include "support/SqlTrace.h"
+#include "support/LocaleScope.h"
+
+#include <optional>
 
 #include "payments/DNmRuvel.h"
 #include "server/VNmRuvelSchema.h"
@@ -70,10 +73,13 @@ protected:
         Application->CreateForm(DtmNmRuvel);
         Application->CreateForm(FrmNmRuvel);
         dm = DtmNmRuvel;
+        // After the application object, which sets the locale from the environment again.
+        peerMessages.emplace();
     }
 
     void TearDown() override
     {
+        peerMessages.reset();
         Application->OnMessageDlg = nullptr;
         delete FrmNmRuvel;
         FrmNmRuvel = nullptr;
@@ -176,6 +182,8 @@ protected:
 
     bool ComboEnabled() const { return FrmNmRuvel->DBCbxEstado->isEnabled(); }
 
+    // The database client library's labels ("DETAIL:", "LINE 1:") untranslated, as the tests write them.
+    std::optional<TPeerMessagesScope> peerMessages;
     QTemporaryDir traceDir;
     ScopedSqlTrace trace{traceDir.filePath(QStringLiteral("trace.jsonl"))};
     PaymentsDatabase db;
