@@ -2,6 +2,7 @@
 
 #include "platform/appserver/TAppServer.h"
 #include "platform/appserver/VNmRuvelServer.h"
+#include "platform/data/DBConsts.h"
 #include "platform/data/TParam.h"
 #include "platform/runtime/SysUtils.h"
 
@@ -22,7 +23,7 @@ int Column(const TDataPacket& packet, const char* name)
 {
     for (size_t i = 0; i < packet.Columns.size(); ++i)
         if (packet.Columns[i].Name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return int(i);
-    throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(QLatin1String(name)));
+    throw EDatabaseError(DBConsts::FieldNotFound(QLatin1String(name)));
 }
 
 QString Text(const std::vector<Variant>& row, int column)

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/ui/TForm.h"
+#include "platform/ui/UIConsts.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -132,7 +133,7 @@ void TApplication::HandleException()
     } catch (const std::exception& e) {
         ShowException(e);
     } catch (...) {
-        MessageDlg(QStringLiteral("Unknown exception"), mtError, {mbOK});
+        MessageDlg(SysConst::UnknownException(), mtError, {mbOK});
     }
 }
 
@@ -147,7 +148,7 @@ void TApplication::EnsureQtApplication()
 {
     if (QCoreApplication* existing = QCoreApplication::instance()) {
         if (!qobject_cast<QApplication*>(existing))
-            throw Exception(QStringLiteral("The host's Qt application object cannot show windows"));
+            throw Exception(UIConsts::HostCannotShowWindows());
         return;
     }
     // QApplication keeps references to these for its whole life.
