@@ -1,6 +1,7 @@
 #include "platform/ui/TApplication.h"
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/SysConst.h"
 #include "platform/ui/TForm.h"
 #include "platform/ui/UIConsts.h"
 
