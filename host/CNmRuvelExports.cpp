@@ -19,7 +19,7 @@ void ReportCurrentException() noexcept
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
     } catch (...) {
-        std::fputs("Unknown exception\n", stderr);
+        std::fputs("Excepción desconocida\n", stderr);
     }
     std::fflush(stderr);
 }
@@ -34,7 +34,7 @@ QString FromUString(VnmUString s)
     if (!s) return QString();
     const VnmUStrRec* rec = VnmUStrHeader(s);
     if (rec->elemSize != 2 || rec->length < 0)
-        throw EConvertError(QStringLiteral("Not a text of the runtime's string type"));
+        throw EConvertError(QStringLiteral("No es un texto del tipo de cadena de la biblioteca de ejecución"));
     return QString::fromUtf16(s, rec->length);
 }
 

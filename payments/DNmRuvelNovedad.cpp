@@ -5,6 +5,7 @@
 #include "payments/DNmRuvel.h"
 
 #include "platform/appserver/TAppServer.h"
+#include "platform/data/DBConsts.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/SysConst.h"
 #include "platform/runtime/SysUtils.h"
@@ -66,7 +67,7 @@ TFrmNmRuvel& Ventana()
 {
     // The datasets reach the server through the main window, so it exists whenever a record posts.
     if (!FrmNmRuvel || !FrmNmRuvel->DCOMCnction)
-        throw EDatabaseError(QStringLiteral("Remote server 'FrmNmRuvel.DCOMCnction' not found"));
+        throw EDatabaseError(DBConsts::RemoteServerNotFound(QStringLiteral("FrmNmRuvel.DCOMCnction")));
     return *FrmNmRuvel;
 }
 

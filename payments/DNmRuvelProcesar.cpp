@@ -9,6 +9,7 @@
 #include "mail/DCorreos.h"
 #include "platform/appserver/TAppServer.h"
 #include "platform/components/THTTPrioClientObject.h"
+#include "platform/data/DBConsts.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/SysUtils.h"
 #include "platform/runtime/TDateTime.h"
@@ -44,7 +45,7 @@ TFrmNmRuvel& Ventana()
     // The client, the bytes and the connection belong to the main window, which exists whenever
     // a record posts.
     if (!FrmNmRuvel || !FrmNmRuvel->DCOMCnction)
-        throw EDatabaseError(QStringLiteral("Remote server 'FrmNmRuvel.DCOMCnction' not found"));
+        throw EDatabaseError(DBConsts::RemoteServerNotFound(QStringLiteral("FrmNmRuvel.DCOMCnction")));
     return *FrmNmRuvel;
 }
 

@@ -130,7 +130,7 @@ QGridLayout* Rejilla(QWidget* parent, int margen = 6)
 
 TFrmNmRuvel::TFrmNmRuvel(TComponent* AOwner) : TfrmFormaMaestro(AOwner, kForma)
 {
-    if (!DtmNmRuvel) throw EInvalidOperation(QStringLiteral("DtmNmRuvel must exist before FrmNmRuvel"));
+    if (!DtmNmRuvel) throw EInvalidOperation(QStringLiteral("El módulo de datos DtmNmRuvel debe existir antes que FrmNmRuvel"));
 
     SetCaption(QStringLiteral("NÓMINA - SUBSIDIOS - Pagos Subsidios UVR"));
     SetClientWidth(874);

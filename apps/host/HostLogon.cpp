@@ -1,9 +1,10 @@
 #include "apps/host/HostLogon.h"
 
 #include "platform/appserver/TAppServer.h"
-#include "server/VNmRuvelServer.h"
+#include "platform/data/DBConsts.h"
 #include "platform/data/TParam.h"
 #include "platform/runtime/SysUtils.h"
+#include "server/VNmRuvelServer.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -22,7 +23,7 @@ int Column(const TDataPacket& packet, const char* name)
 {
     for (size_t i = 0; i < packet.Columns.size(); ++i)
         if (packet.Columns[i].Name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return int(i);
-    throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(QLatin1String(name)));
+    throw EDatabaseError(DBConsts::FieldNotFound(QLatin1String(name)));
 }
 
 QString Text(const std::vector<Variant>& row, int column)

@@ -68,7 +68,7 @@ TAppServer& SClientDataSet::Server() const
     SDCOMConnection* connection = RemoteServer();
     if (!connection) {
         if (!FRemoteServerName.isEmpty())
-            throw EDatabaseError(QStringLiteral("Remote server '%1' not found").arg(FRemoteServerName));
+            throw EDatabaseError(DBConsts::RemoteServerNotFound(FRemoteServerName));
         throw EDatabaseError(DBConsts::MissingDataPacket());
     }
     if (FProviderName.isEmpty()) throw EDatabaseError(DBConsts::MissingDataPacket());

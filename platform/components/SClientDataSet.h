@@ -65,7 +65,7 @@ protected:
 
 private:
     // EDatabaseError DBConsts::MissingDataPacket without a provider or a connection;
-    // "Remote server 'X' not found" for a named connection that does not exist.
+    // "No se encontró el servidor remoto 'X'" for a named connection that does not exist.
     TAppServer& Server() const;
     void Fetch();
 

@@ -66,4 +66,9 @@ inline QString ParameterNotFound(const QString& name)
     return QStringLiteral("No se encontró el parámetro '%1'").arg(name);
 }
 
+inline QString RemoteServerNotFound(const QString& name)
+{
+    return QStringLiteral("No se encontró el servidor remoto '%1'").arg(name);
+}
+
 }  // namespace DBConsts

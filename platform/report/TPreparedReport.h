@@ -57,9 +57,9 @@ public:
     QString Dump() const;
 
     // The pages in the prepared-report file (docs/prepared-report-file.md), written whole or not
-    // at all: EInOutError "Cannot create file \"<path>\". <reason>", an earlier file kept.
+    // at all: EInOutError "No se puede crear el archivo \"<path>\". <reason>", an earlier file kept.
     void SaveToFile(const QString& path) const;
-    // Replaces these pages with a file's; EInOutError "Cannot open file \"<path>\". <reason>",
+    // Replaces these pages with a file's; EInOutError "No se puede abrir el archivo \"<path>\". <reason>",
     // or Exception "El archivo \"<path>\" no es un reporte preparado: <reason>."; on failure
     // the pages stay as they were.
     void LoadFromFile(const QString& path);

@@ -3,6 +3,7 @@
 
 #include "platform/report/TPreparedReport.h"
 
+#include "platform/report/ReportConsts.h"
 #include "platform/runtime/Exceptions.h"
 
 #include <QBuffer>
@@ -82,7 +83,7 @@ QJsonObject ItemToJson(const TPreparedItem& it)
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        if (!it.Image.save(&buffer, "PNG")) throw std::runtime_error("a picture could not be written");
+        if (!it.Image.save(&buffer, "PNG")) throw std::runtime_error(ReportConsts::PictureNotWritten().toStdString());
         o.insert("image", QJsonObject{{"x", it.ImgX},
                                       {"y", it.ImgY},
                                       {"w", it.ImgW},
@@ -137,7 +138,7 @@ TPreparedItem ItemFromJson(const QJsonObject& o, const QString& where)
 void TPreparedReport::SaveToFile(const QString& path) const
 {
     auto fail = [&](const QString& reason) {
-        throw EInOutError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
+        throw EInOutError(ReportConsts::CannotCreateFile(path, reason));
     };
     QJsonArray pages;
     try {
@@ -163,7 +164,7 @@ void TPreparedReport::LoadFromFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+        throw EInOutError(ReportConsts::CannotOpenFile(path, file.errorString()));
     const QByteArray bytes = file.readAll();
     TPreparedReport loaded;
     try {

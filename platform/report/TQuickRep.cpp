@@ -1,5 +1,6 @@
 #include "platform/report/TQuickRep.h"
 
+#include "platform/report/ReportConsts.h"
 #include "platform/report/TReportEngine.h"
 #include "platform/runtime/Exceptions.h"
 
@@ -24,7 +25,7 @@ TPreparedReport TQuickRep::Prepare()
     TReportLayout layout = Layout;
     for (TReportBand& band : layout.Bands)
         if (band.Kind == bkMasterData && !band.DataSet && band.DataSetName.isEmpty()) {
-            if (!FDataSet) throw Exception(QStringLiteral("The report has no dataset"));
+            if (!FDataSet) throw Exception(ReportConsts::NoDataSet());
             band.DataSet = FDataSet;
         }
     TReportEngine engine(layout);

@@ -42,7 +42,7 @@ public:
     std::function<void(TQuickRep* Sender, bool& PrintReport)> BeforePrint;
     std::function<TDateTime()> Clock;  // the moment of preparation; now when unset
 
-    // The pages of the layout over the dataset (Exception "The report has no dataset" when a
+    // The pages of the layout over the dataset (Exception "El reporte no tiene conjunto de datos" when a
     // detail band has none to print).
     TPreparedReport Prepare();
 

@@ -1,5 +1,6 @@
 #include "platform/report/TReportEngine.h"
 
+#include "platform/report/ReportConsts.h"
 #include "platform/report/TReportRichText.h"
 
 #include "platform/data/TDataSet.h"
@@ -84,7 +85,7 @@ TDataSet* TReportEngine::DataSetOf(const QString& name, TDataSet* given) const
 {
     if (given) return given;
     TDataSet* ds = FDataSets.value(name);
-    if (!ds) throw Exception(QStringLiteral("Report dataset \"%1\" not found").arg(name));
+    if (!ds) throw Exception(ReportConsts::DataSetNotFound(name));
     return ds;
 }
 
@@ -107,7 +108,7 @@ QString TReportEngine::ExpressionValue(const QString& expression, const QString&
     Variant value;
     if (OnGetValue) OnGetValue(e, value);
     if (value.IsEmpty() && !FLayout.HasVariable(e))
-        throw Exception(QStringLiteral("Unknown name [%1] in report text \"%2\"").arg(e, text));
+        throw Exception(ReportConsts::UnknownName(e, text));
     return ValueText(value, format);
 }
 

@@ -32,7 +32,7 @@ public:
     std::function<TDateTime()> Clock;  // the moment of preparation; now when unset
 
     // Raises what a dataset, a variable callback or a print hook raises; an unknown name in a
-    // text raises Exception "Unknown name [<name>] in report text \"<text>\"".
+    // text raises Exception "Nombre desconocido [<name>] en el texto del reporte \"<text>\"".
     TPreparedReport Prepare();
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/report/TfrxPDFExport.h"
 
+#include "platform/report/ReportConsts.h"
 #include "platform/report/TReportPainter.h"
 #include "platform/report/TfrxProgress.h"
 #include "platform/runtime/Exceptions.h"
@@ -28,7 +29,7 @@ constexpr int kResolution = 600;
 
 [[noreturn]] void CreateError(const QString& path, const QString& reason)
 {
-    throw EInOutError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
+    throw EInOutError(ReportConsts::CannotCreateFile(path, reason));
 }
 
 QByteArray Render(const TPreparedReport& pages, const std::vector<int>& numbers, const TfrxPDFExport& s,
@@ -55,7 +56,7 @@ QByteArray Render(const TPreparedReport& pages, const std::vector<int>& numbers,
             writer.setPageLayout(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                              QMarginsF(0, 0, 0, 0)));
             if (i == 0) {
-                if (!painter.begin(&writer)) throw std::runtime_error("the PDF writer did not start");
+                if (!painter.begin(&writer)) throw std::runtime_error(ReportConsts::PdfWriterDidNotStart().toStdString());
             } else {
                 writer.newPage();
             }
@@ -64,7 +65,7 @@ QByteArray Render(const TPreparedReport& pages, const std::vector<int>& numbers,
         }
         if (numbers.empty()) {
             // A document needs a page; an empty report gives one blank page.
-            if (!painter.begin(&writer)) throw std::runtime_error("the PDF writer did not start");
+            if (!painter.begin(&writer)) throw std::runtime_error(ReportConsts::PdfWriterDidNotStart().toStdString());
         }
         painter.end();
     }
@@ -94,7 +95,7 @@ void CompressImages(QPDF& doc, int quality)
         const int lineBytes = w * (rgb ? 3 : 1);
         const std::shared_ptr<Buffer> data = o.getStreamData(qpdf_dl_generalized);
         if (w <= 0 || h <= 0 || data->getSize() < size_t(lineBytes) * size_t(h))
-            throw std::runtime_error("a picture of the document could not be read back");
+            throw std::runtime_error(ReportConsts::PictureNotReadBack().toStdString());
         const QImage image =
             QImage(data->getBuffer(), w, h, lineBytes, rgb ? QImage::Format_RGB888 : QImage::Format_Grayscale8).copy();
         QByteArray jpeg;
@@ -102,7 +103,7 @@ void CompressImages(QPDF& doc, int quality)
         out.open(QIODevice::WriteOnly);
         QImageWriter writer(&out, "jpeg");
         writer.setQuality(quality);
-        if (!writer.write(image)) throw std::runtime_error("the JPEG writer failed: " + writer.errorString().toStdString());
+        if (!writer.write(image)) throw std::runtime_error(ReportConsts::JpegWriterFailed(writer.errorString()).toStdString());
         o.replaceStreamData(jpeg.toStdString(), QPDFObjectHandle::newName("/DCTDecode"), QPDFObjectHandle::newNull());
     }
 }
@@ -153,7 +154,7 @@ void TfrxPDFExport::Export(const TPreparedReport& pages, const std::vector<int>&
 {
     TApplication::EnsureQtApplication();
     for (int n : pageNumbers)
-        if (n < 0 || n >= pages.PageCount()) CreateError(path, QStringLiteral("Page %1 does not exist.").arg(n + 1));
+        if (n < 0 || n >= pages.PageCount()) CreateError(path, ReportConsts::PageDoesNotExist(n + 1));
     // The window goes on every path, the failed ones too.
     std::unique_ptr<TfrxProgress> progress;
     if (ShowProgress) {

@@ -27,7 +27,7 @@ public:
     bool CenterWindow = false;
     bool PrintScaling = false;  // false: the viewer prints at actual size
 
-    // Writes `pages` to `path`; EInOutError "Cannot create file \"<path>\". <reason>" when it
+    // Writes `pages` to `path`; EInOutError "No se puede crear el archivo \"<path>\". <reason>" when it
     // cannot, leaving any earlier file as it was.
     void Export(const TPreparedReport& pages, const QString& path) const;
     // The same, for the pages of these 0-based numbers only, in this order.

@@ -1,5 +1,6 @@
 #include "platform/report/TfrxReport.h"
 
+#include "platform/report/ReportConsts.h"
 #include "platform/report/TReportPageSetupDialog.h"
 #include "platform/report/TReportPainter.h"
 #include "platform/report/TReportPreview.h"
@@ -197,7 +198,7 @@ bool TfrxReport::Print()
     }
     to = qMin(to, FPages.PageCount());
     QPainter painter;
-    if (!painter.begin(&printer)) throw EInOutError(QStringLiteral("The printer could not start printing"));
+    if (!painter.begin(&printer)) throw EInOutError(ReportConsts::PrinterDidNotStart());
     const double pxPerMm = printer.resolution() / 25.4;
     for (int p = from; p <= to; ++p) {
         if (p > from) printer.newPage();

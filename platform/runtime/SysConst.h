@@ -37,6 +37,8 @@ inline QString ListIndexError(int index)
 
 inline QString VarArrayBounds() { return QStringLiteral("Índice de variante o de arreglo seguro fuera de los límites"); }
 
+inline QString UnknownException() { return QStringLiteral("Excepción desconocida"); }
+
 inline QString InvalidOp() { return QStringLiteral("Operación de punto flotante no válida"); }
 
 }  // namespace SysConst

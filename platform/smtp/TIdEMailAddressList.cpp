@@ -2,6 +2,7 @@
 
 #include "platform/smtp/EIdException.h"
 #include "platform/smtp/GMimeLibrary.h"
+#include "platform/smtp/IdConsts.h"
 
 #include <gmime/gmime.h>
 
@@ -106,11 +107,10 @@ void TIdEMailAddressList::SetEMailAddresses(const QString& text)
     }
     // A line break would start a header of its own ("Bcc: ..."): the text is refused whole.
     if (hasControlCharacter(text))
-        throw EIdException(QStringLiteral("The address list \"%1\" holds a control character.").arg(text.simplified()));
+        throw EIdException(IdConsts::AddressListHoldsControlCharacter(text.simplified()));
     GMimeLibrary::Initialize();
     auto notPlain = [&text](const QString& item) {
-        return EIdException(
-            QStringLiteral("The text \"%1\" is not a list of plain mail addresses: \"%2\".").arg(text, item));
+        return EIdException(IdConsts::NotPlainAddressList(text, item));
     };
     QStringList parts;
     if (!splitAtCommas(text, parts)) throw notPlain(text.trimmed());
@@ -123,7 +123,7 @@ void TIdEMailAddressList::SetEMailAddresses(const QString& text)
         if (parseItem(item, parsed)) items.append(parsed);
         else if (refused.isEmpty()) refused = item;
     }
-    if (items.isEmpty()) throw EIdException(QStringLiteral("The text \"%1\" holds no valid mail address.").arg(text));
+    if (items.isEmpty()) throw EIdException(IdConsts::NoValidAddress(text));
     if (!refused.isEmpty()) throw notPlain(refused);
     FItems = items;
 }

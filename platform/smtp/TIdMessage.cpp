@@ -2,6 +2,7 @@
 
 #include "platform/smtp/EIdException.h"
 #include "platform/smtp/GMimeLibrary.h"
+#include "platform/smtp/IdConsts.h"
 
 #include <QRegularExpression>
 
@@ -107,7 +108,7 @@ QByteArray TIdMessage::Serialize() const
     const ssize_t written = g_mime_object_write_to_stream(GMIME_OBJECT(message.object), format, output.object);
     g_mime_format_options_free(format);
     if (written < 0)
-        throw EIdException(QStringLiteral("The mail message could not be built."));
+        throw EIdException(IdConsts::MessageNotBuilt());
     GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(output.object));
     return QByteArray(reinterpret_cast<const char*>(bytes->data), qsizetype(bytes->len));
 }

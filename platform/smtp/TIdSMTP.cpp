@@ -1,6 +1,7 @@
 #include "platform/smtp/TIdSMTP.h"
 
 #include "platform/smtp/EIdException.h"
+#include "platform/smtp/IdConsts.h"
 
 #include <curl/curl.h>
 
@@ -18,7 +19,7 @@ void initializeCurl()
     static bool initialized = false;
     if (!initialized) {
         if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-            throw EIdException(QStringLiteral("The SMTP library could not be initialised."));
+            throw EIdException(IdConsts::LibraryNotInitialised());
         initialized = true;
     }
 }
@@ -58,8 +59,7 @@ bool hasControlCharacter(const QString& text)
 void checkEnvelopeAddress(const QString& address)
 {
     if (hasControlCharacter(address))
-        throw EIdException(QStringLiteral("The mail address \"%1\" holds a control character.")
-                               .arg(address.simplified()));
+        throw EIdException(IdConsts::AddressHoldsControlCharacter(address.simplified()));
 }
 
 } // namespace
@@ -93,8 +93,7 @@ struct TIdSMTP::Private {
         if (text.isEmpty())
             text = QString::fromUtf8(curl_easy_strerror(code));
         if (code == CURLE_OPERATION_TIMEDOUT)
-            return QStringLiteral("Time-out: the mail server %1 port %2 did not answer in time (%3).")
-                .arg(host).arg(port).arg(text);
+            return IdConsts::TimedOut(host, port, text);
         return text;
     }
 
@@ -116,7 +115,7 @@ struct TIdSMTP::Private {
 QByteArray TIdSMTP::Private::url() const
 {
     if (port == 0)
-        throw EIdException(QStringLiteral("Cannot connect to %1 on port 0: it is not a valid port.").arg(host));
+        throw EIdException(IdConsts::InvalidPort(host));
     QString urlHost = host;
     if (urlHost.contains(QLatin1Char(':')) && !urlHost.startsWith(QLatin1Char('[')))
         urlHost = QLatin1Char('[') + urlHost + QLatin1Char(']');
@@ -134,8 +133,7 @@ QByteArray TIdSMTP::Private::url() const
         code = curl_url_get(parts, CURLUPART_URL, &text, 0);
     curl_url_cleanup(parts);
     if (code != CURLUE_OK)
-        throw EIdException(QStringLiteral("The mail server \"%1\" is not a valid host name or address: %2.")
-                               .arg(host, QString::fromUtf8(curl_url_strerror(code))));
+        throw EIdException(IdConsts::InvalidHost(host, QString::fromUtf8(curl_url_strerror(code))));
     const QByteArray result(text);
     curl_free(text);
     return result;
@@ -210,7 +208,7 @@ bool TIdSMTP::Connected() const { return d->connected; }
 void TIdSMTP::SetTimeouts(std::chrono::seconds connect, std::chrono::seconds read)
 {
     if (connect.count() < 1 || read.count() < 1)
-        throw EIdException(QStringLiteral("The SMTP time-outs must be at least one second."));
+        throw EIdException(IdConsts::TimeoutsTooShort());
     connectTimeout = connect;
     readTimeout = read;
 }
@@ -221,7 +219,7 @@ std::chrono::seconds TIdSMTP::ReadTimeout() { return readTimeout; }
 void TIdSMTP::Connect()
 {
     if (d->connected)
-        throw EIdException(QStringLiteral("Already connected to the mail server %1.").arg(d->host));
+        throw EIdException(IdConsts::AlreadyConnected(d->host));
     d->release();
     initializeCurl();
     d->curl = curl_easy_init();
@@ -246,10 +244,10 @@ void TIdSMTP::Connect()
 void TIdSMTP::Send(const TIdMessage& message)
 {
     if (!d->connected)
-        throw EIdException(QStringLiteral("Not connected to the mail server."));
+        throw EIdException(IdConsts::NotConnected());
     const QList<TIdEMailAddressItem>& recipients = message.Recipients().Items();
     if (recipients.isEmpty())
-        throw EIdException(QStringLiteral("The message has no recipient."));
+        throw EIdException(IdConsts::NoRecipient());
     checkEnvelopeAddress(message.From().Address());
     for (const TIdEMailAddressItem& recipient : recipients)
         checkEnvelopeAddress(recipient.Address());

@@ -24,7 +24,7 @@
 // Time-outs: Connect() as a whole (TCP, TLS, greeting, EHLO, login) must finish within
 // ConnectTimeout(); after that, every wait for the server (a reply, or progress while the
 // message is uploaded, or the reply to QUIT) is bounded by ReadTimeout(). Exceeding either fails
-// with a message that begins "Time-out:".
+// with a message that begins "Tiempo de espera agotado:".
 //
 // Every failure throws EIdException with the text that libcurl gives for it.
 

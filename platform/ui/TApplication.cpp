@@ -1,7 +1,9 @@
 #include "platform/ui/TApplication.h"
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/SysConst.h"
 #include "platform/ui/TForm.h"
+#include "platform/ui/UIConsts.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -132,7 +134,7 @@ void TApplication::HandleException()
     } catch (const std::exception& e) {
         ShowException(e);
     } catch (...) {
-        MessageDlg(QStringLiteral("Unknown exception"), mtError, {mbOK});
+        MessageDlg(SysConst::UnknownException(), mtError, {mbOK});
     }
 }
 
@@ -147,7 +149,7 @@ void TApplication::EnsureQtApplication()
 {
     if (QCoreApplication* existing = QCoreApplication::instance()) {
         if (!qobject_cast<QApplication*>(existing))
-            throw Exception(QStringLiteral("The host's Qt application object cannot show windows"));
+            throw Exception(UIConsts::HostCannotShowWindows());
         return;
     }
     // QApplication keeps references to these for its whole life.

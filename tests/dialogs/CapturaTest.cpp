@@ -770,7 +770,7 @@ TEST_F(CapturaTest, AnUnknownConnectionFailsBeforeShowing)
         Run({[&] { ran = true; }});
         ADD_FAILURE() << "no error";
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(QStringLiteral("Remote server 'No.Existe' not found"), e.Message());
+        EXPECT_EQ(QStringLiteral("No se encontró el servidor remoto 'No.Existe'"), e.Message());
     }
     EXPECT_FALSE(ran);
 }

@@ -300,7 +300,7 @@ TEST_P(Port, TakesTheLow16Bits)
         EXPECT_EQ(QString(), error);
         EXPECT_EQ(1, server.Messages().size());
     } else {
-        EXPECT_EQ(kConnectPrefix + QStringLiteral("Cannot connect to 127.0.0.1 on port 0: it is not a valid port."), error);
+        EXPECT_EQ(kConnectPrefix + QStringLiteral("No se puede conectar a 127.0.0.1 en el puerto 0: no es un puerto válido."), error);
         EXPECT_EQ(0, server.Connections().size());
     }
     EXPECT_EQ(QStringLiteral("0 0 0"), LiveObjects());

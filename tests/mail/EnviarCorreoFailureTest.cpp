@@ -226,7 +226,7 @@ TEST_F(SilentServer, ConnectionEndsInATimeOut)
     const QString error = Notify();
 
     const QString start = kConnectPrefix
-                          + QStringLiteral("Time-out: the mail server 127.0.0.1 port %1 did not answer in time (").arg(silent.Port());
+                          + QStringLiteral("Tiempo de espera agotado: el servidor de correo 127.0.0.1, puerto %1, no respondió a tiempo (").arg(silent.Port());
     EXPECT_TRUE(error.startsWith(start)) << error.toStdString();
     EXPECT_EQ(QStringLiteral("0 0 0"), LiveObjects());
 }

@@ -133,7 +133,7 @@ TEST(SClientDataSet, NamedRemoteServerResolvesOnceItExists)
     qry.SetProviderName(QStringLiteral("DtsPNmRuvel"));
     qry.SetRemoteServerName(QStringLiteral("FrmNmRuvel.DCOMCnction"));
     EXPECT_EQ(nullptr, qry.RemoteServer());
-    EXPECT_EQ(QStringLiteral("Remote server 'FrmNmRuvel.DCOMCnction' not found"), MessageOf([&] { qry.Open(); }));
+    EXPECT_EQ(QStringLiteral("No se encontró el servidor remoto 'FrmNmRuvel.DCOMCnction'"), MessageOf([&] { qry.Open(); }));
     EXPECT_FALSE(qry.Active());
     {
         SDCOMConnection connection(QStringLiteral("FrmNmRuvel.DCOMCnction"));
@@ -144,7 +144,7 @@ TEST(SClientDataSet, NamedRemoteServerResolvesOnceItExists)
         qry.Close();
     }
     EXPECT_EQ(nullptr, qry.RemoteServer());
-    EXPECT_EQ(QStringLiteral("Remote server 'FrmNmRuvel.DCOMCnction' not found"), MessageOf([&] { qry.Open(); }));
+    EXPECT_EQ(QStringLiteral("No se encontró el servidor remoto 'FrmNmRuvel.DCOMCnction'"), MessageOf([&] { qry.Open(); }));
 }
 
 // A name resolves to the first connection of that name made after it was set, and stays there

@@ -107,7 +107,19 @@ TEST_F(ReportTest, VariablesComeFromGetValueAndAnUnknownNameIsReported)
         report.PrepareReport();
         FAIL() << "no exception";
     } catch (const Exception& e) {
-        EXPECT_EQ(QStringLiteral("Unknown name [gStNada] in report text \"Usuario: [gStNada]\""), e.Message());
+        EXPECT_EQ(QStringLiteral("Nombre desconocido [gStNada] en el texto del reporte \"Usuario: [gStNada]\""), e.Message());
+    }
+    EXPECT_EQ(0, report.PreparedPages().PageCount());
+}
+
+TEST_F(ReportTest, ABandOverAnUnknownDatasetIsReported)
+{
+    report.Layout.Bands[2].DataSetName = QStringLiteral("QryNada");
+    try {
+        report.PrepareReport();
+        FAIL() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(QStringLiteral("No se encontró el conjunto de datos \"QryNada\" del reporte"), e.Message());
     }
     EXPECT_EQ(0, report.PreparedPages().PageCount());
 }

@@ -101,7 +101,8 @@ TEST_F(ReportTest, PdfToAFolderThatDoesNotExistIsRefused)
         report.ExportToPdf(path, ExportSettings());
         FAIL() << "no exception";
     } catch (const EInOutError& e) {
-        EXPECT_EQ(QStringLiteral("Cannot create file \"/nonexistent-folder/pagos.pdf\"."), e.Message().left(51));
+        const QString expected = QStringLiteral("No se puede crear el archivo \"/nonexistent-folder/pagos.pdf\".");
+        EXPECT_EQ(expected, e.Message().left(expected.size()));
     }
     EXPECT_FALSE(QFile::exists(path));
 }

@@ -309,7 +309,7 @@ TEST_P(PreviewBadFileTest, AFileThatIsNotAPreparedReportIsRefusedAndThePagesStay
 INSTANTIATE_TEST_SUITE_P(
     Files, PreviewBadFileTest,
     ::testing::Values(
-        BadFileCase{"Missing", nullptr, "Cannot open file \"%1\". No such file or directory"},
+        BadFileCase{"Missing", nullptr, "No se puede abrir el archivo \"%1\". No such file or directory"},
         BadFileCase{"NotJson", "%PDF-1.4", "El archivo \"%1\" no es un reporte preparado: no es un documento JSON (illegal value)."},
         BadFileCase{"OtherFormat", "{\"format\": \"otro\", \"version\": 1}",
                     "El archivo \"%1\" no es un reporte preparado: no lleva su formato."},
@@ -332,7 +332,7 @@ TEST_F(PreviewTest, ASaveThatCannotBeWrittenSaysSoAndLeavesNoFile)
     InPreview = [&](TReportPreview& preview) { Button(&preview, "btnGuardar")->click(); };
     report.ShowReport(true);
     ASSERT_EQ(1, shown.size());
-    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Cannot create file \"/nonexistent-folder/pagos.vrp\"."))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("No se puede crear el archivo \"/nonexistent-folder/pagos.vrp\"."))) << shown[0].toStdString();
     EXPECT_FALSE(QFile::exists(path));
 }
 

@@ -102,17 +102,17 @@ TEST_P(RefusedAddressList, FailsAndKeepsTheList)
 
 QString NotPlain(const QString& text, const QString& item)
 {
-    return QStringLiteral("The text \"%1\" is not a list of plain mail addresses: \"%2\".").arg(text, item);
+    return QStringLiteral("El texto \"%1\" no es una lista de direcciones de correo simples: \"%2\".").arg(text, item);
 }
 
 QString NoAddress(const QString& text)
 {
-    return QStringLiteral("The text \"%1\" holds no valid mail address.").arg(text);
+    return QStringLiteral("El texto \"%1\" no contiene ninguna dirección de correo válida.").arg(text);
 }
 
 QString ControlCharacter(const QString& simplified)
 {
-    return QStringLiteral("The address list \"%1\" holds a control character.").arg(simplified);
+    return QStringLiteral("La lista de direcciones \"%1\" contiene un carácter de control.").arg(simplified);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,7 +152,7 @@ TEST(TIdMessage, AddressTextWithoutAnyAddressFailsAndKeepsTheList)
         list.SetEMailAddresses(QStringLiteral("<ana b@x>"));
         FAIL() << "no error";
     } catch (const EIdException& error) {
-        EXPECT_EQ(QStringLiteral("The text \"<ana b@x>\" holds no valid mail address."), error.Message());
+        EXPECT_EQ(QStringLiteral("El texto \"<ana b@x>\" no contiene ninguna dirección de correo válida."), error.Message());
     }
     EXPECT_EQ(1, list.Count());
 }

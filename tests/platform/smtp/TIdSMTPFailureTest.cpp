@@ -54,12 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
     TIdSMTP, ConnectFailure,
     testing::Values(
         ConnectCase{"PortZero", QStringLiteral("127.0.0.1"), Target::PortZero,
-                    QStringLiteral("Cannot connect to 127.0.0.1 on port 0: it is not a valid port.")},
+                    QStringLiteral("No se puede conectar a 127.0.0.1 en el puerto 0: no es un puerto válido.")},
         ConnectCase{"NobodyListening", QStringLiteral("127.0.0.1"), Target::ClosedPort, QStringLiteral("*Failed to connect to 127.0.0.1 port")},
         ConnectCase{"HostIsNotTrimmed", QStringLiteral(" 127.0.0.1"), Target::LiveServer,
-                    QStringLiteral("The mail server \" 127.0.0.1\" is not a valid host name or address: Bad hostname.")},
+                    QStringLiteral("El servidor de correo \" 127.0.0.1\" no es un nombre de equipo ni una dirección válida: Bad hostname.")},
         ConnectCase{"EmptyHost", QString(), Target::LiveServer,
-                    QStringLiteral("The mail server \"\" is not a valid host name or address: Bad hostname.")}),
+                    QStringLiteral("El servidor de correo \"\" no es un nombre de equipo ni una dirección válida: Bad hostname.")}),
     [](const testing::TestParamInfo<ConnectCase>& info) { return std::string(info.param.name); });
 
 class TIdSMTPTimeouts : public testing::Test {
@@ -87,7 +87,7 @@ TEST_F(TIdSMTPTimeouts, SilentServerEndsInATimeOut)
         client.Connect();
         FAIL() << "connected";
     } catch (const EIdException& error) {
-        const QString start = QStringLiteral("Time-out: the mail server 127.0.0.1 port %1 did not answer in time (").arg(silent.Port());
+        const QString start = QStringLiteral("Tiempo de espera agotado: el servidor de correo 127.0.0.1, puerto %1, no respondió a tiempo (").arg(silent.Port());
         EXPECT_TRUE(error.Message().startsWith(start)) << error.Message().toStdString();
     }
     EXPECT_FALSE(client.Connected());
@@ -103,7 +103,7 @@ TEST(TIdSMTP, TimeOutsBelowOneSecondAreRefused)
         TIdSMTP::SetTimeouts(0s, 5s);
         FAIL() << "accepted";
     } catch (const EIdException& error) {
-        EXPECT_EQ(QStringLiteral("The SMTP time-outs must be at least one second."), error.Message());
+        EXPECT_EQ(QStringLiteral("Los tiempos de espera de SMTP deben ser de al menos un segundo."), error.Message());
     }
     EXPECT_EQ(connect, TIdSMTP::ConnectTimeout());
     EXPECT_EQ(read, TIdSMTP::ReadTimeout());
@@ -147,11 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
     TIdSMTP, SendFailure,
     testing::Values(
         SendCase{"NotConnected", false, QStringLiteral("rrhh@empresa.test"), QStringLiteral("ana@empresa.test"),
-                 QStringLiteral("Not connected to the mail server.")},
+                 QStringLiteral("No hay conexión con el servidor de correo.")},
         SendCase{"NoRecipient", true, QStringLiteral("rrhh@empresa.test"), QString(),
-                 QStringLiteral("The message has no recipient.")},
+                 QStringLiteral("El mensaje no tiene destinatario.")},
         SendCase{"LineBreakInTheSender", true, QStringLiteral("rrhh@empresa.test\r\nRSET"), QStringLiteral("ana@empresa.test"),
-                 QStringLiteral("The mail address \"rrhh@empresa.test RSET\" holds a control character.")}),
+                 QStringLiteral("La dirección de correo \"rrhh@empresa.test RSET\" contiene un carácter de control.")}),
     [](const testing::TestParamInfo<SendCase>& info) { return std::string(info.param.name); });
 
 TEST(TIdSMTP, HundredFailedNotificationsLeaveNoObjectBehind)
