@@ -87,6 +87,9 @@ TModalResult TForm::RunModalLoop()
     FModalResult = mrNone;
     FModalLoop = &loop;
     setWindowModality(Qt::ApplicationModal);
+    // Over the module's window, at the size it is about to be shown with.
+    if (!testAttribute(Qt::WA_Resized)) adjustSize();
+    Application->CenterOverMainForm(*this);
     show();
     loop.exec(QEventLoop::DialogExec);
     if (!self) return mrCancel;  // released while it ran
