@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DispatchCase{"AbortIsSilent", [] { Abort(); }, false, {}},
                       DispatchCase{"StandardException", [] { throw std::runtime_error("sin memoria"); }, false,
                                    {"sin memoria"}},
-                      DispatchCase{"AnythingElse", [] { throw 42; }, false, {"Unknown exception"}}),
+                      DispatchCase{"AnythingElse", [] { throw 42; }, false, {"Error desconocido"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiApplication, ShowModalIsAnsweredByTheHook)
