@@ -243,6 +243,35 @@ QAction* TfrmFormaMaestro::AccionNavegador(const QString& caption, TNavigateBtn 
     return action;
 }
 
+bool TfrmFormaMaestro::CloseQuery()
+{
+    return ResolverCambiosPendientes() && TForm::CloseQuery();
+}
+
+// Nothing the clerk typed goes without the clerk's word.
+bool TfrmFormaMaestro::ResolverCambiosPendientes()
+{
+    TDataSet* ds = dtsFrm->DataSet();
+    if (!ds || (ds->State() != dsEdit && ds->State() != dsInsert)) return true;
+    if (!isVisible()) return true;  // no window to ask in: the record goes with the form
+    const bool release = ClosingForRelease();
+    const TMsgDlgButtons buttons = release ? TMsgDlgButtons{mbYes, mbNo} : TMsgDlgButtons{mbYes, mbNo, mbCancel};
+    for (;;) {
+        const TModalResult answer = Application->MessageDlg(
+            QStringLiteral("El registro tiene cambios sin grabar. ¿Desea grabarlos?"), mtConfirmation, buttons);
+        if (answer == mrYes) {
+            if (VNvgdrFrm->BtnClick(nbPost)) return true;
+            if (!release) return false;  // the error has been shown; the record stays for correction
+            continue;                    // the form goes anyway: grabar again or let the record go
+        }
+        if (answer == mrNo || release) {
+            VNvgdrFrm->BtnClick(nbCancel);
+            return true;
+        }
+        return false;
+    }
+}
+
 void TfrmFormaMaestro::CambiarAltura(int Alto)
 {
     SetClientHeight(Alto);

@@ -38,12 +38,17 @@ WId TForm::Handle()
     return winId();
 }
 
-// OnCloseQuery, then OnClose; caNone when either refuses.
-TCloseAction TForm::RunCloseHandlers()
+bool TForm::CloseQuery()
 {
     bool canClose = true;
     if (OnCloseQuery) OnCloseQuery(this, canClose);
-    if (!canClose) return caNone;
+    return canClose;
+}
+
+// CloseQuery, then OnClose; caNone when either refuses.
+TCloseAction TForm::RunCloseHandlers()
+{
+    if (!CloseQuery()) return caNone;
     TCloseAction action = caHide;
     if (OnClose) OnClose(this, action);
     return action;
@@ -61,6 +66,18 @@ void TForm::Close()
     case caMinimize: showMinimized(); break;
     case caFree: deleteLater(); break;  // released once the current event is done, as Release does
     }
+}
+
+void TForm::CloseForRelease()
+{
+    FClosingForRelease = true;
+    try {
+        Close();
+    } catch (...) {
+        FClosingForRelease = false;
+        throw;
+    }
+    FClosingForRelease = false;
 }
 
 void TForm::SetModalResult(TModalResult result)
