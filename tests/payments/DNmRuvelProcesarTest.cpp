@@ -415,6 +415,18 @@ TEST_F(PaymentsProcesar, RejectionRunsEveryStepInOrder)
     EXPECT_EQ(QStringLiteral("N"), db.Dump(QStringLiteral("SELECT EST_SOLI FROM NM_RUVEL WHERE RMT_RUVE = 7")).value(0));
 }
 
+TEST_F(PaymentsProcesar, WithoutAnEditorTheClerkIsToldWhatIsMissingAndTheDecisionGoesOn)
+{
+    TShellLauncher::SetLauncher({nullptr, [](const QString&, const QStringList&) { return false; }});
+    EXPECT_EQ(QStringLiteral("No se pudo abrir \"%1\" en el editor de textos: no se encontró el programa \"visor-de-texto\". "
+                             "Revise el editor indicado en VNMRUVEL_EDITOR.")
+                  .arg(QFileInfo(MailLogPath()).absoluteFilePath()),
+              Decide("N"));
+    EXPECT_EQ(QByteArrayLiteral("Correo Enviado Exitosamente\r\n"), ReadAll(MailLogPath()));
+    EXPECT_FALSE(QFile::exists(LocalPath()));
+    EXPECT_EQ(QStringList{"ANA|A|1|9001|2|2|3|2|555|1001|C-1001|2"}, History());
+}
+
 TEST_F(PaymentsProcesar, ProgressWindowShowsTheNotificationAndEnds)
 {
     EXPECT_EQ(QString(), Decide("I"));
