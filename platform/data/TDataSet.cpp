@@ -1,5 +1,6 @@
 #include "platform/data/TDataSet.h"
 
+#include "platform/data/DBConsts.h"
 #include "platform/data/TBlobField.h"
 #include "platform/data/TDataSource.h"
 #include "platform/data/TDateTimeField.h"
@@ -13,6 +14,7 @@
 #include "platform/data/TStringField.h"
 #include "platform/data/TVariantField.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/SysUtils.h"
 
 #include <algorithm>
 
@@ -588,8 +590,10 @@ void TDataSet::CheckRequiredFields() const
 {
     for (const TField* field : FFields) {
         if (field->FieldKind() != fkData || !field->Required() || field->FFieldNo < 0) continue;
-        if (FEditRow[size_t(field->FFieldNo)].IsEmptyOrNull())
-            throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(field->DisplayLabel()));
+        const Variant& value = FEditRow[size_t(field->FFieldNo)];
+        // A text of blanks only is no value either.
+        if (value.IsEmptyOrNull() || (value.VarType() == varString && Trim(value.AsString()).isEmpty()))
+            throw EDatabaseError(DBConsts::FieldRequired(field->DisplayLabel()));
     }
 }
 

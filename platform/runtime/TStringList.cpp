@@ -68,8 +68,11 @@ QString TStringList::CommaText() const
 
 void TStringList::SetCommaText(const QString& text) { FItems = SplitCommaText(text); }
 
-QStringList SplitCommaText(const QString& text)
+QStringList SplitCommaText(const QString& whole)
 {
+    // The runtime reads the text as a NUL-terminated string: it ends at the first NUL.
+    const qsizetype nul = whole.indexOf(QChar(u'\0'));
+    const QString text = nul < 0 ? whole : whole.left(nul);
     QStringList out;
     const qsizetype n = text.size();
     auto blank = [&](qsizetype i) { return i < n && text.at(i).unicode() >= 1 && text.at(i).unicode() <= 32; };

@@ -34,4 +34,5 @@ private:
 // Splits a comma text as the runtime does: leading blanks and control characters are skipped;
 // an item in double quotes runs to its closing quote (a doubled quote stands for one); any other
 // item ends at a comma, blank or control character; a comma that ends the text adds an empty item.
+// The text ends at its first NUL, as the runtime's NUL-terminated text does.
 QStringList SplitCommaText(const QString& text);

@@ -536,7 +536,7 @@ TEST_F(CapturaTest, TheTagIsRestoredWhenTheTargetRefusesTheValue)
     EXPECT_EQ(5, target.RMT_SOUV->Tag());
     EXPECT_EQ(0, changes);
     ASSERT_EQ(1, shown.size());
-    EXPECT_EQ(QStringLiteral("'C-102' is not a valid integer value"), shown[0]);
+    EXPECT_EQ(QStringLiteral("'C-102' no es un valor entero válido"), shown[0]);
     EXPECT_EQ((QStringList{"C-102"}), button.Valores().List());
     EXPECT_EQ("1|9|ANTES", target.Record().toStdString());
 }

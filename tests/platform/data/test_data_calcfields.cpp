@@ -2,6 +2,7 @@
 // computation, and computed per row for display without moving the current record.
 
 #include "MemoryDataSet.h"
+#include "support/LocaleScope.h"
 
 #include "platform/data/TFloatField.h"
 #include "platform/data/TIntegerField.h"
@@ -12,6 +13,7 @@
 namespace {
 
 struct Fixture {
+    TFormatSettingsScope formats;  // numbers shown in the C locale's form
     TMemoryDataSet ds;
     TIntegerField* key = new TIntegerField(&ds, QStringLiteral("RMT_SOUV"));
     TFloatField* saldo = new TFloatField(&ds, QStringLiteral("SAL_NUEV"));

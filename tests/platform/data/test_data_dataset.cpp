@@ -279,11 +279,47 @@ TEST(Failure, RequiredFieldWithoutValueIsRefusedAtPost)
     fx.ds.Open();
     fx.ds.Append();
     fx.empr->SetAsInteger(1);
-    EXPECT_EQ(QStringLiteral("Field 'Estado Solicitud' must have a value"), MessageOf([&] { fx.ds.Post(); }));
+    EXPECT_EQ(QStringLiteral("El campo 'Estado Solicitud' debe tener un valor"), MessageOf([&] { fx.ds.Post(); }));
     EXPECT_EQ(dsInsert, fx.ds.State());
     EXPECT_EQ(1, fx.empr->AsInteger());
     EXPECT_TRUE(fx.log.contains("BeforePost"));
 }
+
+struct RequiredCase {
+    const char* name;
+    QString value;
+    bool refused;
+};
+
+class RequiredText : public ::testing::TestWithParam<RequiredCase> {};
+
+// A required text of blanks only (codes up to 32) counts as empty; any other character is a value.
+TEST_P(RequiredText, BlanksOnlyAreNoValue)
+{
+    Fixture fx;
+    fx.ds.Open();
+    fx.ds.Append();
+    fx.empr->SetAsInteger(1);
+    fx.souv->SetAsInteger(20);
+    fx.esta->SetAsString(GetParam().value);
+    const QString message = MessageOf([&] { fx.ds.Post(); });
+    if (GetParam().refused) {
+        EXPECT_EQ(QStringLiteral("El campo 'Estado Solicitud' debe tener un valor"), message);
+        EXPECT_EQ(dsInsert, fx.ds.State());
+        EXPECT_EQ(3, fx.ds.RecordCount());
+    } else {
+        EXPECT_EQ(QString(), message);
+        EXPECT_EQ(dsBrowse, fx.ds.State());
+        EXPECT_EQ(4, fx.ds.RecordCount());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Failure, RequiredText,
+                         ::testing::Values(RequiredCase{"Blank", QStringLiteral(" "), true},
+                                           RequiredCase{"Tab", QStringLiteral("\t"), true},
+                                           RequiredCase{"Letter", QStringLiteral("A"), false},
+                                           RequiredCase{"NoBreakSpace", QStringLiteral("\u00A0"), false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Failure, RefusedDeleteKeepsTheRow)
 {

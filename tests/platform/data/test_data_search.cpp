@@ -201,7 +201,7 @@ TEST(LocateRules, UnknownFieldAndBadKey)
     Fixture fx;
     fx.ds.Open();
     EXPECT_EQ(QStringLiteral("Field 'NRO_CONT' not found"), MessageOf([&] { fx.ds.Locate("NRO_CONT", Variant("1")); }));
-    EXPECT_EQ(QStringLiteral("'12a' is not a valid floating point value"), MessageOf([&] { fx.ds.Locate("COD_EMPL", Variant("12a")); }));
+    EXPECT_EQ(QStringLiteral("'12a' no es un valor de punto flotante válido"), MessageOf([&] { fx.ds.Locate("COD_EMPL", Variant("12a")); }));
 }
 
 // ---------------------------------------------------------------- lookup

@@ -148,7 +148,7 @@ TEST_P(DBEditBadNumber, ShowsTheConversionErrorAndKeepsTheTextForCorrection)
 {
     TypeIntoAmount(QStringLiteral("12E"));
     GetParam().action(amount, other);
-    EXPECT_EQ(QStringList{QStringLiteral("'12E' is not a valid floating point value")}, shown);
+    EXPECT_EQ(QStringList{QStringLiteral("'12E' no es un valor de punto flotante válido")}, shown);
     EXPECT_EQ(1234.5, Cuota());
     EXPECT_EQ(QStringLiteral("12E"), amount->Text());
     EXPECT_EQ(static_cast<QWidget*>(amount), QApplication::focusWidget());
@@ -232,7 +232,7 @@ TEST_F(DBEdit, APostWithABadNumberStopsAndLeavesTheRecordInEdit)
 {
     TypeIntoAmount(QStringLiteral("12E"));
     Application->Dispatch([&] { cds.Post(); });
-    EXPECT_EQ(QStringList{QStringLiteral("'12E' is not a valid floating point value")}, shown);
+    EXPECT_EQ(QStringList{QStringLiteral("'12E' no es un valor de punto flotante válido")}, shown);
     EXPECT_EQ(dsEdit, cds.State());
     EXPECT_EQ(1234.5, Cuota());
     EXPECT_EQ(QStringLiteral("12E"), amount->Text());
