@@ -84,7 +84,8 @@ TfrmFormaMaestro::TfrmFormaMaestro(TComponent* AOwner, const QString& formName)
     tools->setSpacing(6);
     cmbEmpresa = new TVsCmbCodigo(this);
     cmbEmpresa->Name = QStringLiteral("cmbEmpresa");
-    cmbEmpresa->setMinimumWidth(180);
+    // Narrow enough for the tool row to fit a window of 800 pixels; wider windows give it the rest.
+    cmbEmpresa->setMinimumWidth(100);
     cmbEmpresa->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     cmbEmpresa->SetDropDownCount(15);
     cmbEmpresa->setToolTip(QStringLiteral("Empresa"));
@@ -96,7 +97,9 @@ TfrmFormaMaestro::TfrmFormaMaestro(TComponent* AOwner, const QString& formName)
     VNvgdrFrm = new TVNavegador(this);
     VNvgdrFrm->Name = QStringLiteral("VNvgdrFrm");
     VNvgdrFrm->SetFlat(true);
-    VNvgdrFrm->setFixedSize(220, 26);
+    // As wide as its ten buttons ask: a narrower navigator lays them over one another.
+    VNvgdrFrm->setFixedHeight(26);
+    VNvgdrFrm->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     VNvgdrFrm->SetDataSource(dtsFrm);
     tools->addWidget(VNvgdrFrm);
     DBQbe1 = new TVSDBQbe(this);
