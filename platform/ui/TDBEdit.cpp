@@ -76,6 +76,7 @@ TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), TComponent(nullptr)
     FLink.OnActiveChange = [this] { UpdateReadOnly(); };
     FLink.OnUpdateData = [this] { UpdateData(); };
     connect(this, &QLineEdit::textEdited, this, [this](const QString&) { UserEdited(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusMovedElsewhere(now); });
     UpdateReadOnly();
 }
 
@@ -229,6 +230,20 @@ void TDBEdit::focusInEvent(QFocusEvent* event)
         if (!FLink.IsModified()) ShowField();  // the editable text replaces the display text
     }
     QLineEdit::focusInEvent(event);
+}
+
+// The focus left while the window was inactive (a control focused by code under a modal window):
+// no focus-out came, so what leaving does happens when the window shows the other control.
+void TDBEdit::FocusMovedElsewhere(QWidget* now)
+{
+    if (!FFocused || !now || now == this || now->window() != window()) return;
+    if (!CommitPending()) {
+        setFocus(Qt::OtherFocusReason);
+        selectAll();
+        return;
+    }
+    FFocused = false;
+    ShowField();
 }
 
 void TDBEdit::focusOutEvent(QFocusEvent* event)

@@ -76,6 +76,7 @@ private:
     void UpdateReadOnly();
     void UpdateMaxLength();
     void UserEdited();  // the user changed the text (keys, paste, drop, input method)
+    void FocusMovedElsewhere(QWidget* now);
 
     TFieldDataLink FLink;
     bool FReadOnly = false;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/TApplication.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QPointer>
@@ -104,16 +105,24 @@ TModalResult TForm::RunModalLoop()
     FModalResult = mrNone;
     FModalLoop = &loop;
     setWindowModality(Qt::ApplicationModal);
-    // Over the module's window, at the size it is about to be shown with.
-    if (!testAttribute(Qt::WA_Resized)) adjustSize();
-    Application->CenterOverMainForm(*this);
+    // Over the module's window, at the size it is about to be shown with, unless its caller placed
+    // it (a calendar under its button).
+    const bool placed = testAttribute(Qt::WA_Moved);
+    if (!placed) {
+        if (!testAttribute(Qt::WA_Resized)) adjustSize();
+        Application->CenterOverMainForm(*this);
+    }
+    const QPointer<QWidget> before = QApplication::activeWindow();
     show();
+    if (!placed) setAttribute(Qt::WA_Moved, false);  // centred again the next time
     loop.exec(QEventLoop::DialogExec);
     if (!self) return mrCancel;  // released while it ran
     FModalLoop = nullptr;
     FModal = false;
     hide();
     setWindowModality(Qt::NonModal);
+    // The window it was opened from takes the keys again, its focused control with them.
+    if (before && before != this && before->isVisible()) before->activateWindow();
     return FModalResult;
 }
 

@@ -238,6 +238,44 @@ TEST_F(DBEdit, APostWithABadNumberStopsAndLeavesTheRecordInEdit)
     EXPECT_EQ(QStringLiteral("12E"), amount->Text());
 }
 
+// The focus moved by code while the edit's window was inactive (under a modal window): once the
+// window is back, the edit has been left as if the focus had gone there from it.
+struct MovedCase {
+    const char* name;
+    const char* typed;  // nullptr: nothing typed
+    double value;
+    const char* shown;
+};
+void PrintTo(const MovedCase& c, std::ostream* os) { *os << c.name; }
+
+class DBEditFocusMovedWhileInactive : public DBEdit, public ::testing::WithParamInterface<MovedCase> {};
+
+TEST_P(DBEditFocusMovedWhileInactive, TheEditShowsItsDisplayTextAgain)
+{
+    amount->setFocus(Qt::TabFocusReason);
+    if (GetParam().typed) {
+        amount->selectAll();
+        QTest::keyClicks(amount, QString::fromUtf8(GetParam().typed));
+    }
+    QWidget modal;
+    Activate(modal);
+    ASSERT_EQ(&modal, QApplication::activeWindow());
+    name->setFocus(Qt::OtherFocusReason);
+    modal.hide();
+    Activate(window);
+    EXPECT_EQ(static_cast<QWidget*>(name), QApplication::focusWidget());
+    EXPECT_EQ(QString::fromUtf8(GetParam().shown), amount->Text());
+    EXPECT_EQ(GetParam().value, Cuota());
+    cds.Next();
+    EXPECT_EQ(QStringLiteral("10.00"), amount->Text());
+    EXPECT_EQ(QStringList(), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ui, DBEditFocusMovedWhileInactive,
+                         ::testing::Values(MovedCase{"NothingTyped", nullptr, 1234.5, "1,234.50"},
+                                           MovedCase{"ATypedAmountIsWritten", "950000", 950000, "950,000.00"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DBEdit, EscDropsThePendingText)
 {
     TypeIntoAmount(QStringLiteral("99"));

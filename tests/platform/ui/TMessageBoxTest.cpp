@@ -124,6 +124,29 @@ TEST_F(UiRealBox, AModalFormAppearsOverTheModulesWindow)
     EXPECT_LE((centre - main->geometry().center()).manhattanLength(), kFrame) << centre.x() << "," << centre.y();
 }
 
+TEST_F(UiRealBox, AModalFormItsCallerPlacedStaysThereAndOneShownAgainIsCentredAgain)
+{
+    TFrmVentana* main = ShowMainForm();
+    TFrmVentana calendar(nullptr);
+    calendar.resize(200, 120);
+    calendar.move(40, 60);  // under the button that opened it
+    QPoint topLeft;
+    WhenModal([&topLeft](QWidget& modal) { topLeft = modal.pos(); });
+    calendar.ShowModal();
+    EXPECT_EQ(QPoint(40, 60), topLeft);
+
+    TFrmVentana lookup(nullptr);
+    lookup.resize(200, 120);
+    QPoint centre;
+    for (int time = 0; time < 2; ++time) {
+        main->move(230 + 60 * time, 150);
+        QApplication::processEvents();
+        WhenModal([&centre](QWidget& modal) { centre = modal.geometry().center(); });
+        lookup.ShowModal();
+        EXPECT_LE((centre - main->geometry().center()).manhattanLength(), kFrame) << "time " << time;
+    }
+}
+
 TEST_F(UiRealBox, ABoxRaisedFromAnotherDialogAppearsOverTheModulesWindowNotTheDialog)
 {
     TFrmVentana* main = ShowMainForm();
