@@ -2,6 +2,8 @@
 
 #include "ScreenFixture.h"
 
+#include "support/LocaleScope.h"
+
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -49,6 +51,23 @@ TEST_F(ScreenRender, AtEightHundredByFiveHundredTheToolRowFitsAndNoNavigatorButt
             EXPECT_FALSE(placed(row[i]).intersects(placed(row[i + 1]))) << row[i]->objectName().toStdString();
         }
     }
+}
+
+// The same screen as a Colombian clerk sees it: the runtime's format settings of es_CO.UTF-8.
+class ScreenRenderColombia : public ScreenTest {
+protected:
+    bool DeferLoad() const override { return true; }
+};
+
+TEST_F(ScreenRenderColombia, WritesThePictureOfTheScreenUnderEsCO)
+{
+    TFormatSettingsScope colombia("es_CO.UTF-8");
+    ASSERT_EQ(u',', FormatSettings().DecimalSeparator);
+    Load();
+    const QPixmap picture = form->grab();
+    ASSERT_TRUE(picture.save(QStringLiteral(VNM_BINARY_DIR "/screen-es_CO.png")));
+    EXPECT_EQ(QStringLiteral("$ 85.000.000,00"), form->DBEMonCredito->Text());
+    EXPECT_EQ(QStringLiteral("4,5"), form->DBETasaEmpr->Text());
 }
 
 }  // namespace
