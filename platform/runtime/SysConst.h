@@ -30,6 +30,13 @@ inline QString InvalidVarCast(const QString& from, const QString& to)
     return QStringLiteral("No se puede convertir una variante de tipo (%1) al tipo (%2)").arg(from, to);
 }
 
+inline QString ListIndexError(int index)
+{
+    return QStringLiteral("Índice de lista fuera de los límites (%1)").arg(index);
+}
+
+inline QString VarArrayBounds() { return QStringLiteral("Índice de variante o de arreglo seguro fuera de los límites"); }
+
 inline QString InvalidOp() { return QStringLiteral("Operación de punto flotante no válida"); }
 
 }  // namespace SysConst

@@ -1,23 +1,24 @@
 #include "platform/runtime/TStringList.h"
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/SysConst.h"
 #include "platform/runtime/SysUtils.h"
 
 const QString& TStringList::Strings(int index) const
 {
-    if (index < 0 || index >= Count()) throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    if (index < 0 || index >= Count()) throw EListError(SysConst::ListIndexError(index));
     return FItems.at(index);
 }
 
 void TStringList::SetStrings(int index, const QString& value)
 {
-    if (index < 0 || index >= Count()) throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    if (index < 0 || index >= Count()) throw EListError(SysConst::ListIndexError(index));
     FItems[index] = value;
 }
 
 void TStringList::Delete(int index)
 {
-    if (index < 0 || index >= Count()) throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    if (index < 0 || index >= Count()) throw EListError(SysConst::ListIndexError(index));
     FItems.removeAt(index);
 }
 

@@ -13,7 +13,7 @@ public:
     int Count() const { return int(FItems.size()); }
     void Add(const QString& s) { FItems.append(s); }
     void Clear() { FItems.clear(); }
-    const QString& Strings(int index) const;   // EListError "List index out of bounds (i)"
+    const QString& Strings(int index) const;   // EListError SysConst::ListIndexError
     void SetStrings(int index, const QString& value);
     void Delete(int index);
     int IndexOf(const QString& s) const;       // ignoring the case of a..z, as the runtime's lists do

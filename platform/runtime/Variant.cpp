@@ -195,7 +195,7 @@ const Variant::Array& Variant::Items() const
 const Variant& Variant::operator[](int index) const
 {
     const Array& a = Items();
-    if (index < 0 || size_t(index) >= a.size()) throw EVariantError(QStringLiteral("Variant or safe array index out of bounds"));
+    if (index < 0 || size_t(index) >= a.size()) throw EVariantError(SysConst::VarArrayBounds());
     return a[size_t(index)];
 }
 
@@ -203,7 +203,7 @@ Variant& Variant::operator[](int index)
 {
     if (!IsArray()) CastError("Array");
     Array& a = *std::get<std::unique_ptr<Array>>(FData);
-    if (index < 0 || size_t(index) >= a.size()) throw EVariantError(QStringLiteral("Variant or safe array index out of bounds"));
+    if (index < 0 || size_t(index) >= a.size()) throw EVariantError(SysConst::VarArrayBounds());
     return a[size_t(index)];
 }
 

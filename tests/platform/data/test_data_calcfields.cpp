@@ -192,7 +192,7 @@ TEST(CalcFields, FieldsCannotBeWrittenInADisplayRead)
     Fixture fx;
     fx.ds.Open();
     fx.ds.Edit();
-    EXPECT_EQ(QStringLiteral("Dataset not in edit or insert mode"),
+    EXPECT_EQ(QStringLiteral("El conjunto de datos no está en modo de edición o inserción"),
               MessageOf([&] { fx.ds.ReadDisplayRow(1, [&] { fx.saldo->SetAsFloat(1); }); }));
     EXPECT_EQ(1.5, fx.saldo->AsFloat());
 }
@@ -201,7 +201,7 @@ TEST(CalcFields, DataFieldsCannotBeWrittenWhileCalculating)
 {
     Fixture fx;
     fx.ds.OnCalcFields = [&](TDataSet*) { fx.saldo->SetAsFloat(1); };
-    EXPECT_EQ(QStringLiteral("Dataset not in edit or insert mode"), MessageOf([&] { fx.ds.Open(); }));
+    EXPECT_EQ(QStringLiteral("El conjunto de datos no está en modo de edición o inserción"), MessageOf([&] { fx.ds.Open(); }));
     EXPECT_EQ(dsBrowse, fx.ds.State());
 }
 

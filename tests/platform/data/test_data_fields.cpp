@@ -341,10 +341,10 @@ TEST(FieldDisplay, DateAndIntegerFormats)
 TEST(FieldWrite, OutsideEditOrInsertIsRefused)
 {
     Fixture fx;
-    EXPECT_EQ(QStringLiteral("Dataset not in edit or insert mode"), MessageOf([&] { fx.text->SetAsString("x"); }));
+    EXPECT_EQ(QStringLiteral("El conjunto de datos no está en modo de edición o inserción"), MessageOf([&] { fx.text->SetAsString("x"); }));
     EXPECT_TRUE(fx.text->IsNull());
     fx.ds.Close();
-    EXPECT_EQ(QStringLiteral("Dataset not in edit or insert mode"), MessageOf([&] { fx.number->SetAsFloat(1); }));
+    EXPECT_EQ(QStringLiteral("El conjunto de datos no está en modo de edición o inserción"), MessageOf([&] { fx.number->SetAsFloat(1); }));
 }
 
 TEST(FieldWrite, ReadOnlyFieldIsRefused)
@@ -353,7 +353,7 @@ TEST(FieldWrite, ReadOnlyFieldIsRefused)
     fx.number->SetReadOnly(true);
     fx.number->SetDisplayLabel(QStringLiteral("Saldo Nuevo"));
     fx.ds.Edit();
-    EXPECT_EQ(QStringLiteral("Field 'Saldo Nuevo' cannot be modified"), MessageOf([&] { fx.number->SetAsFloat(1); }));
+    EXPECT_EQ(QStringLiteral("El campo 'Saldo Nuevo' no se puede modificar"), MessageOf([&] { fx.number->SetAsFloat(1); }));
     EXPECT_TRUE(fx.number->IsNull());
 }
 
@@ -384,7 +384,7 @@ TEST(FieldByName, IgnoresLetterCaseAndNamesAMissingField)
     Fixture fx;
     EXPECT_EQ(fx.number, fx.ds.FieldByName(QStringLiteral("sal_nuev")));
     EXPECT_EQ(nullptr, fx.ds.FindField(QStringLiteral("SAL_ANTE")));
-    EXPECT_EQ(QStringLiteral("Field 'SAL_ANTE' not found"), MessageOf([&] { fx.ds.FieldByName(QStringLiteral("SAL_ANTE")); }));
+    EXPECT_EQ(QStringLiteral("No se encontró el campo 'SAL_ANTE'"), MessageOf([&] { fx.ds.FieldByName(QStringLiteral("SAL_ANTE")); }));
 }
 
 TEST(FieldByName, FieldsAreInDeclarationOrder)

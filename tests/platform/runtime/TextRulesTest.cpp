@@ -192,7 +192,7 @@ TEST(TStringList, IndexErrorsAndText)
         l.Strings(3);
         FAIL();
     } catch (const EListError& e) {
-        EXPECT_EQ(QStringLiteral("List index out of bounds (3)"), e.Message());
+        EXPECT_EQ(QStringLiteral("Índice de lista fuera de los límites (3)"), e.Message());
     }
     l.SetText(QStringLiteral("x\r\ny\nz"));
     EXPECT_EQ(QStringList({"x", "y", "z"}), l.List());
