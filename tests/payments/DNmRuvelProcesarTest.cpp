@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -684,7 +685,8 @@ TEST_F(PaymentsProcesar, LogOfTheLatestNotificationOnly)
 TEST_F(PaymentsProcesar, MissingLogFolderFailsAfterTheUploadOnly)
 {
     ASSERT_TRUE(QDir(drive + QStringLiteral("/Velkor/Duvo/nm/wrk")).removeRecursively());
-    EXPECT_EQ(QStringLiteral("No se puede abrir el archivo \"%1\" para escribir: No such file or directory").arg(MailLogPath()),
+    // The system's own text of the error, in the language the process runs in.
+    EXPECT_EQ(QStringLiteral("No se puede abrir el archivo \"%1\" para escribir: %2").arg(MailLogPath(), qt_error_string(ENOENT)),
               Decide("N"));
     EXPECT_EQ(QStringLiteral("N"), StoredState());
 
@@ -973,8 +975,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ASSERT_TRUE(QDir(t.drive + QStringLiteral("/Velkor/Duvo/nm/wrk")).removeRecursively());
                   },
                   [](PaymentsProcesarFailures& t) {
-                      return QStringLiteral("No se puede abrir el archivo \"%1\" para escribir: No such file or directory")
-                          .arg(t.MailLogPath());
+                      return QStringLiteral("No se puede abrir el archivo \"%1\" para escribir: %2")
+                          .arg(t.MailLogPath(), qt_error_string(ENOENT));
                   },
                   "A", true, true, 0, kNoLog, 0, true, true, 0},
         FallaCaso{"Step10NotificationNotSent",
