@@ -268,7 +268,8 @@ bool TfrmFormaMaestro::ResolverCambiosPendientes()
             continue;                    // the form goes anyway: grabar again or let the record go
         }
         if (answer == mrNo || release) {
-            VNvgdrFrm->BtnClick(nbCancel);
+            // What is typed and not yet written goes too: nothing of it is checked.
+            Application->Dispatch([ds] { ds->Cancel(); });
             return true;
         }
         return false;

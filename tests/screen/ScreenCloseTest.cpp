@@ -85,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CloseCase{"SiGraba", true, mrYes, "777777", dsBrowse, false},
                       CloseCase{"SiGrabaLoTecleadoSinEnter", false, mrYes, "777777", dsBrowse, false},
                       CloseCase{"NoCancela", true, mrNo, "950000", dsBrowse, false},
+                      CloseCase{"NoCancelaLoTecleadoSinEnter", false, mrNo, "950000", dsBrowse, false},
                       CloseCase{"CancelarSeQueda", true, mrCancel, "950000", dsEdit, true},
                       CloseCase{"CancelarSeQuedaConLoTecleado", false, mrCancel, "950000", dsEdit, true}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -99,6 +100,18 @@ TEST_F(ScreenClose, ARefusedPostKeepsTheWindowAndTheRecordForCorrection)
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(85000000.0, dm->QryNmRuvelSAL_ANTE->AsFloat());
     EXPECT_EQ(3, Rows());
+}
+
+TEST_F(ScreenClose, NoDropsATypedTextThatWouldNotConvertWithoutAWord)
+{
+    Enter(form->DBEValCuota, QStringLiteral("777777"));
+    Type(form->DBEValCuota, QStringLiteral("-"));
+    answers = {mrNo};
+    form->Close();
+    EXPECT_EQ(QStringList{kPregunta}, shown);
+    EXPECT_EQ(dsBrowse, dm->QryNmRuvel->State());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(QStringLiteral("950000"), StoredInstallment());
 }
 
 TEST_F(ScreenClose, BrowsingClosesWithoutAQuestion)
