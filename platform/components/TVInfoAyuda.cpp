@@ -190,9 +190,10 @@ TVInfoAyuda::TProgramaRelacionado TVInfoAyuda::ProgramaRelacionado(QLabel* label
                               .arg(kAnfitrion, TWindowsPaths::SuiteProgramFolder()));
     programa.Argumentos = {QStringLiteral("--module"), programa.Modulo, QStringLiteral("--user"), gStCodiUsua,
                            QStringLiteral("--company"), QString::number(Application->Tag)};
-    // The database goes along when it is a file the host can open; the password never does.
-    if (SameText(Trim(gStProtocolo), QStringLiteral("SQLITE")) && !gStAliasCnx.isEmpty())
-        programa.Argumentos << QStringLiteral("--database") << gStAliasCnx;
+    // The logon's database (and its server, for PostgreSQL) go along; the password never does.
+    if (!gStAliasCnx.isEmpty()) programa.Argumentos << QStringLiteral("--database") << gStAliasCnx;
+    if (SameText(Trim(gStProtocolo), QStringLiteral("POSTGRESQL")) && !Trim(gStParSrv).isEmpty())
+        programa.Argumentos << QStringLiteral("--server") << Trim(gStParSrv);
     const QString parametros = ParametrosAdicionales(label);
     if (!parametros.isEmpty()) programa.Argumentos << QStringLiteral("--params") << parametros;
     return programa;

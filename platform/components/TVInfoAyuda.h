@@ -53,7 +53,7 @@ public:
         QString Anfitrion;       // the host program: velkor-host in the program folder, beside this
                                  // program or on PATH
         QString Modulo;          // the module's file
-        QStringList Argumentos;  // --module, the logon's user, company and database, --params
+        QStringList Argumentos;  // --module, the logon's user, company, database (and server), --params
     };
     // Raises EInOutError when the module or the host is not installed.
     TProgramaRelacionado ProgramaRelacionado(QLabel* label) const;

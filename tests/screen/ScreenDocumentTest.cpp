@@ -126,11 +126,13 @@ TEST_F(ScreenDocument, TheIdentificationLinkStartsTheEmployeeMasterOnTheSuitesHo
     QTest::mouseClick(form->Label9, Qt::LeftButton);
     qunsetenv("VNMRUVEL_PROGRAM_FOLDER");
     EXPECT_EQ(QStringList(), shown);
-    EXPECT_EQ((QList<QStringList>{{programas.filePath(QStringLiteral("velkor-host")), QStringLiteral("--module"),
-                                   programas.filePath(QStringLiteral("VBiEmple.vrlx")), QStringLiteral("--user"), user,
-                                   QStringLiteral("--company"), QStringLiteral("1"), QStringLiteral("--database"), dbPath,
-                                   QStringLiteral("--params"), QStringLiteral("cod_empl=") + employee}}),
-              started);
+    QStringList expected = {programas.filePath(QStringLiteral("velkor-host")), QStringLiteral("--module"),
+                            programas.filePath(QStringLiteral("VBiEmple.vrlx")), QStringLiteral("--user"), user,
+                            QStringLiteral("--company"), QStringLiteral("1"), QStringLiteral("--database"), dbPath};
+    // On a database server the host is told which one.
+    if (!database->Server().isEmpty()) expected << QStringLiteral("--server") << database->Server();
+    expected << QStringLiteral("--params") << QStringLiteral("cod_empl=") + employee;
+    EXPECT_EQ(QList<QStringList>{expected}, started);
     EXPECT_EQ(QStringList(), opened);
 }
 

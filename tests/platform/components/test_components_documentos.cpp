@@ -673,6 +673,23 @@ INSTANTIATE_TEST_SUITE_P(
                      "La ruta del programa relacionado \"..\\otros\\VBiEmple.vrlx\" no es válida."}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+TEST_F(InfoAyudaProgramas, OnPostgreSqlTheHostGetsTheServerAndTheDatabaseName)
+{
+    const QString server = gStParSrv;
+    gStProtocolo = QStringLiteral("POSTGRESQL");
+    gStAliasCnx = QStringLiteral("vnmruvel");
+    gStParSrv = QStringLiteral("db.example.org:5433");
+    InstalarAnfitrion();
+    Instalar(QStringLiteral(VNM_STANDIN_MODULE), FProgramas.path(), QStringLiteral("VBiEmple.vrlx"));
+    Registrar(VarArrayOf({Variant("VBiEmple.vrlx"), Variant("")}));
+    QTest::mouseClick(Label9, Qt::LeftButton);
+    gStParSrv = server;
+    EXPECT_EQ((QList<QStringList>{{FProgramas.filePath("velkor-host"), "--module", FProgramas.filePath("VBiEmple.vrlx"),
+                                   "--user", "ana", "--company", "1", "--database", "vnmruvel", "--server",
+                                   "db.example.org:5433", "--params", "cod_empl=79123456"}}),
+              FStarted);
+}
+
 TEST_F(InfoAyudaProgramas, TheKeysTravelAsExtraParametersOfTheHost)
 {
     FRecords.Edit();
