@@ -171,7 +171,7 @@ void VNuUnLoadDll()
             delete form;
         };
         try {
-            form->Close();
+            form->CloseForRelease();
         } catch (...) {
             release();
             throw;

@@ -195,9 +195,11 @@ void TDtmNmRuvel::ArmarCorreo(UnicodeString pStTipMail)
 
 void TDtmNmRuvel::MostrarMailLog()
 {
-    // Started without waiting; whether the editor came up is not looked at.
+    // Started without waiting. When no editor can be started the clerk is told what is missing,
+    // and the decision goes on.
     try {
         TShellLauncher::StartTextEditor(TWindowsPaths::Map(kMailLog));
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+        Application->ShowException(e);
     }
 }

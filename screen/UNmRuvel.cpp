@@ -668,6 +668,8 @@ void TFrmNmRuvel::cmbEmpresaChange(TObject* Sender)
     empresa->Close();
     empresa->ParamByName(QStringLiteral("PSM_COD_EMPR")).SetAsSmallInt(int16_t(Application->Tag));
     empresa->Open();
+    // The records were read before the company's data: the current one's company name is read now.
+    DtmNmRuvel->QryNmRuvel->RefreshLookupFields();
 
     EnlazarProgramasRelacionados();
 }

@@ -5,8 +5,9 @@
 //
 // The database comes from --database or else from the setting "database" of
 // ~/.config/velkor/velkor-host.conf, the server from --server or the setting "server". Without a
-// server the database is a SQLite file; with one, a PostgreSQL database on that server. The password is asked in the logon window only, and checked
-// there (HostLogon) before anything is loaded.
+// server the database is a SQLite file; with one, a PostgreSQL database on that server. The password
+// is asked in the logon window only, and checked there (HostLogon) before anything is loaded.
+// --help and --version answer without a display.
 
 #include "apps/host/HostLogon.h"
 #include "apps/host/HostWindow.h"
@@ -17,15 +18,50 @@
 #include <QCommandLineParser>
 #include <QDate>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTranslator>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Options that only print a text: they need no windows, so no display either.
+bool AsksOnlyForText(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        for (const char* option : {"-h", "-?", "--help", "--help-all", "-v", "--version"})
+            if (std::strcmp(argv[i], option) == 0) return true;
+    }
+    return false;
+}
+
+// Qt's own buttons and dialogs in the language of the user's locale.
+void InstallQtTranslations(QCoreApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("velkor"));
-    QApplication::setApplicationName(QStringLiteral("velkor-host"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    std::unique_ptr<QCoreApplication> application;
+    if (AsksOnlyForText(argc, argv)) application = std::make_unique<QCoreApplication>(argc, argv);
+    else application = std::make_unique<QApplication>(argc, argv);
+    QCoreApplication& app = *application;
+    QCoreApplication::setOrganizationName(QStringLiteral("velkor"));
+    QCoreApplication::setApplicationName(QStringLiteral("velkor-host"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    InstallQtTranslations(app);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Velkor: carga el módulo de pagos de subsidios UVR."));
@@ -75,7 +111,7 @@ int main(int argc, char** argv)
     logon.extraParams = parser.value(params);
     logon.versionDate = parser.isSet(clientVersion)
                             ? parser.value(clientVersion)
-                            : QApplication::applicationVersion() + u';' +
+                            : QCoreApplication::applicationVersion() + u';' +
                                   QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
 
     HostWindow window(library);

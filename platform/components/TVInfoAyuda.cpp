@@ -3,17 +3,22 @@
 #include "platform/data/TDataSet.h"
 #include "platform/data/TDataSource.h"
 #include "platform/data/TField.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/SysUtils.h"
+#include "platform/suite/Ugnnorma.h"
 #include "platform/system/TShellLauncher.h"
 #include "platform/system/TWindowsPaths.h"
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TDBEdit.h"
 
-#include <QDesktopServices>
+#include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -21,13 +26,42 @@
 
 namespace {
 
-// The launcher hook of TShellLauncher, read by swapping it out and back (it has no getter).
-bool OpenUrl(const QUrl& url)
+const QString kAnfitrion = QStringLiteral("velkor-host");
+
+// A scheme of one letter is a Windows drive, not a URL.
+bool IsUrl(const QString& key)
 {
-    const TShellLauncher::Launcher current = TShellLauncher::SetLauncher({});
-    TShellLauncher::SetLauncher(current);
-    if (current.OpenUrl) return current.OpenUrl(url);
-    return QDesktopServices::openUrl(url);
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    return scheme.match(key).hasMatch();
+}
+
+bool IsExecutableFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+// The local file of a program's module: a "C:\..." path on drive C:, anything else under the
+// suite's program folder, which it may not leave.
+QString ModuleFile(const QString& key)
+{
+    static const QRegularExpression windowsDrive(QStringLiteral("^[A-Za-z]:[\\\\/]"));
+    if (windowsDrive.match(key).hasMatch()) return TWindowsPaths::Map(key);
+    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
+    const QStringList parts = key.split(separators, Qt::SkipEmptyParts);
+    if (parts.isEmpty() || key.startsWith(u'/') || parts.contains(QStringLiteral("..")))
+        throw EInOutError(QStringLiteral("La ruta del programa relacionado \"%1\" no es válida.").arg(key));
+    return QDir::cleanPath(TWindowsPaths::SuiteProgramFolder() + u'/' + parts.join(u'/'));
+}
+
+// The suite's host: in the program folder, beside the running program, or on PATH.
+QString FindHost()
+{
+    for (const QString& folder : {TWindowsPaths::SuiteProgramFolder(), QCoreApplication::applicationDirPath()}) {
+        const QString candidate = QDir(folder).filePath(kAnfitrion);
+        if (IsExecutableFile(candidate)) return candidate;
+    }
+    return QStandardPaths::findExecutable(kAnfitrion);
 }
 
 std::optional<QString> FieldValue(QLabel* label, const QString& fieldName)
@@ -107,33 +141,75 @@ UnicodeString TVInfoAyuda::LlaveEnlace(QLabel* label) const
     return link ? link->LinkKey : UnicodeString();
 }
 
+QList<QPair<QString, QString>> TVInfoAyuda::Valores(const TEnlace& link) const
+{
+    QList<QPair<QString, QString>> values;
+    for (const TLlave& item : link.Llaves) {
+        if (const std::optional<QString> value = FieldValue(link.Label, item.Campo)) values.append({item.Llave, *value});
+    }
+    return values;
+}
+
 QUrl TVInfoAyuda::Enlace(QLabel* label) const
 {
     const TEnlace* link = Find(label);
-    if (!link) return QUrl();
-    // A scheme of one letter is a Windows drive, not a URL.
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
-    static const QRegularExpression windowsDrive(QStringLiteral("^[A-Za-z]:[\\\\/]"));
-    QUrl url;
-    if (scheme.match(link->LinkKey).hasMatch())
-        url = QUrl(link->LinkKey);
-    else if (windowsDrive.match(link->LinkKey).hasMatch())
-        url = QUrl::fromLocalFile(TWindowsPaths::Map(link->LinkKey));
-    else
-        url = QUrl::fromLocalFile(QFileInfo(link->LinkKey).absoluteFilePath());
+    if (!link || !IsUrl(link->LinkKey)) return QUrl();
+    QUrl url(link->LinkKey);
     QUrlQuery query(url);
-    for (const TLlave& item : link->Llaves) {
-        if (const std::optional<QString> value = FieldValue(label, item.Campo))
-            query.addQueryItem(item.Llave, QString(QUrl::toPercentEncoding(*value)));
-    }
+    for (const auto& [llave, value] : Valores(*link)) query.addQueryItem(llave, QString(QUrl::toPercentEncoding(value)));
     url.setQuery(query);
     return url;
 }
 
+UnicodeString TVInfoAyuda::ParametrosAdicionales(QLabel* label) const
+{
+    const TEnlace* link = Find(label);
+    if (!link) return UnicodeString();
+    QStringList items;
+    for (auto [llave, value] : Valores(*link)) {
+        QString item = llave + u'=' + value.remove(u'"');
+        if (item.contains(u' ')) item = u'"' + item + u'"';
+        items << item;
+    }
+    return items.join(u' ');
+}
+
+TVInfoAyuda::TProgramaRelacionado TVInfoAyuda::ProgramaRelacionado(QLabel* label) const
+{
+    const TEnlace* link = Find(label);
+    if (!link || IsUrl(link->LinkKey)) return TProgramaRelacionado();
+    TProgramaRelacionado programa;
+    programa.Modulo = ModuleFile(link->LinkKey);
+    if (!QFileInfo(programa.Modulo).isFile())
+        throw EInOutError(QStringLiteral("El programa relacionado \"%1\" no está instalado: no se encontró \"%2\".")
+                              .arg(link->LinkKey, programa.Modulo));
+    programa.Anfitrion = FindHost();
+    if (programa.Anfitrion.isEmpty())
+        throw EInOutError(QStringLiteral("No se encontró el programa %1, que abre los programas de la suite, ni en \"%2\" "
+                                         "ni junto a este programa ni en el PATH.")
+                              .arg(kAnfitrion, TWindowsPaths::SuiteProgramFolder()));
+    programa.Argumentos = {QStringLiteral("--module"), programa.Modulo, QStringLiteral("--user"), gStCodiUsua,
+                           QStringLiteral("--company"), QString::number(Application->Tag)};
+    // The logon's database (and its server, for PostgreSQL) go along; the password never does.
+    if (!gStAliasCnx.isEmpty()) programa.Argumentos << QStringLiteral("--database") << gStAliasCnx;
+    if (SameText(Trim(gStProtocolo), QStringLiteral("POSTGRESQL")) && !Trim(gStParSrv).isEmpty())
+        programa.Argumentos << QStringLiteral("--server") << Trim(gStParSrv);
+    const QString parametros = ParametrosAdicionales(label);
+    if (!parametros.isEmpty()) programa.Argumentos << QStringLiteral("--params") << parametros;
+    return programa;
+}
+
 void TVInfoAyuda::Abrir(QLabel* label)
 {
-    if (!Find(label)) return;
-    OpenUrl(Enlace(label));
+    const TEnlace* link = Find(label);
+    if (!link) return;
+    if (IsUrl(link->LinkKey)) {
+        TShellLauncher::OpenUrl(Enlace(label));
+        return;
+    }
+    const TProgramaRelacionado programa = ProgramaRelacionado(label);
+    TShellLauncher::StartProgram(programa.Anfitrion, programa.Argumentos,
+                                 QStringLiteral("abrir el programa relacionado \"%1\"").arg(link->LinkKey));
 }
 
 bool TVInfoAyuda::eventFilter(QObject* watched, QEvent* event)

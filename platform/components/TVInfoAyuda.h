@@ -14,12 +14,13 @@
 //                                           the record is the current one of the dataset of the
 //                                           label's buddy (QLabel::setBuddy, a TDBEdit). Without a
 //                                           buddy, a dataset or the field, the item is left out.
-//   Enlace(label)                           what a press opens: the link key as a URL when it has
-//                                           a scheme, else a local file ("C:\..." mapped by
-//                                           TWindowsPaths, a relative path from the working folder),
-//                                           with the query items added.
-//   Abrir(label)                            what a press does: opens Enlace(label) through
-//                                           TShellLauncher's OpenUrl hook, or the desktop's handler.
+//   A press opens the link. A link key that is a URL ("https://...") opens in the desktop's
+//   program for it, the query items added (Enlace). Any other key names a program of the suite by
+//   its module file: "VBiEmple.vrlx" under the suite's program folder (TWindowsPaths::
+//   SuiteProgramFolder), or a "C:\..." path; the press starts the suite's host on that module
+//   (ProgramaRelacionado), with the items as its extra parameters. A module or a host that is not
+//   installed is refused with a message that says so.
+//   Abrir(label)                            what a press does (through TShellLauncher).
 
 #include "platform/runtime/UnicodeString.h"
 #include "platform/runtime/Variant.h"
@@ -27,7 +28,9 @@
 
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
+#include <QStringList>
 #include <QUrl>
 
 class QLabel;
@@ -43,7 +46,21 @@ public:
 
     QList<QLabel*> Etiquetas() const;               // the registered labels, in registration order
     UnicodeString LlaveEnlace(QLabel* label) const; // its link key; empty when not registered
-    QUrl Enlace(QLabel* label) const;
+    QUrl Enlace(QLabel* label) const;  // for a URL key; empty for a program of the suite
+
+    // The suite's host started on a related program's module.
+    struct TProgramaRelacionado {
+        QString Anfitrion;       // the host program: velkor-host in the program folder, beside this
+                                 // program or on PATH
+        QString Modulo;          // the module's file
+        QStringList Argumentos;  // --module, the logon's user, company, database (and server), --params
+    };
+    // Raises EInOutError when the module or the host is not installed.
+    TProgramaRelacionado ProgramaRelacionado(QLabel* label) const;
+    // The label's query items as the host's extra parameters: "<llave>=<value>" items separated by
+    // a blank, quoted when they hold one (a double quote cannot travel and is left out).
+    UnicodeString ParametrosAdicionales(QLabel* label) const;
+
     void Abrir(QLabel* label);
 
 protected:
@@ -63,6 +80,8 @@ private:
         Qt::CursorShape Cursor = Qt::ArrowCursor;
     };
 
+    // The label's items with the values of the record shown: <llave, value>.
+    QList<QPair<QString, QString>> Valores(const TEnlace& link) const;
     TEnlace* Find(QLabel* label);
     const TEnlace* Find(QLabel* label) const;
     void Release(TEnlace& link);

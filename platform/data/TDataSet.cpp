@@ -305,23 +305,38 @@ void TDataSet::CalculateFields(const TRow* row, std::vector<Variant>& calc)
     calc.assign(size_t(FCalcCount), Variant::Null());
     if (!row) return;
     TOverrideScope scope(this, row, &calc, true, false);
+    for (TField* field : FFields)
+        if (field->FieldKind() == fkLookup) calc[size_t(field->FFieldNo)] = LookupValue(field);
+    Fire(OnCalcFields);
+}
+
+// The value of a lookup field for the record read through the fields; Null while its lookup
+// dataset is closed.
+Variant TDataSet::LookupValue(const TField* field)
+{
+    TDataSet* source = field->LookupDataSet();
+    if (!source || !source->Active() || field->KeyFields().isEmpty()) return Variant::Null();
+    const std::vector<TField*> keys = ResolveFields(field->KeyFields());
+    Variant keyValues;
+    if (keys.size() == 1) {
+        keyValues = keys[0]->AsVariant();
+    } else {
+        Variant::Array items;
+        for (TField* key : keys) items.push_back(key->AsVariant());
+        keyValues = Variant(items);
+    }
+    return field->FromVariant(source->Lookup(field->LookupKeyFields(), keyValues, field->LookupResultField()));
+}
+
+void TDataSet::RefreshLookupFields()
+{
+    if (!Active() || !CurrentRow() || FCalcCount == 0) return;
+    FCurCalc.resize(size_t(FCalcCount), Variant::Null());
     for (TField* field : FFields) {
         if (field->FieldKind() != fkLookup) continue;
-        TDataSet* source = field->LookupDataSet();
-        if (!source || !source->Active() || field->KeyFields().isEmpty()) continue;
-        const std::vector<TField*> keys = ResolveFields(field->KeyFields());
-        Variant keyValues;
-        if (keys.size() == 1) {
-            keyValues = keys[0]->AsVariant();
-        } else {
-            Variant::Array items;
-            for (TField* key : keys) items.push_back(key->AsVariant());
-            keyValues = Variant(items);
-        }
-        calc[size_t(field->FFieldNo)] =
-            field->FromVariant(source->Lookup(field->LookupKeyFields(), keyValues, field->LookupResultField()));
+        FCurCalc[size_t(field->FFieldNo)] = LookupValue(field);
+        DataEvent(deFieldChange, field);
     }
-    Fire(OnCalcFields);
 }
 
 void TDataSet::CalculateCurrent()

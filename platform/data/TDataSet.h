@@ -107,6 +107,9 @@ public:
     void Delete();
     void Refresh();  // reads the rows again, keeping the current record by its key where it can
     void CheckBrowseMode();
+    // Reads the lookup fields of the current record again from their lookup datasets (one that was
+    // opened or moved to other rows after the record was read) and tells the controls of each.
+    void RefreshLookupFields();
 
     // ---- fields
     const std::vector<TField*>& Fields() const { return FFields; }
@@ -192,6 +195,7 @@ private:
     void DropPendingRecord();
     void CheckRequiredFields() const;
     void CalculateFields(const TRow* row, std::vector<Variant>& calc);
+    Variant LookupValue(const TField* field);
     void CalculateCurrent();
     void MoveTo(int viewPos, bool bof, bool eof);
     void RebuildView();

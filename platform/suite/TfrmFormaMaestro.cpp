@@ -84,7 +84,8 @@ TfrmFormaMaestro::TfrmFormaMaestro(TComponent* AOwner, const QString& formName)
     tools->setSpacing(6);
     cmbEmpresa = new TVsCmbCodigo(this);
     cmbEmpresa->Name = QStringLiteral("cmbEmpresa");
-    cmbEmpresa->setMinimumWidth(180);
+    // Narrow enough for the tool row to fit a window of 800 pixels; wider windows give it the rest.
+    cmbEmpresa->setMinimumWidth(100);
     cmbEmpresa->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     cmbEmpresa->SetDropDownCount(15);
     cmbEmpresa->setToolTip(QStringLiteral("Empresa"));
@@ -96,7 +97,9 @@ TfrmFormaMaestro::TfrmFormaMaestro(TComponent* AOwner, const QString& formName)
     VNvgdrFrm = new TVNavegador(this);
     VNvgdrFrm->Name = QStringLiteral("VNvgdrFrm");
     VNvgdrFrm->SetFlat(true);
-    VNvgdrFrm->setFixedSize(220, 26);
+    // As wide as its ten buttons ask: a narrower navigator lays them over one another.
+    VNvgdrFrm->setFixedHeight(26);
+    VNvgdrFrm->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     VNvgdrFrm->SetDataSource(dtsFrm);
     tools->addWidget(VNvgdrFrm);
     DBQbe1 = new TVSDBQbe(this);
@@ -241,6 +244,36 @@ QAction* TfrmFormaMaestro::AccionNavegador(const QString& caption, TNavigateBtn 
     addAction(action);
     FAccionesNavegador.emplace_back(action, button);
     return action;
+}
+
+bool TfrmFormaMaestro::CloseQuery()
+{
+    return ResolverCambiosPendientes() && TForm::CloseQuery();
+}
+
+// Nothing the clerk typed goes without the clerk's word.
+bool TfrmFormaMaestro::ResolverCambiosPendientes()
+{
+    TDataSet* ds = dtsFrm->DataSet();
+    if (!ds || (ds->State() != dsEdit && ds->State() != dsInsert)) return true;
+    if (!isVisible()) return true;  // no window to ask in: the record goes with the form
+    const bool release = ClosingForRelease();
+    const TMsgDlgButtons buttons = release ? TMsgDlgButtons{mbYes, mbNo} : TMsgDlgButtons{mbYes, mbNo, mbCancel};
+    for (;;) {
+        const TModalResult answer = Application->MessageDlg(
+            QStringLiteral("El registro tiene cambios sin grabar. ¿Desea grabarlos?"), mtConfirmation, buttons);
+        if (answer == mrYes) {
+            if (VNvgdrFrm->BtnClick(nbPost)) return true;
+            if (!release) return false;  // the error has been shown; the record stays for correction
+            continue;                    // the form goes anyway: grabar again or let the record go
+        }
+        if (answer == mrNo || release) {
+            // What is typed and not yet written goes too: nothing of it is checked.
+            Application->Dispatch([ds] { ds->Cancel(); });
+            return true;
+        }
+        return false;
+    }
 }
 
 void TfrmFormaMaestro::CambiarAltura(int Alto)

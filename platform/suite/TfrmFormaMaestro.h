@@ -34,6 +34,11 @@
 //   dtsFrmDataChange(Sender, Field)  bound to dtsFrm's OnDataChange (Sender is the form); updates
 //     the status line.
 //   CambiarAltura(Alto), CambiarTamano(Ancho, Alto)  resizing, from the host's resize exports.
+// Closing while dtsFrm's record is being edited or inserted asks "El registro tiene cambios sin
+// grabar. ¿Desea grabarlos?": Sí posts through the navigator (every check and reaction of a post;
+// when it fails the form stays), No cancels, Cancelar keeps the form. A form closed for its
+// release (the module's unload) offers Sí and No only, and asks again after a failed post; one
+// that is not shown asks nothing and lets the record go.
 // Keys: Alt+Inicio/RePág/AvPág/Fin move, Ctrl+N inserts, Ctrl+Supr deletes, F2 edits, Ctrl+S
 // posts, Ctrl+Z cancels, F5 refreshes, Ctrl+F queries by example, Ctrl+P prints.
 
@@ -73,6 +78,8 @@ public:
     virtual void FormCreate(TObject* Sender);
     virtual void cmbEmpresaChange(TObject* Sender);
     virtual void dtsFrmDataChange(TObject* Sender, TField* Field);
+
+    bool CloseQuery() override;
 
     void CambiarAltura(int Alto);             // new client height; the width stays
     void CambiarTamano(int Ancho, int Alto);  // new client width and height
@@ -121,6 +128,7 @@ protected:
 
 private:
     class TStatusLink;
+    bool ResolverCambiosPendientes();
     QString LeerTipoUsuario();
     void LlenarEmpresas();
     void PrepararCondicionEmpresa();

@@ -76,3 +76,10 @@ UnicodeString TWindowsPaths::Map(const UnicodeString& windowsPath)
     }
     return path;
 }
+
+UnicodeString TWindowsPaths::SuiteProgramFolder()
+{
+    const QString configured = qEnvironmentVariable("VNMRUVEL_PROGRAM_FOLDER");
+    if (!configured.isEmpty()) return QDir::cleanPath(QDir(configured).absolutePath());
+    return QDir::cleanPath(Map(QStringLiteral("C:\\VELKOR\\Version")));
+}

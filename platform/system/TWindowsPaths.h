@@ -13,4 +13,8 @@ public:
     // The local path of a Windows path on drive C: under DriveCRoot(). Raises EInOutError for
     // another drive, a path without a drive or a ".." component.
     static UnicodeString Map(const UnicodeString& windowsPath);
+
+    // The suite's program folder, where its programs' modules (VBiEmple.vrlx, ...) and its host
+    // are installed: $VNMRUVEL_PROGRAM_FOLDER when set, else "C:\VELKOR\Version" on drive C:.
+    static UnicodeString SuiteProgramFolder();
 };

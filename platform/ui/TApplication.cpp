@@ -6,8 +6,14 @@
 #include "platform/ui/UIConsts.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTranslator>
+
+#include <algorithm>
 
 namespace {
 bool gOwnsQtApplication = false;
@@ -55,15 +61,42 @@ QMessageBox::StandardButton StandardButtonOf(TMsgDlgBtn b)
     return QMessageBox::NoButton;
 }
 
+// The module's texts join lines with CR, CR LF or LF; a box shows each as one line break.
+QString BoxText(const QString& message)
+{
+    QString text = message;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+// A box that takes its place over the module's window once it knows its own size.
+class TMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);  // sizes the box
+        GetApplication()->CenterOverMainForm(*this);
+    }
+};
+
 // The real box, with the VCL's default and cancel buttons.
 TModalResult RunMessageBox(const QString& message, TMsgDlgType type, const TMsgDlgButtons& buttons)
 {
-    QMessageBox box(IconOf(type), CaptionOf(type), message, QMessageBox::NoButton, QApplication::activeWindow());
+    QWidget* parent = QApplication::activeWindow();
+    if (!parent && GetApplication()->MainForm()) parent = GetApplication()->MainForm()->window();
+    TMessageBox box(IconOf(type), CaptionOf(type), QString(), QMessageBox::NoButton, parent);
+    // Plain text: a server's error text may hold '<' and must not be read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(BoxText(message));
     QList<QPair<QAbstractButton*, TMsgDlgBtn>> shown;
     const TMsgDlgBtn order[] = {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp, mbClose};
     for (TMsgDlgBtn b : order) {
         if (!buttons.Contains(b)) continue;
-        QAbstractButton* button = b == mbAll ? box.addButton(QStringLiteral("&All"), QMessageBox::AcceptRole)
+        QAbstractButton* button = b == mbAll ? box.addButton(QStringLiteral("&Todos"), QMessageBox::AcceptRole)
                                              : box.addButton(StandardButtonOf(b));
         shown.append({button, b});
     }
@@ -114,6 +147,34 @@ TModalResult TApplication::ShowModal(TForm& form)
     return result;
 }
 
+void TApplication::NoteCreated(TComponent& created)
+{
+    if (FMainForm) return;
+    if (auto* form = dynamic_cast<TForm*>(&created)) FMainForm = form;
+}
+
+TForm* TApplication::MainForm() const
+{
+    return static_cast<TForm*>(FMainForm.data());
+}
+
+void TApplication::CenterOverMainForm(QWidget& window) const
+{
+    QWidget* main = FMainForm.data();
+    if (!main || main == &window || !main->isVisible()) return;
+    const QRect over(main->mapToGlobal(QPoint(0, 0)), main->size());
+    QRect placed(QPoint(0, 0), window.frameGeometry().size());
+    placed.moveCenter(over.center());
+    if (const QScreen* screen = main->screen()) {
+        const QRect available = screen->availableGeometry();
+        placed.moveRight(std::min(placed.right(), available.right()));
+        placed.moveBottom(std::min(placed.bottom(), available.bottom()));
+        placed.moveLeft(std::max(placed.left(), available.left()));
+        placed.moveTop(std::max(placed.top(), available.top()));
+    }
+    window.move(placed.topLeft());
+}
+
 bool TApplication::Dispatch(const std::function<void()>& action)
 {
     try {
@@ -158,6 +219,21 @@ void TApplication::EnsureQtApplication()
     static char* argv[] = {arg0, nullptr};
     new QApplication(argc, argv);
     gOwnsQtApplication = true;
+    InstallQtTranslations();
+}
+
+bool TApplication::InstallQtTranslations()
+{
+    // Qt's own texts (the buttons of a message box, the file and print dialogs) in the language
+    // of the user's locale; without a catalogue for it they stay as Qt writes them.
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
 }
 
 bool TApplication::OwnsQtApplication()

@@ -6,6 +6,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TComponent.h"
 
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 
 #include <exception>
@@ -44,7 +46,15 @@ public:
             Reference = previous;
             throw;
         }
+        NoteCreated(*instance);
     }
+
+    // The first form that CreateForm made, while it exists (the VCL's MainForm): the module's
+    // window, over which message boxes and modal forms appear.
+    TForm* MainForm() const;
+    // Moves a window that is about to be shown to the middle of the main form, kept on the
+    // screen; nothing when the main form is not shown or is that window.
+    void CenterOverMainForm(QWidget& window) const;
 
     TModalResult MessageDlg(const QString& message, TMsgDlgType type, const TMsgDlgButtons& buttons);
     TModalResult ShowModal(TForm& form);  // TForm::ShowModal comes here
@@ -59,6 +69,9 @@ public:
     // made here on first need (the module's own), which lives as long as the process.
     static void EnsureQtApplication();
     static bool OwnsQtApplication();
+    // Installs Qt's translations for the user's locale (the Qt application object must exist);
+    // the module's own Qt application object gets them when it is made. False when Qt has none.
+    static bool InstallQtTranslations();
 
     QString Title;
 
@@ -71,6 +84,10 @@ public:
     // Runs inside CreateForm once an object's constructors have run; an exception thrown here fails
     // that creation exactly as a throwing constructor would (tests use it to make a creation fail).
     std::function<void(TComponent& created)> CreationHook;
+
+private:
+    void NoteCreated(TComponent& created);
+    QPointer<QWidget> FMainForm;
 };
 
 // The process's application object, made on first use and never released (the windows it owns

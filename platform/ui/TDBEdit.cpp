@@ -4,9 +4,12 @@
 #include "platform/data/TField.h"
 #include "platform/ui/TApplication.h"
 
+#include "platform/runtime/SysUtils.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QValidator>
 
 namespace {
 
@@ -16,15 +19,64 @@ bool IsWindowSwitch(Qt::FocusReason reason)
 {
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
 }
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 }  // namespace
+
+// Keeps what the user types or pastes into a number field to what the field can hold. The text
+// that the edit shows from the field is never touched.
+class TDBEdit::TNumberValidator : public QValidator {
+public:
+    explicit TNumberValidator(TDBEdit* edit) : QValidator(edit), FEdit(edit) {}
+
+    State validate(QString& input, int& pos) const override
+    {
+        const TField* field = FEdit->Field();
+        if (FEdit->FShowing || !field || !IsNumericFieldType(field->DataType())) return Acceptable;
+        const bool decimals = field->DataType() == ftFloat || field->DataType() == ftCurrency;
+        const bool sign = field->DataType() != ftByte;
+        const QChar separator = FormatSettings().DecimalSeparator;
+        QString kept;
+        kept.reserve(input.size());
+        int keptPos = pos;
+        bool separatorSeen = false, exponentSeen = false, digitSeen = false;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            bool keep = false;
+            if (IsDigit(c)) {
+                keep = digitSeen = true;
+            } else if (c == u'-' || c == u'+') {
+                keep = sign && (kept.isEmpty() || (exponentSeen && (kept.endsWith(u'E') || kept.endsWith(u'e'))));
+            } else if (decimals && c == separator && !exponentSeen) {
+                if (separatorSeen) return Invalid;  // the number has its separator already
+                keep = separatorSeen = true;
+            } else if (decimals && (c == u'E' || c == u'e') && digitSeen && !exponentSeen) {
+                keep = exponentSeen = true;
+            }
+            if (keep) kept += c;
+            else if (i < pos) --keptPos;
+        }
+        input = kept;
+        pos = keptPos;
+        return Acceptable;
+    }
+
+private:
+    TDBEdit* FEdit;
+};
 
 TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), TComponent(nullptr)
 {
+    setValidator(new TNumberValidator(this));
     FLink.OnDataChange = [this] { ShowField(); };
     FLink.OnEditingChange = [this] { UpdateReadOnly(); };
     FLink.OnActiveChange = [this] { UpdateReadOnly(); };
     FLink.OnUpdateData = [this] { UpdateData(); };
     connect(this, &QLineEdit::textEdited, this, [this](const QString&) { UserEdited(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusMovedElsewhere(now); });
     UpdateReadOnly();
 }
 
@@ -178,6 +230,20 @@ void TDBEdit::focusInEvent(QFocusEvent* event)
         if (!FLink.IsModified()) ShowField();  // the editable text replaces the display text
     }
     QLineEdit::focusInEvent(event);
+}
+
+// The focus left while the window was inactive (a control focused by code under a modal window):
+// no focus-out came, so what leaving does happens when the window shows the other control.
+void TDBEdit::FocusMovedElsewhere(QWidget* now)
+{
+    if (!FFocused || !now || now == this || now->window() != window()) return;
+    if (!CommitPending()) {
+        setFocus(Qt::OtherFocusReason);
+        selectAll();
+        return;
+    }
+    FFocused = false;
+    ShowField();
 }
 
 void TDBEdit::focusOutEvent(QFocusEvent* event)

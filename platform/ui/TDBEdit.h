@@ -9,6 +9,11 @@
 //   the text is written into the field (AsString, the runtime's conversion rules) on leaving the
 //   edit, on Enter, and when the dataset posts; a text that does not convert is shown through
 //   Application->Dispatch and stays, selected, for correction (the field keeps its value)
+//   a number field takes, from the keys and from a paste, only what a number of its kind can hold:
+//   digits, the decimal separator of the format settings once (floats), a leading sign (not for
+//   a byte) and, for floats, an exponent as the runtime writes large and small values ("1E-5");
+//   other characters are left out and a second decimal separator is refused. A text that still
+//   does not convert ("-") gets the conversion error on leaving
 //   Esc drops the pending change and shows the field again
 //   Text() the text shown (screen handlers read it); ReadOnly/SetReadOnly (the control's own,
 //   the field's ReadOnly also holds), Enabled/SetEnabled, TabStop/SetTabStop, MaxLength/
@@ -65,11 +70,13 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    class TNumberValidator;
     void ShowField();
     void UpdateData();
     void UpdateReadOnly();
     void UpdateMaxLength();
     void UserEdited();  // the user changed the text (keys, paste, drop, input method)
+    void FocusMovedElsewhere(QWidget* now);
 
     TFieldDataLink FLink;
     bool FReadOnly = false;

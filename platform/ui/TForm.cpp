@@ -2,6 +2,7 @@
 
 #include "platform/ui/TApplication.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QPointer>
@@ -38,12 +39,17 @@ WId TForm::Handle()
     return winId();
 }
 
-// OnCloseQuery, then OnClose; caNone when either refuses.
-TCloseAction TForm::RunCloseHandlers()
+bool TForm::CloseQuery()
 {
     bool canClose = true;
     if (OnCloseQuery) OnCloseQuery(this, canClose);
-    if (!canClose) return caNone;
+    return canClose;
+}
+
+// CloseQuery, then OnClose; caNone when either refuses.
+TCloseAction TForm::RunCloseHandlers()
+{
+    if (!CloseQuery()) return caNone;
     TCloseAction action = caHide;
     if (OnClose) OnClose(this, action);
     return action;
@@ -61,6 +67,18 @@ void TForm::Close()
     case caMinimize: showMinimized(); break;
     case caFree: deleteLater(); break;  // released once the current event is done, as Release does
     }
+}
+
+void TForm::CloseForRelease()
+{
+    FClosingForRelease = true;
+    try {
+        Close();
+    } catch (...) {
+        FClosingForRelease = false;
+        throw;
+    }
+    FClosingForRelease = false;
 }
 
 void TForm::SetModalResult(TModalResult result)
@@ -87,13 +105,24 @@ TModalResult TForm::RunModalLoop()
     FModalResult = mrNone;
     FModalLoop = &loop;
     setWindowModality(Qt::ApplicationModal);
+    // Over the module's window, at the size it is about to be shown with, unless its caller placed
+    // it (a calendar under its button).
+    const bool placed = testAttribute(Qt::WA_Moved);
+    if (!placed) {
+        if (!testAttribute(Qt::WA_Resized)) adjustSize();
+        Application->CenterOverMainForm(*this);
+    }
+    const QPointer<QWidget> before = QApplication::activeWindow();
     show();
+    if (!placed) setAttribute(Qt::WA_Moved, false);  // centred again the next time
     loop.exec(QEventLoop::DialogExec);
     if (!self) return mrCancel;  // released while it ran
     FModalLoop = nullptr;
     FModal = false;
     hide();
     setWindowModality(Qt::NonModal);
+    // The window it was opened from takes the keys again, its focused control with them.
+    if (before && before != this && before->isVisible()) before->activateWindow();
     return FModalResult;
 }
 

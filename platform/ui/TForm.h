@@ -31,9 +31,17 @@ public:
     // The native window handle; the native window is made on first use.
     WId Handle();
 
-    // Asks OnCloseQuery, runs OnClose (its action caHide by default), then hides, minimises or
+    // Asks CloseQuery, runs OnClose (its action caHide by default), then hides, minimises or
     // releases the form; a modal form ends its modal run with mrCancel instead.
     void Close();
+    // Close for a form that is released next whatever its handlers answer (the module's unload):
+    // while it runs, ClosingForRelease() is true, so that CloseQuery asks nothing it cannot keep.
+    void CloseForRelease();
+    bool ClosingForRelease() const { return FClosingForRelease; }
+
+    // Whether the form may close: OnCloseQuery's answer. A form with something to settle before it
+    // closes (a record being edited) does it here first.
+    virtual bool CloseQuery();
 
     TModalResult ShowModal();
     TModalResult ModalResult() const { return FModalResult; }
@@ -54,6 +62,7 @@ private:
     TModalResult RunModalLoop();
 
     bool FModal = false;
+    bool FClosingForRelease = false;
     TModalResult FModalResult = mrNone;
     QEventLoop* FModalLoop = nullptr;
 };

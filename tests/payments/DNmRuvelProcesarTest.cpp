@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -473,6 +474,18 @@ TEST_F(PaymentsProcesar, RejectionRunsEveryStepInOrder)
     EXPECT_EQ(QStringLiteral("N"), db.Dump(QStringLiteral("SELECT EST_SOLI FROM NM_RUVEL WHERE RMT_RUVE = 7")).value(0));
 }
 
+TEST_F(PaymentsProcesar, WithoutAnEditorTheClerkIsToldWhatIsMissingAndTheDecisionGoesOn)
+{
+    TShellLauncher::SetLauncher({nullptr, [](const QString&, const QStringList&) { return false; }});
+    EXPECT_EQ(QStringLiteral("No se pudo abrir \"%1\" en el editor de textos: no se encontró el programa \"visor-de-texto\". "
+                             "Revise el editor indicado en VNMRUVEL_EDITOR.")
+                  .arg(QFileInfo(MailLogPath()).absoluteFilePath()),
+              Decide("N"));
+    EXPECT_EQ(QByteArrayLiteral("Correo Enviado Exitosamente\r\n"), ReadAll(MailLogPath()));
+    EXPECT_FALSE(QFile::exists(LocalPath()));
+    EXPECT_EQ(QStringList{"ANA|A|1|9001|2|2|3|2|555|1001|C-1001|2"}, History());
+}
+
 TEST_F(PaymentsProcesar, ProgressWindowShowsTheNotificationAndEnds)
 {
     EXPECT_EQ(QString(), Decide("I"));
@@ -670,7 +683,8 @@ TEST_F(PaymentsProcesar, LogOfTheLatestNotificationOnly)
 TEST_F(PaymentsProcesar, MissingLogFolderFailsAfterTheUploadOnly)
 {
     ASSERT_TRUE(QDir(drive + QStringLiteral("/Velkor/Duvo/nm/wrk")).removeRecursively());
-    EXPECT_EQ(QStringLiteral("No se puede abrir el archivo \"%1\" para escribir: No such file or directory").arg(MailLogPath()),
+    // The system's own text of the error, in the language the process runs in.
+    EXPECT_EQ(QStringLiteral("No se puede abrir el archivo \"%1\" para escribir: %2").arg(MailLogPath(), qt_error_string(ENOENT)),
               Decide("N"));
     EXPECT_EQ(QStringLiteral("N"), StoredState());
 
@@ -963,8 +977,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ASSERT_TRUE(QDir(t.drive + QStringLiteral("/Velkor/Duvo/nm/wrk")).removeRecursively());
                   },
                   [](PaymentsProcesarFailures& t) {
-                      return QStringLiteral("No se puede abrir el archivo \"%1\" para escribir: No such file or directory")
-                          .arg(t.MailLogPath());
+                      return QStringLiteral("No se puede abrir el archivo \"%1\" para escribir: %2")
+                          .arg(t.MailLogPath(), qt_error_string(ENOENT));
                   },
                   "A", true, true, 0, kNoLog, 0, true, true, 0},
         FallaCaso{"Step10NotificationNotSent",

@@ -45,6 +45,29 @@ TEST_F(ScreenCompany, ChoosingACompanyReopensItsRecordsParametersAndDataButNotTh
     EXPECT_EQ(QStringList(), shown);
 }
 
+// The "Nombre Empresa" cell of every row, the current one included, on opening and after a
+// company change (the company data is read after the records).
+QStringList CompanyColumn(TFrmNmRuvel* form)
+{
+    QAbstractItemModel* model = form->DBGFrm->Model();
+    int column = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Nombre Empresa")) column = c;
+    QStringList cells;
+    for (int row = 0; row < model->rowCount(); ++row) cells << model->index(row, column).data().toString();
+    return cells;
+}
+
+TEST_F(ScreenCompany, TheCompanyNameOfTheCurrentRowIsFilledOnOpeningAndAfterAChange)
+{
+    EXPECT_EQ((QStringList{"DEMOUNO", "DEMOUNO", "DEMOUNO"}), CompanyColumn(form));
+    EXPECT_EQ(QStringLiteral("DEMOUNO"), dm->QryNmRuvelDtfNmbEmpresa->AsString());
+    form->cmbEmpresa->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(form->cmbEmpresa, Qt::Key_Down);
+    EXPECT_EQ((QStringList{"DEMODOS", "DEMODOS"}), CompanyColumn(form));
+    EXPECT_EQ(QStringLiteral("DEMODOS"), dm->QryNmRuvelDtfNmbEmpresa->AsString());
+}
+
 // The company a record belongs to cannot change under it: a pending edit is written first, and a
 // refused one keeps the company.
 TEST_F(ScreenCompany, AnEditThatCannotBeWrittenKeepsTheCompany)

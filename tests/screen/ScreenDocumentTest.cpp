@@ -5,6 +5,7 @@
 #include "platform/system/TShellLauncher.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QUrl>
 
 namespace {
@@ -87,6 +88,52 @@ TEST_F(ScreenDocument, CompanyChangeAsksForTheLinksAndRegistersBothLabels)
     ASSERT_EQ((QList<QLabel*>{form->Label9, form->Label10}), form->VInfoAyuda1->Etiquetas());
     EXPECT_EQ(QStringLiteral("VBiEmple.vrlx"), form->VInfoAyuda1->LlaveEnlace(form->Label9));
     EXPECT_EQ(QStringLiteral("VNmContr.vrlx"), form->VInfoAyuda1->LlaveEnlace(form->Label10));
+}
+
+TEST_F(ScreenDocument, WithoutAnOpenerTheDocumentIsStoredAndTheClerkIsToldWhatIsMissing)
+{
+    TShellLauncher::SetLauncher({[](const QUrl&) { return false; }, nullptr});
+    Load();
+    EXPECT_FALSE(Application->Dispatch([&] { form->SpdBttnDocumentosClick(form); }));
+    const QString stored = driveC.filePath(QStringLiteral("Integracion/Soporte_815.pdf"));
+    EXPECT_EQ(QStringList{QStringLiteral("No se pudo abrir el documento \"%1\": no se encontró el programa \"xdg-open\", que "
+                                         "abre los documentos y enlaces con el programa asociado a su tipo. Instale el "
+                                         "paquete xdg-utils.")
+                              .arg(stored)},
+              shown);
+    EXPECT_TRUE(QFile::exists(stored));
+    EXPECT_EQ(stored, dm->gStRutaArchivo);
+}
+
+TEST_F(ScreenDocument, TheIdentificationLinkStartsTheEmployeeMasterOnTheSuitesHost)
+{
+    QTemporaryDir programas;
+    qputenv("VNMRUVEL_PROGRAM_FOLDER", programas.path().toLocal8Bit());
+    QFile host(programas.filePath(QStringLiteral("velkor-host")));
+    ASSERT_TRUE(host.open(QIODevice::WriteOnly));
+    host.close();
+    host.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile module(programas.filePath(QStringLiteral("VBiEmple.vrlx")));
+    ASSERT_TRUE(module.open(QIODevice::WriteOnly));
+    module.close();
+    QList<QStringList> started;
+    TShellLauncher::SetLauncher({nullptr, [&started](const QString& program, const QStringList& arguments) {
+                                     started << (QStringList{program} + arguments);
+                                     return true;
+                                 }});
+    Load();
+    const QString employee = dm->QryNmRuvelCOD_EMPL->AsString();
+    QTest::mouseClick(form->Label9, Qt::LeftButton);
+    qunsetenv("VNMRUVEL_PROGRAM_FOLDER");
+    EXPECT_EQ(QStringList(), shown);
+    QStringList expected = {programas.filePath(QStringLiteral("velkor-host")), QStringLiteral("--module"),
+                            programas.filePath(QStringLiteral("VBiEmple.vrlx")), QStringLiteral("--user"), user,
+                            QStringLiteral("--company"), QStringLiteral("1"), QStringLiteral("--database"), dbPath};
+    // On a database server the host is told which one.
+    if (!database->Server().isEmpty()) expected << QStringLiteral("--server") << database->Server();
+    expected << QStringLiteral("--params") << QStringLiteral("cod_empl=") + employee;
+    EXPECT_EQ(QList<QStringList>{expected}, started);
+    EXPECT_EQ(QStringList(), opened);
 }
 
 }  // namespace

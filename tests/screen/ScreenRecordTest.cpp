@@ -4,6 +4,8 @@
 
 #include "ScreenFixture.h"
 
+#include <QTimer>
+
 namespace {
 
 class ScreenRecord : public ScreenTest {
@@ -134,6 +136,25 @@ TEST_F(ScreenRecord, APaymentEnteredCalculatedAndPostedReachesTheTable)
     EXPECT_EQ(subsidy, stored[0].section(u'|', 1, 1).toDouble());
     EXPECT_EQ(QStringLiteral("2024"), form->EdtAno->Text());
     EXPECT_EQ(4, form->DBGFrm->Model()->rowCount());
+}
+
+TEST_F(ScreenRecord, AfterTheCalendarTheMoneyEditHasTheFocusAgainAndIsFormattedOnceLeft)
+{
+    Application->OnShowModal = nullptr;  // the real calendar, a window of its own
+    form->DBEMonCredito->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QStringLiteral("85000000"), form->DBEMonCredito->Text());
+    QTimer::singleShot(0, [] {
+        if (auto* calendar = dynamic_cast<TForm*>(QApplication::activeModalWidget())) calendar->SetModalResult(mrOk);
+    });
+    ASSERT_TRUE(form->VsFecPago->Click());
+    QApplication::processEvents();
+    EXPECT_EQ(QStringLiteral("DBEMonCredito"), FocusName());
+    form->DBGFrm->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(QStringLiteral("$ 85,000,000.00"), form->DBEMonCredito->Text());
+    ASSERT_TRUE(form->VNvgdrFrm->BtnClick(nbPost)) << shown.join(u'\n').toStdString();
+    ASSERT_TRUE(form->VNvgdrFrm->BtnClick(nbNext));
+    EXPECT_EQ(QStringLiteral("$ 120,000,000.00"), form->DBEMonCredito->Text());
+    EXPECT_EQ(QStringList(), shown);
 }
 
 }  // namespace

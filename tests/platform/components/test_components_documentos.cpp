@@ -7,6 +7,7 @@
 #include "platform/data/TDataSource.h"
 #include "platform/data/TField.h"
 #include "platform/runtime/Variant.h"
+#include "platform/suite/Ugnnorma.h"
 #include "platform/system/TShellLauncher.h"
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TDBEdit.h"
@@ -528,7 +529,7 @@ TEST_F(InfoAyuda, PressOnALabelOpensItsKeyWithTheRecordsValue)
 struct TLinkKey {
     const char* Name;
     const char* Key;
-    const char* Expected;  // {cwd}: the working folder, {c}: drive C:
+    const char* Expected;
 };
 
 void PrintTo(const TLinkKey& key, std::ostream* os) { *os << key.Name; }
@@ -537,16 +538,10 @@ class InfoAyudaLlaves : public InfoAyuda, public ::testing::WithParamInterface<T
 
 TEST_P(InfoAyudaLlaves, KeyBecomesTheLinkThatOpens)
 {
-    QTemporaryDir driveC;
-    qputenv("VNMRUVEL_DRIVE_C", driveC.path().toUtf8());
     Registrar(VarArrayOf({Variant(QString::fromUtf8(GetParam().Key)), Variant("")}));
     QTest::mouseClick(Label9, Qt::LeftButton);
     QTest::mouseClick(Label10, Qt::LeftButton);  // an empty key is no link
-    qunsetenv("VNMRUVEL_DRIVE_C");
-    const QString expected = QString::fromUtf8(GetParam().Expected)
-                                 .replace("{cwd}", QDir::currentPath())
-                                 .replace("{c}", driveC.path());
-    EXPECT_EQ(QStringList{expected}, FOpened);
+    EXPECT_EQ(QStringList{QString::fromUtf8(GetParam().Expected)}, FOpened);
     EXPECT_EQ((QList<QLabel*>{Label9}), Ayuda.Etiquetas());
     EXPECT_FALSE(Label10->font().underline());
 }
@@ -554,8 +549,7 @@ TEST_P(InfoAyudaLlaves, KeyBecomesTheLinkThatOpens)
 INSTANTIATE_TEST_SUITE_P(
     Llaves, InfoAyudaLlaves,
     ::testing::Values(TLinkKey{"Url", "http://127.0.0.1:1/VBiEmple?modo=1", "http://127.0.0.1:1/VBiEmple?modo=1&cod_empl=79123456"},
-                      TLinkKey{"Relativa", "VBiEmple.vrlx", "file://{cwd}/VBiEmple.vrlx?cod_empl=79123456"},
-                      TLinkKey{"UnidadC", "C:\\Velkor\\VBiEmple.vrlx", "file://{c}/Velkor/VBiEmple.vrlx?cod_empl=79123456"}),
+                      TLinkKey{"UrlSinConsulta", "https://suite.example/VBiEmple", "https://suite.example/VBiEmple?cod_empl=79123456"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(InfoAyuda, EmptyKeyListRegistersNoneAndDropsTheEarlierLinks)
@@ -570,6 +564,156 @@ TEST_F(InfoAyuda, EmptyKeyListRegistersNoneAndDropsTheEarlierLinks)
         EXPECT_FALSE(label->font().underline()) << label->text().toStdString();
         EXPECT_EQ(Qt::ArrowCursor, label->cursor().shape()) << label->text().toStdString();
     }
+}
+
+// A key that is no URL names another program of the suite: the suite's host is started on its
+// module, found under the suite's program folder or on drive C:.
+class InfoAyudaProgramas : public InfoAyuda {
+protected:
+    void SetUp() override
+    {
+        InfoAyuda::SetUp();
+        ASSERT_TRUE(FProgramas.isValid());
+        ASSERT_TRUE(FDriveC.isValid());
+        qputenv("VNMRUVEL_PROGRAM_FOLDER", FProgramas.path().toUtf8());
+        qputenv("VNMRUVEL_DRIVE_C", FDriveC.path().toUtf8());
+        FGlobals = {gStCodiUsua, gStProtocolo, gStAliasCnx};
+        gStCodiUsua = QStringLiteral("ana");
+        gStProtocolo = QStringLiteral("SQLITE");
+        gStAliasCnx = QStringLiteral("/datos/vnmruvel.db");
+        Application->Tag = 1;
+        Application->OnMessageDlg = [this](const QString& message, TMsgDlgType, const TMsgDlgButtons&) {
+            FShown << message;
+            return mrOk;
+        };
+        TShellLauncher::SetLauncher({[this](const QUrl& url) {
+                                         FOpened << url.toString();
+                                         return true;
+                                     },
+                                     [this](const QString& program, const QStringList& arguments) {
+                                         FStarted << (QStringList{program} + arguments);
+                                         return true;
+                                     }});
+    }
+    void TearDown() override
+    {
+        qunsetenv("VNMRUVEL_PROGRAM_FOLDER");
+        qunsetenv("VNMRUVEL_DRIVE_C");
+        gStCodiUsua = FGlobals.value(0);
+        gStProtocolo = FGlobals.value(1);
+        gStAliasCnx = FGlobals.value(2);
+        Application->Tag = 0;
+        Application->OnMessageDlg = nullptr;
+        InfoAyuda::TearDown();
+    }
+
+    // Puts a copy of `file` at `folder`/`name`, folders made as needed.
+    static void Instalar(const QString& file, const QString& folder, const QString& name)
+    {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::copy(file, QDir(folder).filePath(name))) << name.toStdString();
+    }
+    void InstalarAnfitrion() { Instalar(QStringLiteral(VNM_RECORDING_PROGRAM), FProgramas.path(), QStringLiteral("velkor-host")); }
+
+    QTemporaryDir FProgramas;
+    QTemporaryDir FDriveC;
+    QStringList FGlobals;
+    QStringList FShown;
+    QList<QStringList> FStarted;
+};
+
+struct TProgramCase {
+    const char* Name;
+    const char* Key;
+    const char* InstalledAt;  // the module's place, "{p}" the program folder, "{c}" drive C:; nullptr: nowhere
+    const char* Module;       // the module the host is started on
+    const char* Message;      // what the clerk is told instead; nullptr: nothing
+};
+void PrintTo(const TProgramCase& c, std::ostream* os) { *os << c.Name; }
+
+class InfoAyudaProgramaRelacionado : public InfoAyudaProgramas, public ::testing::WithParamInterface<TProgramCase> {};
+
+TEST_P(InfoAyudaProgramaRelacionado, APressStartsTheSuitesHostOnTheProgramsModule)
+{
+    const TProgramCase& c = GetParam();
+    auto place = [this](const char* text) {
+        return QString::fromUtf8(text).replace("{p}", FProgramas.path()).replace("{c}", FDriveC.path());
+    };
+    InstalarAnfitrion();
+    if (c.InstalledAt) {
+        const QFileInfo module(place(c.InstalledAt));
+        Instalar(QStringLiteral(VNM_STANDIN_MODULE), module.path(), module.fileName());
+    }
+    Registrar(VarArrayOf({Variant(QString::fromUtf8(c.Key)), Variant("")}));
+    QTest::mouseClick(Label9, Qt::LeftButton);
+    if (c.Message) {
+        EXPECT_EQ(QStringList{place(c.Message)}, FShown);
+        EXPECT_EQ(QList<QStringList>{}, FStarted);
+    } else {
+        EXPECT_EQ(QStringList{}, FShown);
+        EXPECT_EQ((QList<QStringList>{{FProgramas.filePath("velkor-host"), "--module", place(c.Module), "--user", "ana",
+                                       "--company", "1", "--database", "/datos/vnmruvel.db", "--params",
+                                       "cod_empl=79123456"}}),
+                  FStarted);
+    }
+    EXPECT_EQ(QStringList{}, FOpened);  // never a file:// link
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programas, InfoAyudaProgramaRelacionado,
+    ::testing::Values(
+        TProgramCase{"EnLaCarpetaDeProgramas", "VBiEmple.vrlx", "{p}/VBiEmple.vrlx", "{p}/VBiEmple.vrlx", nullptr},
+        TProgramCase{"EnUnaSubcarpeta", "Empleados\\VBiEmple.vrlx", "{p}/Empleados/VBiEmple.vrlx",
+                     "{p}/Empleados/VBiEmple.vrlx", nullptr},
+        TProgramCase{"EnLaUnidadC", "C:\\Velkor\\Programas\\VBiEmple.vrlx", "{c}/Velkor/Programas/VBiEmple.vrlx",
+                     "{c}/Velkor/Programas/VBiEmple.vrlx", nullptr},
+        TProgramCase{"NoInstalado", "VBiEmple.vrlx", nullptr, nullptr,
+                     "El programa relacionado \"VBiEmple.vrlx\" no está instalado: no se encontró \"{p}/VBiEmple.vrlx\"."},
+        TProgramCase{"RutaQueSaleDeLaCarpeta", "..\\otros\\VBiEmple.vrlx", "{p}/VBiEmple.vrlx", nullptr,
+                     "La ruta del programa relacionado \"..\\otros\\VBiEmple.vrlx\" no es válida."}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(InfoAyudaProgramas, OnPostgreSqlTheHostGetsTheServerAndTheDatabaseName)
+{
+    const QString server = gStParSrv;
+    gStProtocolo = QStringLiteral("POSTGRESQL");
+    gStAliasCnx = QStringLiteral("vnmruvel");
+    gStParSrv = QStringLiteral("db.example.org:5433");
+    InstalarAnfitrion();
+    Instalar(QStringLiteral(VNM_STANDIN_MODULE), FProgramas.path(), QStringLiteral("VBiEmple.vrlx"));
+    Registrar(VarArrayOf({Variant("VBiEmple.vrlx"), Variant("")}));
+    QTest::mouseClick(Label9, Qt::LeftButton);
+    gStParSrv = server;
+    EXPECT_EQ((QList<QStringList>{{FProgramas.filePath("velkor-host"), "--module", FProgramas.filePath("VBiEmple.vrlx"),
+                                   "--user", "ana", "--company", "1", "--database", "vnmruvel", "--server",
+                                   "db.example.org:5433", "--params", "cod_empl=79123456"}}),
+              FStarted);
+}
+
+TEST_F(InfoAyudaProgramas, TheKeysTravelAsExtraParametersOfTheHost)
+{
+    FRecords.Edit();
+    FRecords.FieldByName("NRO_CONT")->SetAsVariant(Variant(QStringLiteral("C 2026 \"7\"")));
+    FRecords.Post();
+    Registrar(VarArrayOf({Variant("VBiEmple.vrlx"), Variant("VNmContr.vrlx")}));
+    EXPECT_EQ(QStringLiteral("cod_empl=79123456"), Ayuda.ParametrosAdicionales(Label9));
+    EXPECT_EQ(QStringLiteral("\"NRO_CONT=C 2026 7\""), Ayuda.ParametrosAdicionales(Label10));
+}
+
+TEST_F(InfoAyudaProgramas, WithTheProgramInstalledTheSuitesHostStartsOnIt)
+{
+    TShellLauncher::SetLauncher({});  // the real one: the recording stand-in of the host starts
+    InstalarAnfitrion();
+    Instalar(QStringLiteral(VNM_STANDIN_MODULE), FProgramas.path(), QStringLiteral("VNmContr.vrlx"));
+    Registrar(VarArrayOf({Variant("VBiEmple.vrlx"), Variant("VNmContr.vrlx")}));
+    QTest::mouseClick(Label10, Qt::LeftButton);
+    EXPECT_EQ(QStringList{}, FShown);
+    QFile recorded(FProgramas.filePath("velkor-host.args"));
+    for (int i = 0; i < 200 && !recorded.exists(); ++i) QThread::msleep(50);
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+    EXPECT_EQ((QStringList{"--module", FProgramas.filePath("VNmContr.vrlx"), "--user", "ana", "--company", "1", "--database",
+                           "/datos/vnmruvel.db", "--params", "NRO_CONT=C-2026/07"}),
+              QString::fromUtf8(recorded.readAll()).split(u'\n', Qt::SkipEmptyParts));
 }
 
 }  // namespace

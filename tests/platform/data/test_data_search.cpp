@@ -2,6 +2,7 @@
 
 #include "MemoryDataSet.h"
 
+#include "platform/data/TDataSource.h"
 #include "platform/data/TDateTimeField.h"
 #include "platform/data/TFloatField.h"
 #include "platform/data/TSmallintField.h"
@@ -248,6 +249,33 @@ TEST(Lookup, LookupFieldReadsFromTheLookupDataset)
     pay.FieldByName("COD_EMPR")->SetAsInteger(2);
     EXPECT_EQ(QStringLiteral("gom"), name->AsString());
     EXPECT_EQ(1, companies.ds.RecNo());
+}
+
+TEST(Lookup, RefreshLookupFieldsReadsTheCurrentRecordsLookupsOnceTheirDatasetIsOpen)
+{
+    Fixture companies;
+    TMemoryDataSet pay(QStringLiteral("QryNmRuvel"));
+    new TSmallintField(&pay, QStringLiteral("COD_EMPR"));
+    auto* name = new TStringField(&pay, QStringLiteral("DtfNmbEmpresa"), 10, fkLookup);
+    name->SetLookupDataSet(&companies.ds);
+    name->SetKeyFields(QStringLiteral("COD_EMPR"));
+    name->SetLookupKeyFields(QStringLiteral("COD_EMPR"));
+    name->SetLookupResultField(QStringLiteral("APE_EMPL"));
+    pay.SourceColumns = {{"COD_EMPR", ftSmallint}};
+    pay.SourceRows = {{Variant(int16_t(2))}};
+    TDataSource source(&pay);
+    QStringList changed;
+    source.OnDataChange = [&](TDataSource*, TField* field) { changed << (field ? field->FieldName() : QStringLiteral("-")); };
+
+    pay.Open();
+    companies.ds.Open();  // after the records, as the screen opens the company data
+    EXPECT_TRUE(name->IsNull());
+    changed.clear();
+    pay.RefreshLookupFields();
+    EXPECT_EQ(QStringLiteral("gomez"), name->AsString());
+    EXPECT_EQ(QStringList{"DtfNmbEmpresa"}, changed);
+    EXPECT_EQ(dsBrowse, pay.State());
+    EXPECT_FALSE(pay.Modified());
 }
 
 }  // namespace

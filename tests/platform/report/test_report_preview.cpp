@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QJsonParseError>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -23,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <cerrno>
 
 namespace {
 
@@ -301,7 +304,14 @@ TEST_P(PreviewBadFileTest, AFileThatIsNotAPreparedReportIsRefusedAndThePagesStay
     };
     report.ShowReport(true);
     ASSERT_EQ(1, shown.size());
-    EXPECT_EQ(QString::fromUtf8(GetParam().message).arg(path), shown[0]);
+    // The system's and Qt's own texts come in the language the suite runs in.
+    QJsonParseError illegal;
+    illegal.error = QJsonParseError::IllegalValue;
+    const QString expected = QString::fromUtf8(GetParam().message)
+                                 .arg(path)
+                                 .replace(QStringLiteral("{ENOENT}"), qt_error_string(ENOENT))
+                                 .replace(QStringLiteral("{IllegalValue}"), illegal.errorString());
+    EXPECT_EQ(expected, shown[0]);
     EXPECT_EQ(before, after);
     EXPECT_EQ(before, report.PreparedPages().Dump());
 }
@@ -309,8 +319,8 @@ TEST_P(PreviewBadFileTest, AFileThatIsNotAPreparedReportIsRefusedAndThePagesStay
 INSTANTIATE_TEST_SUITE_P(
     Files, PreviewBadFileTest,
     ::testing::Values(
-        BadFileCase{"Missing", nullptr, "No se puede abrir el archivo \"%1\". No such file or directory"},
-        BadFileCase{"NotJson", "%PDF-1.4", "El archivo \"%1\" no es un reporte preparado: no es un documento JSON (illegal value)."},
+        BadFileCase{"Missing", nullptr, "No se puede abrir el archivo \"%1\". {ENOENT}"},
+        BadFileCase{"NotJson", "%PDF-1.4", "El archivo \"%1\" no es un reporte preparado: no es un documento JSON ({IllegalValue})."},
         BadFileCase{"OtherFormat", "{\"format\": \"otro\", \"version\": 1}",
                     "El archivo \"%1\" no es un reporte preparado: no lleva su formato."},
         BadFileCase{"LaterVersion", "{\"format\": \"vnm-prepared-report\", \"version\": 2, \"pages\": [], \"outline\": []}",

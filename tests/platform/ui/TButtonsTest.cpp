@@ -85,10 +85,10 @@ TEST_F(Buttons, ATextThatDoesNotConvertStopsTheClick)
     speed->OnClick = [&](TObject*) { clicked = true; };
     edit->setFocus(Qt::TabFocusReason);
     edit->selectAll();
-    QTest::keyClicks(edit, QStringLiteral("2oo"));
+    QTest::keyClicks(edit, QStringLiteral("2E"));
     QTest::mouseClick(speed, Qt::LeftButton);
     EXPECT_FALSE(clicked);
-    EXPECT_EQ(QStringList{QStringLiteral("'2oo' no es un valor de punto flotante válido")}, shown);
+    EXPECT_EQ(QStringList{QStringLiteral("'2E' no es un valor de punto flotante válido")}, shown);
     EXPECT_EQ(150000.0, Field()->AsFloat());
 }
 
@@ -125,10 +125,10 @@ TEST_P(BitBtnPending, ATextThatDoesNotConvertIsShownOnceAndStopsTheClick)
     button->OnClick = [&](TObject*) { clicked = true; };
     edit->setFocus(Qt::TabFocusReason);
     edit->selectAll();
-    QTest::keyClicks(edit, QStringLiteral("2oo"));
+    QTest::keyClicks(edit, QStringLiteral("2E"));
     GetParam().click(button);
     EXPECT_FALSE(clicked);
-    EXPECT_EQ(QStringList{QStringLiteral("'2oo' no es un valor de punto flotante válido")}, shown);
+    EXPECT_EQ(QStringList{QStringLiteral("'2E' no es un valor de punto flotante válido")}, shown);
     EXPECT_EQ(static_cast<QWidget*>(edit), QApplication::focusWidget());
     EXPECT_EQ(150000.0, Field()->AsFloat());
 }

@@ -9,6 +9,8 @@
 #include "platform/ui/TDBEdit.h"
 #include "platform/ui/TSpeedButton.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -144,11 +146,11 @@ class DBEditBadNumber : public DBEdit, public ::testing::WithParamInterface<BadC
 
 TEST_P(DBEditBadNumber, ShowsTheConversionErrorAndKeepsTheTextForCorrection)
 {
-    TypeIntoAmount(QStringLiteral("12x"));
+    TypeIntoAmount(QStringLiteral("12E"));
     GetParam().action(amount, other);
-    EXPECT_EQ(QStringList{QStringLiteral("'12x' no es un valor de punto flotante válido")}, shown);
+    EXPECT_EQ(QStringList{QStringLiteral("'12E' no es un valor de punto flotante válido")}, shown);
     EXPECT_EQ(1234.5, Cuota());
-    EXPECT_EQ(QStringLiteral("12x"), amount->Text());
+    EXPECT_EQ(QStringLiteral("12E"), amount->Text());
     EXPECT_EQ(static_cast<QWidget*>(amount), QApplication::focusWidget());
     EXPECT_EQ(dsEdit, cds.State());
 
@@ -167,15 +169,112 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"Enter", [](TDBEdit* e, QLineEdit*) { QTest::keyClick(e, Qt::Key_Return); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What the clerk types or pastes into a number edit, with the separators of the locale.
+struct KeysCase {
+    const char* name;
+    char16_t decimal;
+    char16_t thousands;
+    const char* field;
+    std::function<void(TDBEdit* edit)> keys;
+    const char* text;  // the edit's text afterwards
+    double value;      // the field's value once the edit is left
+};
+void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
+
+void Keys(TDBEdit* edit, const char* text)
+{
+    QTest::keyClicks(edit, QString::fromUtf8(text));
+}
+void Paste(TDBEdit* edit, const char* text)
+{
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+}
+
+class DBEditNumberKeys : public DBEdit, public ::testing::WithParamInterface<KeysCase> {};
+
+TEST_P(DBEditNumberKeys, TakeOnlyWhatTheFieldCanHold)
+{
+    const KeysCase& c = GetParam();
+    FormatSettings().DecimalSeparator = c.decimal;
+    FormatSettings().ThousandSeparator = c.thousands;
+    TDBEdit* edit = QLatin1String(c.field) == QLatin1String("ANO_PAGO") ? year : amount;
+    edit->setFocus(Qt::TabFocusReason);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    c.keys(edit);
+    EXPECT_EQ(QString::fromUtf8(c.text), edit->Text());
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(QStringList(), shown);
+    EXPECT_EQ(c.value, cds.FieldByName(QString::fromLatin1(c.field))->AsFloat());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ui, DBEditNumberKeys,
+    ::testing::Values(
+        KeysCase{"LettersAreLeftOut", u'.', u',', "VAL_CUOT", [](TDBEdit* e) { Keys(e, "9a5b0c"); }, "950", 950},
+        KeysCase{"ASecondDecimalSeparatorIsRefused", u'.', u',', "VAL_CUOT", [](TDBEdit* e) { Keys(e, "12.5.3"); }, "12.53", 12.53},
+        KeysCase{"APasteKeepsItsDigits", u'.', u',', "VAL_CUOT", [](TDBEdit* e) { Paste(e, "12abc"); }, "12", 12},
+        KeysCase{"APasteWithTwoSeparatorsIsRefused", u'.', u',', "VAL_CUOT",
+                 [](TDBEdit* e) { Keys(e, "7"); Paste(e, "1.5.0"); }, "7", 7},
+        KeysCase{"ASignOnlyInFront", u'.', u',', "VAL_CUOT", [](TDBEdit* e) { Keys(e, "-1-2+"); }, "-12", -12},
+        KeysCase{"AnExponentAsTheRuntimeWritesIt", u'.', u',', "VAL_CUOT", [](TDBEdit* e) { Keys(e, "15E-6"); }, "15E-6", 15e-6},
+        KeysCase{"ColombianDecimalComma", u',', u'.', "VAL_CUOT", [](TDBEdit* e) { Keys(e, "900,5"); }, "900,5", 900.5},
+        KeysCase{"ColombianThousandsDotsAreLeftOut", u',', u'.', "VAL_CUOT", [](TDBEdit* e) { Keys(e, "85.000.000,25"); },
+                 "85000000,25", 85000000.25},
+        KeysCase{"ColombianPasteOfAnAmount", u',', u'.', "VAL_CUOT", [](TDBEdit* e) { Paste(e, "$ 1.234,50"); }, "1234,50",
+                 1234.5},
+        KeysCase{"ColombianSecondCommaIsRefused", u',', u'.', "VAL_CUOT", [](TDBEdit* e) { Keys(e, "1,2,3"); }, "1,23", 1.23},
+        KeysCase{"AnIntegerTakesNoSeparator", u',', u'.', "ANO_PAGO", [](TDBEdit* e) { Keys(e, "2,0x2E5"); }, "2025", 2025}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DBEdit, APostWithABadNumberStopsAndLeavesTheRecordInEdit)
 {
-    TypeIntoAmount(QStringLiteral("12x"));
+    TypeIntoAmount(QStringLiteral("12E"));
     Application->Dispatch([&] { cds.Post(); });
-    EXPECT_EQ(QStringList{QStringLiteral("'12x' no es un valor de punto flotante válido")}, shown);
+    EXPECT_EQ(QStringList{QStringLiteral("'12E' no es un valor de punto flotante válido")}, shown);
     EXPECT_EQ(dsEdit, cds.State());
     EXPECT_EQ(1234.5, Cuota());
-    EXPECT_EQ(QStringLiteral("12x"), amount->Text());
+    EXPECT_EQ(QStringLiteral("12E"), amount->Text());
 }
+
+// The focus moved by code while the edit's window was inactive (under a modal window): once the
+// window is back, the edit has been left as if the focus had gone there from it.
+struct MovedCase {
+    const char* name;
+    const char* typed;  // nullptr: nothing typed
+    double value;
+    const char* shown;
+};
+void PrintTo(const MovedCase& c, std::ostream* os) { *os << c.name; }
+
+class DBEditFocusMovedWhileInactive : public DBEdit, public ::testing::WithParamInterface<MovedCase> {};
+
+TEST_P(DBEditFocusMovedWhileInactive, TheEditShowsItsDisplayTextAgain)
+{
+    amount->setFocus(Qt::TabFocusReason);
+    if (GetParam().typed) {
+        amount->selectAll();
+        QTest::keyClicks(amount, QString::fromUtf8(GetParam().typed));
+    }
+    QWidget modal;
+    Activate(modal);
+    ASSERT_EQ(&modal, QApplication::activeWindow());
+    name->setFocus(Qt::OtherFocusReason);
+    modal.hide();
+    Activate(window);
+    EXPECT_EQ(static_cast<QWidget*>(name), QApplication::focusWidget());
+    EXPECT_EQ(QString::fromUtf8(GetParam().shown), amount->Text());
+    EXPECT_EQ(GetParam().value, Cuota());
+    cds.Next();
+    EXPECT_EQ(QStringLiteral("10.00"), amount->Text());
+    EXPECT_EQ(QStringList(), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ui, DBEditFocusMovedWhileInactive,
+                         ::testing::Values(MovedCase{"NothingTyped", nullptr, 1234.5, "1,234.50"},
+                                           MovedCase{"ATypedAmountIsWritten", "950000", 950000, "950,000.00"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DBEdit, EscDropsThePendingText)
 {

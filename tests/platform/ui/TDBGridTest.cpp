@@ -151,10 +151,10 @@ TEST_F(DBGrid, AClickWhileADataEditRefusesToLetTheFocusGoIsShownOnce)
     Activate(window);
     edit->setFocus(Qt::TabFocusReason);
     edit->selectAll();
-    QTest::keyClicks(edit, QStringLiteral("1x"));
+    QTest::keyClicks(edit, QStringLiteral("1E"));
     const QModelIndex target = grid.model()->index(4, 1);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(target).center());
-    EXPECT_EQ(QStringList{QStringLiteral("'1x' no es un valor de punto flotante válido")}, shown);
+    EXPECT_EQ(QStringList{QStringLiteral("'1E' no es un valor de punto flotante válido")}, shown);
     EXPECT_EQ(1, cds.RecNo());
     EXPECT_EQ(dsEdit, cds.State());
     EXPECT_EQ(QList<int>{0}, SelectedRows());
