@@ -29,8 +29,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
+#include <tuple>
+#include <vector>
 
 inline void PrintTo(const QString& text, std::ostream* os)
 {
@@ -42,7 +45,9 @@ namespace {
 const QString kPassword = QStringLiteral("Cl4ve-Secreta#77");
 const QString kAccount = QStringLiteral("jperez");
 const QString kCaseFolder = QStringLiteral("1/123/4711/VNmRuvel");
-const QByteArray kPdf("%PDF-1.4\n\x00\x01\xff binary\r\n%%EOF\n", 30);
+// The literal holds NULs, so its length comes from its size, without the terminating NUL.
+constexpr char kPdfBytes[] = "%PDF-1.4\n\x00\x01\xff binary\r\n%%EOF\n";
+const QByteArray kPdf(kPdfBytes, sizeof kPdfBytes - 1);
 
 quint16 FreePort()
 {
@@ -103,10 +108,10 @@ public:
             "  server {\n"
             "    listen 127.0.0.1:%4%6;\n"
             "    root %5;\n%7"
-            "    location / { dav_methods PUT DELETE MKCOL COPY MOVE; dav_ext_methods PROPFIND OPTIONS;\n"
-            "                 create_full_put_path on; }\n"
+            // No create_full_put_path: as on any standard WebDAV service, a PUT creates no folder.
+            "    location / { dav_methods PUT DELETE MKCOL COPY MOVE; dav_ext_methods PROPFIND OPTIONS; }\n"
             "    location /archive/ { dav_methods PUT DELETE MKCOL COPY MOVE; dav_ext_methods PROPFIND OPTIONS;\n"
-            "                 create_full_put_path on; auth_basic \"documentos\"; auth_basic_user_file %2/htpasswd; }\n"
+            "                 auth_basic \"documentos\"; auth_basic_user_file %2/htpasswd; }\n"
             "  }\n"
             "}\n")
                                  .arg(::geteuid() == 0 ? QStringLiteral("user root root;\n") : QString(), dir, t)
@@ -149,6 +154,120 @@ private:
     QProcess FProcess;
 };
 
+// A second WebDAV service: Apache's mod_dav, its own instance with its configuration, pid, lock
+// database and log under `dir`, serving `root`; archive/ asks for a login. Run by root, Apache
+// serves as "nobody": Share() hands it what the test wrote.
+class ApacheDav {
+public:
+    ApacheDav(const QString& dir, const QString& root) : FDir(dir), FRoot(root)
+    {
+        QDir().mkpath(dir + "/run");
+        const QString hash = Run("openssl", {"passwd", "-apr1", kPassword});
+        QFile users(dir + "/htpasswd");
+        users.open(QIODevice::WriteOnly);
+        users.write((kAccount + ':' + hash + '\n').toUtf8());
+        users.close();
+        FPort = FreePort();
+        const QString modules = QStringLiteral("/usr/lib/apache2/modules/");
+        QString conf;
+        for (const char* module : {"mpm_event", "authz_core", "authn_core", "authn_file", "auth_basic", "authz_user", "dav", "dav_fs"})
+            conf += QStringLiteral("LoadModule %1_module %2mod_%1.so\n").arg(QLatin1String(module), modules);
+        if (::geteuid() == 0) conf += QStringLiteral("User nobody\nGroup nogroup\n");
+        conf += QStringLiteral(
+                    "ServerName 127.0.0.1\nListen 127.0.0.1:%1\nPidFile %2/run/httpd.pid\nErrorLog %2/error.log\n"
+                    "StartServers 1\nServerLimit 1\nThreadsPerChild 4\nMaxRequestWorkers 4\nMinSpareThreads 1\nMaxSpareThreads 4\n"
+                    "DavLockDB %2/run/davlock\nDocumentRoot %3\n"
+                    "<Directory %3>\n  Dav On\n  Require all granted\n</Directory>\n"
+                    "<Location /archive/>\n  AuthType Basic\n  AuthName documentos\n  AuthUserFile %2/htpasswd\n"
+                    "  Require valid-user\n</Location>\n")
+                    .arg(FPort)
+                    .arg(dir, root);
+        QFile file(dir + "/httpd.conf");
+        file.open(QIODevice::WriteOnly);
+        file.write(conf.toUtf8());
+        file.close();
+        Share();
+        FProcess.setProcessChannelMode(QProcess::ForwardedChannels);
+        FProcess.start("/usr/sbin/apache2", {"-f", dir + "/httpd.conf", "-DFOREGROUND"});
+        FProcess.waitForStarted();
+        for (int i = 0; i < 500 && FProcess.state() == QProcess::Running && !Accepts(FPort); ++i) QThread::msleep(20);
+    }
+    ~ApacheDav()
+    {
+        if (FProcess.state() == QProcess::NotRunning) return;
+        FProcess.terminate();  // SIGTERM to this Apache's own parent process, which stops its child
+        if (!FProcess.waitForFinished(10000)) FProcess.kill();
+        FProcess.waitForFinished(10000);
+    }
+
+    bool Running() const { return FProcess.state() == QProcess::Running && Accepts(FPort); }
+    QString Url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(FPort); }
+    QString ErrorLog() const
+    {
+        QFile log(FDir + "/error.log");
+        log.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(log.readAll());
+    }
+    // Makes the served tree and the lock folder Apache's own when it serves as "nobody".
+    void Share() const
+    {
+        if (::geteuid() != 0) return;
+        Run("chown", {"-R", "nobody:nogroup", FRoot, FDir + "/run"});
+    }
+
+private:
+    QString FDir;
+    QString FRoot;
+    quint16 FPort = 0;
+    QProcess FProcess;
+};
+
+// A stand-in service whose folder listing is the test's to write (tests/fixtures/hostile_dav.py):
+// it records every request line it receives.
+class HostileDav {
+public:
+    explicit HostileDav(const QString& dir) : FDir(dir)
+    {
+        SetListing({});
+        FProcess.setProcessChannelMode(QProcess::ForwardedChannels);
+        FProcess.start("/usr/bin/python3", {QStringLiteral(VNM_SOURCE_DIR "/tests/fixtures/hostile_dav.py"), dir + "/port",
+                                            dir + "/requests.log", dir + "/listing"});
+        FProcess.waitForStarted();
+        for (int i = 0; i < 500 && FProcess.state() == QProcess::Running && !QFileInfo::exists(dir + "/port"); ++i)
+            QThread::msleep(20);
+        QFile port(dir + "/port");
+        if (port.open(QIODevice::ReadOnly)) FPort = quint16(port.readAll().toUInt());
+    }
+    ~HostileDav()
+    {
+        FProcess.terminate();
+        if (!FProcess.waitForFinished(10000)) FProcess.kill();
+        FProcess.waitForFinished(10000);
+    }
+
+    bool Running() const { return FPort != 0 && FProcess.state() == QProcess::Running; }
+    QString Url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(FPort); }
+    // One href per item, written into the listing as it stands.
+    void SetListing(const QList<QByteArray>& hrefs) const
+    {
+        QFile file(FDir + "/listing");
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        for (const QByteArray& href : hrefs) file.write(href + '\n');
+    }
+    // "METHOD PATH" of every request, in order, the path as it stood on the request line.
+    QStringList Requests() const
+    {
+        QFile log(FDir + "/requests.log");
+        if (!log.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QString FDir;
+    quint16 FPort = 0;
+    QProcess FProcess;
+};
+
 void WriteFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -183,9 +302,19 @@ void FillDecisionRequest(THTTPrioClientObject& client, const QString& password =
 
 // ------------------------------------------------------------------ both backends
 
-enum class Backend { Folder, WebDav };
+enum class Backend { Folder, WebDav, Apache };
 
-void PrintTo(Backend backend, std::ostream* os) { *os << (backend == Backend::Folder ? "Carpeta" : "WebDAV"); }
+const char* BackendName(Backend backend)
+{
+    switch (backend) {
+    case Backend::Folder: return "Carpeta";
+    case Backend::WebDav: return "WebDAV";
+    case Backend::Apache: return "Apache";
+    }
+    return "?";
+}
+
+void PrintTo(Backend backend, std::ostream* os) { *os << BackendName(backend); }
 
 class Documentos : public ::testing::TestWithParam<Backend> {
 protected:
@@ -198,9 +327,23 @@ protected:
             FServer = std::make_unique<NginxDav>(FTemp.filePath("nginx"), FRoot);
             ASSERT_TRUE(FServer->Running()) << FServer->ErrorLog().toStdString();
             FKey = FServer->Url();
+        } else if (GetParam() == Backend::Apache) {
+            // Apache, serving as another user, must reach into the test's folder.
+            QFile(FTemp.path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup |
+                                                QFile::ExeOther);
+            FApache = std::make_unique<ApacheDav>(FTemp.filePath("apache"), FRoot);
+            ASSERT_TRUE(FApache->Running()) << FApache->ErrorLog().toStdString();
+            FKey = FApache->Url();
         } else {
             FKey = FRoot;
         }
+    }
+
+    // Writes a file of the served tree.
+    void Put(const QString& path, const QByteArray& bytes) const
+    {
+        WriteFile(path, bytes);
+        if (FApache) FApache->Share();
     }
 
     QString Inbox(const QString& name) const { return FRoot + "/inbox/" + kCaseFolder + '/' + name; }
@@ -210,21 +353,13 @@ protected:
     QString FRoot;
     QString FKey;
     std::unique_ptr<NginxDav> FServer;
+    std::unique_ptr<ApacheDav> FApache;
 };
 
 TEST_P(Documentos, FetchGivesTheInboxDocumentAndItsName)
 {
-    WriteFile(Inbox("carta.pdf"), kPdf);
-    WriteFile(FRoot + "/inbox/1/123/4712/VNmRuvel/otro.pdf", "otro caso");
-    THTTPrioClientObject client;
-    FillViewRequest(client);
-    EXPECT_EQ(kPdf, client.GetFileUploadByKey(FKey));
-    EXPECT_EQ(QStringLiteral("carta.pdf"), client.GetFileNameByKey(FKey));
-}
-
-TEST_P(Documentos, NameWithAFolderPartComesAsItsLastComponent)
-{
-    WriteFile(Inbox("sub\\carta.pdf"), kPdf);
+    Put(Inbox("carta.pdf"), kPdf);
+    Put(FRoot + "/inbox/1/123/4712/VNmRuvel/otro.pdf", "otro caso");
     THTTPrioClientObject client;
     FillViewRequest(client);
     EXPECT_EQ(kPdf, client.GetFileUploadByKey(FKey));
@@ -233,7 +368,7 @@ TEST_P(Documentos, NameWithAFolderPartComesAsItsLastComponent)
 
 TEST_P(Documentos, NameThatComesToNothingIsRefused)
 {
-    WriteFile(Inbox("sub\\"), kPdf);
+    Put(Inbox("sub\\"), kPdf);
     THTTPrioClientObject client;
     FillViewRequest(client);
     try {
@@ -246,7 +381,7 @@ TEST_P(Documentos, NameThatComesToNothingIsRefused)
 
 TEST_P(Documentos, CaseWithoutDocumentGivesTheEmptyAnswer)
 {
-    WriteFile(FRoot + "/inbox/1/123/4712/VNmRuvel/otro.pdf", "otro caso");
+    Put(FRoot + "/inbox/1/123/4712/VNmRuvel/otro.pdf", "otro caso");
     QDir().mkpath(FRoot + "/inbox/1/123/4713/VNmRuvel");
     for (int32_t caseNumber : {4711, 4713}) {
         THTTPrioClientObject client;
@@ -271,9 +406,9 @@ TEST_P(Documentos, UploadFilesTheReadDocumentUnderArchive)
 
 TEST_P(Documentos, DeleteRemovesTheInboxCopyOnly)
 {
-    WriteFile(Inbox("carta.pdf"), kPdf);
-    WriteFile(Archive("carta.pdf"), kPdf);
-    WriteFile(FRoot + "/inbox/1/123/4712/VNmRuvel/otro.pdf", "otro caso");
+    Put(Inbox("carta.pdf"), kPdf);
+    Put(Archive("carta.pdf"), kPdf);
+    Put(FRoot + "/inbox/1/123/4712/VNmRuvel/otro.pdf", "otro caso");
     THTTPrioClientObject client;
     FillDecisionRequest(client);
     client.DeleteFileByKey(FKey);
@@ -296,8 +431,76 @@ TEST_P(Documentos, ProgramCodeThatIsNoPlainNameIsRefused)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, Documentos, ::testing::Values(Backend::Folder, Backend::WebDav),
-                         [](const auto& info) { return info.param == Backend::Folder ? "Carpeta" : "WebDAV"; });
+INSTANTIATE_TEST_SUITE_P(Backends, Documentos, ::testing::Values(Backend::Folder, Backend::WebDav, Backend::Apache),
+                         [](const auto& info) { return std::string(BackendName(info.param)); });
+
+// ------------------------------------------------------------------ names that are no plain file name
+
+struct TBadName {
+    const char* Name;
+    const char* File;   // the file's name in the case's inbox folder
+    const char* Shown;  // the name as the refusal shows it
+};
+
+void PrintTo(const TBadName& bad, std::ostream* os) { *os << bad.Name; }
+
+class DocumentosNombresInvalidos : public ::testing::TestWithParam<std::tuple<Backend, TBadName>> {};
+
+// Every request that would use the name refuses it, and nothing of the service changes.
+TEST_P(DocumentosNombresInvalidos, EveryOperationRefusesTheName)
+{
+    const auto& [backend, bad] = GetParam();
+    QTemporaryDir temp;
+    const QString root = temp.filePath("root");
+    const QString inbox = root + "/inbox/" + kCaseFolder + '/';
+    WriteFile(inbox + QString::fromUtf8(bad.File), kPdf);
+    std::unique_ptr<NginxDav> nginx;
+    std::unique_ptr<ApacheDav> apache;
+    QString key = root;
+    if (backend == Backend::WebDav) {
+        nginx = std::make_unique<NginxDav>(temp.filePath("nginx"), root);
+        ASSERT_TRUE(nginx->Running()) << nginx->ErrorLog().toStdString();
+        key = nginx->Url();
+    } else if (backend == Backend::Apache) {
+        QFile(temp.path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+        apache = std::make_unique<ApacheDav>(temp.filePath("apache"), root);
+        ASSERT_TRUE(apache->Running()) << apache->ErrorLog().toStdString();
+        key = apache->Url();
+    }
+    const QString expected =
+        QStringLiteral("El servicio de documentos dio un nombre de archivo no válido: \"%1\".").arg(QString::fromUtf8(bad.Shown));
+    const std::vector<std::pair<const char*, std::function<void(THTTPrioClientObject&)>>> operations = {
+        {"GetFileUploadByKey", [&](THTTPrioClientObject& c) { c.GetFileUploadByKey(key); }},
+        {"GetFileNameByKey", [&](THTTPrioClientObject& c) { c.GetFileNameByKey(key); }},
+        {"DeleteFileByKey", [&](THTTPrioClientObject& c) { c.DeleteFileByKey(key); }},
+        {"LoadInIntegrationServer", [&](THTTPrioClientObject& c) { c.LoadInIntegrationServer(kPdf, key); }},
+    };
+    for (const auto& [operation, run] : operations) {
+        THTTPrioClientObject client;
+        FillDecisionRequest(client);
+        QString message = QStringLiteral("<no error>");
+        try {
+            run(client);
+        } catch (const EDocumentServiceError& e) {
+            message = e.Message();
+        }
+        EXPECT_EQ(expected, message) << operation;
+    }
+    EXPECT_EQ(kPdf, ReadFile(inbox + QString::fromUtf8(bad.File)));
+    EXPECT_FALSE(QFileInfo::exists(root + "/archive"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nombres, DocumentosNombresInvalidos,
+    ::testing::Combine(::testing::Values(Backend::Folder, Backend::WebDav, Backend::Apache),
+                       ::testing::Values(TBadName{"CarpetaEnElNombre", "sub\\carta.pdf", "sub\\carta.pdf"},
+                                         TBadName{"PuntosCodificados", "%2e%2e", "%2e%2e"},
+                                         TBadName{"BarraCodificada", "a%2Fcarta.pdf", "a%2Fcarta.pdf"},
+                                         TBadName{"SaltoDeLinea", "carta\n.pdf", "carta%0A.pdf"},
+                                         TBadName{"Tabulador", "\tcarta.pdf", "%09carta.pdf"})),
+    [](const auto& info) {
+        return std::string(BackendName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).Name;
+    });
 
 // ------------------------------------------------------------------ local files
 
