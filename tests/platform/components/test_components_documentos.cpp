@@ -502,6 +502,182 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(BackendName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).Name;
     });
 
+// ------------------------------------------------------------------ a hostile service
+
+const QString kInboxPath = QStringLiteral("/inbox/1/123/4711/VNmRuvel/");
+
+struct THostileListing {
+    const char* Name;
+    const char* Href;      // the listing's href; a leading "+" stands for the case's inbox folder, {NUL} for a NUL byte
+    const char* Expected;  // the refusal's message, or its start when it ends in "..."
+};
+
+void PrintTo(const THostileListing& listing, std::ostream* os) { *os << listing.Name; }
+
+class DocumentosServicioHostil : public ::testing::TestWithParam<THostileListing> {};
+
+// Whatever the listing names, the client sends the listing's PROPFIND of the case's folder and
+// nothing else: no GET, DELETE or PUT, least of all outside the case's folder.
+TEST_P(DocumentosServicioHostil, NoRequestLeavesTheCaseFolder)
+{
+    const THostileListing& listing = GetParam();
+    QTemporaryDir temp;
+    HostileDav server(temp.path());
+    ASSERT_TRUE(server.Running());
+    QByteArray href = listing.Href;
+    if (href.startsWith('+')) href = kInboxPath.toUtf8() + href.mid(1);
+    href.replace("{NUL}", QByteArray(1, '\0'));
+    server.SetListing({href});
+    const QString propfind = "PROPFIND " + kInboxPath;
+    const QString expected = QString::fromUtf8(listing.Expected);
+
+    const std::vector<std::pair<const char*, std::function<void(THTTPrioClientObject&)>>> operations = {
+        {"GetFileUploadByKey", [&](THTTPrioClientObject& c) { c.GetFileUploadByKey(server.Url()); }},
+        {"GetFileNameByKey", [&](THTTPrioClientObject& c) { c.GetFileNameByKey(server.Url()); }},
+        {"DeleteFileByKey", [&](THTTPrioClientObject& c) { c.DeleteFileByKey(server.Url()); }},
+        {"LoadInIntegrationServer", [&](THTTPrioClientObject& c) { c.LoadInIntegrationServer(kPdf, server.Url()); }},
+    };
+    QStringList expectedRequests;
+    for (const auto& [operation, run] : operations) {
+        THTTPrioClientObject client;
+        FillViewRequest(client);
+        QString message = QStringLiteral("<no error>");
+        try {
+            run(client);
+        } catch (const EDocumentServiceError& e) {
+            message = e.Message();
+        }
+        if (expected.endsWith("..."))
+            EXPECT_TRUE(message.startsWith(expected.chopped(3).arg(server.Url()))) << operation << ": " << message.toStdString();
+        else
+            EXPECT_EQ(expected, message) << operation;
+        expectedRequests << propfind;
+    }
+    EXPECT_EQ(expectedRequests, server.Requests());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listados, DocumentosServicioHostil,
+    ::testing::Values(
+        THostileListing{"DosPuntos", "+..", "El servicio de documentos dio un nombre de archivo no válido: \"..\"."},
+        THostileListing{"DosPuntosCodificados", "+%2e%2e", "El servicio de documentos dio un nombre de archivo no válido: \"..\"."},
+        THostileListing{"DosPuntosMayusculas", "+%2E%2E", "El servicio de documentos dio un nombre de archivo no válido: \"..\"."},
+        THostileListing{"DosPuntosDobleCodificados", "+%252e%252e",
+                        "El servicio de documentos dio un nombre de archivo no válido: \"%2e%2e\"."},
+        THostileListing{"Punto", "+.", "El servicio de documentos dio un nombre de archivo no válido: \".\"."},
+        THostileListing{"PuntoCodificado", "+%2e", "El servicio de documentos dio un nombre de archivo no válido: \".\"."},
+        THostileListing{"Separador", "+a/b", "El servicio de documentos dio un nombre de archivo no válido: \"a/b\"."},
+        THostileListing{"SeparadorCodificado", "+a%2Fb", "El servicio de documentos dio un nombre de archivo no válido: \"a/b\"."},
+        THostileListing{"BarraInvertida", "+a%5Cb", "El servicio de documentos dio un nombre de archivo no válido: \"a\\b\"."},
+        THostileListing{"RutaAbsoluta", "/etc/passwd", "El servicio de documentos dio un nombre de archivo no válido: \"/etc/passwd\"."},
+        THostileListing{"OtroServidor", "http://127.0.0.1:1/etc/passwd",
+                        "El servicio de documentos dio un nombre de archivo no válido: \"/etc/passwd\"."},
+        THostileListing{"SubiendoDesdeElCaso", "+../../../../../VNmRuvel/carta.pdf",
+                        "El servicio de documentos dio un nombre de archivo no válido: \"../../../../../VNmRuvel/carta.pdf\"."},
+        THostileListing{"NulCodificado", "+carta%00.pdf",
+                        "El servicio de documentos dio un nombre de archivo no válido: \"carta%00.pdf\"."},
+        THostileListing{"NulEnElXml", "+carta&#0;.pdf",
+                        "No se pudo consultar los documentos del caso (%1inbox/1/123/4711/VNmRuvel/): "
+                        "la respuesta del servicio no se pudo leer: ..."},
+        THostileListing{"NulCrudo", "+carta{NUL}.pdf",
+                        "No se pudo consultar los documentos del caso (%1inbox/1/123/4711/VNmRuvel/): "
+                        "la respuesta del servicio no se pudo leer: ..."},
+        THostileListing{"SaltoDeLinea", "+carta%0D%0A.pdf",
+                        "El servicio de documentos dio un nombre de archivo no válido: \"carta%0D%0A.pdf\"."}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A listing with one hostile name among good ones is refused as a whole.
+TEST(DocumentosServicioHostil, OneHostileNameRefusesTheWholeListing)
+{
+    QTemporaryDir temp;
+    HostileDav server(temp.path());
+    ASSERT_TRUE(server.Running());
+    server.SetListing({(kInboxPath + "a.pdf").toUtf8(), (kInboxPath + "..").toUtf8(), (kInboxPath + "z.pdf").toUtf8()});
+    THTTPrioClientObject client;
+    FillViewRequest(client);
+    try {
+        client.DeleteFileByKey(server.Url());
+        FAIL() << "no error";
+    } catch (const EDocumentServiceError& e) {
+        EXPECT_EQ(QStringLiteral("El servicio de documentos dio un nombre de archivo no válido: \"..\"."), e.Message());
+    }
+    EXPECT_EQ(QStringList{"PROPFIND " + kInboxPath}, server.Requests());
+}
+
+// A good name reaches the requests percent-encoded, within the case's folder; the upload makes
+// the missing folders one level at a time, from the top, before it puts the file.
+TEST(DocumentosServicioHostil, GoodNameIsEncodedAndTheUploadMakesEachFolder)
+{
+    QTemporaryDir temp;
+    HostileDav server(temp.path());
+    ASSERT_TRUE(server.Running());
+    const QString encoded = QStringLiteral("acta%20de%20pago%20%C3%B1%25%3F%23..pdf");
+    server.SetListing({(kInboxPath + encoded).toUtf8()});
+    THTTPrioClientObject client;
+    FillViewRequest(client);
+    EXPECT_EQ(QByteArray("documento"), client.GetFileUploadByKey(server.Url()));
+    EXPECT_EQ(QStringLiteral("acta de pago ñ%?#..pdf"), client.GetFileNameByKey(server.Url()));
+    client.LoadInIntegrationServer(kPdf, server.Url());
+    client.DeleteFileByKey(server.Url());
+    const QString archive = QStringLiteral("/archive/1/123/4711/VNmRuvel/");
+    EXPECT_EQ((QStringList{"PROPFIND " + kInboxPath, "GET " + kInboxPath + encoded,
+                           "PROPFIND " + kInboxPath,
+                           "PROPFIND " + kInboxPath,
+                           "MKCOL /archive/", "MKCOL /archive/1/", "MKCOL /archive/1/123/", "MKCOL /archive/1/123/4711/",
+                           "MKCOL " + archive, "PUT " + archive + encoded,
+                           "PROPFIND " + kInboxPath, "DELETE " + kInboxPath + encoded}),
+              server.Requests());
+}
+
+// ------------------------------------------------------------------ no service configured
+
+struct TBlankKey {
+    const char* Name;
+    const char* Key;
+};
+
+void PrintTo(const TBlankKey& key, std::ostream* os) { *os << key.Name; }
+
+class DocumentosSinServicio : public ::testing::TestWithParam<TBlankKey> {};
+
+// An empty key would mean the folder the program runs in: nothing there is read, written or
+// deleted, whatever the operation.
+TEST_P(DocumentosSinServicio, BlankKeyIsRefusedBeforeAnythingIsTouched)
+{
+    QTemporaryDir temp;
+    const QString inbox = temp.filePath("inbox/" + kCaseFolder + "/carta.pdf");
+    WriteFile(inbox, kPdf);
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(temp.path()));
+    const std::vector<std::pair<const char*, std::function<void(THTTPrioClientObject&)>>> operations = {
+        {"GetFileUploadByKey", [](THTTPrioClientObject& c) { c.GetFileUploadByKey(QString::fromUtf8(GetParam().Key)); }},
+        {"GetFileNameByKey", [](THTTPrioClientObject& c) { c.GetFileNameByKey(QString::fromUtf8(GetParam().Key)); }},
+        {"DeleteFileByKey", [](THTTPrioClientObject& c) { c.DeleteFileByKey(QString::fromUtf8(GetParam().Key)); }},
+        {"LoadInIntegrationServer",
+         [](THTTPrioClientObject& c) { c.LoadInIntegrationServer(kPdf, QString::fromUtf8(GetParam().Key)); }},
+    };
+    for (const auto& [operation, run] : operations) {
+        THTTPrioClientObject client;
+        FillDecisionRequest(client);
+        QString message = QStringLiteral("<no error>");
+        try {
+            run(client);
+        } catch (const EDocumentServiceError& e) {
+            message = e.Message();
+        }
+        EXPECT_EQ(QStringLiteral("No hay un servicio de documentos configurado para la empresa: WES_URLU y RUT_CONT están vacíos."),
+                  message)
+            << operation;
+    }
+    QDir::setCurrent(previous);
+    EXPECT_EQ(kPdf, ReadFile(inbox));
+    EXPECT_EQ(QStringList{"inbox"}, QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot));
+}
+
+INSTANTIATE_TEST_SUITE_P(Claves, DocumentosSinServicio,
+                         ::testing::Values(TBlankKey{"Vacia", ""}, TBlankKey{"Blancos", "   "}, TBlankKey{"Tabulador", "\t \r\n"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 // ------------------------------------------------------------------ local files
 
 TEST(DocumentosArchivo, ByteArrayToFileWritesExactlyTheBytes)
