@@ -89,6 +89,8 @@ struct TDemoCase {
     int Case;
 };
 
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 void WriteCaseDocument(const QString& docs, const TDemoCase& c, const QString& companyName)
 {
     const QString folder = QStringLiteral("%1/inbox/%2/%3/%4/VNmRuvel")
@@ -98,7 +100,11 @@ void WriteCaseDocument(const QString& docs, const TDemoCase& c, const QString& c
                                .arg(c.Case);
     if (!QDir().mkpath(folder)) throw EInOutError(QStringLiteral("Cannot create folder %1").arg(folder));
     const QString file = QStringLiteral("%1/Soporte_%2.pdf").arg(folder).arg(c.Case);
-    QPdfWriter pdf(file);
+    // The demo's documents and database are created readable by their owner only, as real ones must be.
+    QFile output(file);
+    if (!output.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
+        throw EInOutError(QStringLiteral("Cannot write %1: %2").arg(file, output.errorString()));
+    QPdfWriter pdf(&output);
     pdf.setPageSize(QPageSize(QPageSize::Letter));
     pdf.setTitle(QStringLiteral("Soporte caso %1").arg(c.Case));
     pdf.setCreator(QString::fromLatin1(kProgram));
@@ -269,7 +275,7 @@ int main(int argc, char** argv)
     // Claim the file first (O_EXCL), so that nothing written meanwhile is overwritten.
     {
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
             return Fail(QStringLiteral("cannot create %1: %2").arg(path, f.errorString()));
     }
     if (!QDir().mkdir(docs)) {

@@ -10,6 +10,7 @@
 #include "platform/system/TShellLauncher.h"
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TDBEdit.h"
+#include "support/ScopedUmask.h"
 #include "support/TestCertificates.h"
 
 #include <QDir>
@@ -716,6 +717,47 @@ TEST(DocumentosArchivo, WriteIntoAMissingFolderIsAnInputOutputError)
     }
     EXPECT_FALSE(QFileInfo::exists(path));
 }
+
+// ------------------------------------------------------------------ modes of the files written
+
+struct TModeCase {
+    const char* Name;
+    bool Existing;  // a file of mode 0644 is there before
+};
+
+void PrintTo(const TModeCase& modeCase, std::ostream* os) { *os << modeCase.Name; }
+
+class DocumentosModos : public ::testing::TestWithParam<TModeCase> {};
+
+// The documents are the employees' own: their owner alone reads them, whatever the umask.
+TEST_P(DocumentosModos, WrittenDocumentsAreTheOwnersOnlyUnderUmask022)
+{
+    ScopedUmask mask(022);
+    QTemporaryDir temp;
+    const QString fetched = temp.filePath("Integracion/carta.pdf");
+    const QString root = temp.filePath("root");
+    const QString archived = root + "/archive/" + kCaseFolder + "/carta.pdf";
+    if (GetParam().Existing) {
+        for (const QString& path : {fetched, archived}) {
+            WriteFile(path, "antes");
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+            ASSERT_EQ(QStringLiteral("0644"), FileMode(path));
+        }
+    } else {
+        QDir().mkpath(temp.filePath("Integracion"));
+    }
+    THTTPrioClientObject client;
+    FillDecisionRequest(client);
+    client.ByteArrayToFile(kPdf, fetched);
+    client.LoadInIntegrationServer(client.FileToByteArray(fetched), root);
+    EXPECT_EQ(QStringLiteral("0600"), FileMode(fetched));
+    EXPECT_EQ(QStringLiteral("0600"), FileMode(archived));
+    EXPECT_EQ(kPdf, ReadFile(archived));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modos, DocumentosModos,
+                         ::testing::Values(TModeCase{"Nuevo", false}, TModeCase{"Existente", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // ------------------------------------------------------------------ the service's refusals
 
