@@ -53,7 +53,8 @@ QString HrefPath(const QString& href)
         const qsizetype slash = path.indexOf(u'/', scheme + 3);
         path = slash < 0 ? QStringLiteral("/") : path.mid(slash);
     }
-    const qsizetype end = path.indexOf(QRegularExpression(QStringLiteral("[?#]")));
+    static const QRegularExpression queryOrFragment(QStringLiteral("[?#]"));
+    const qsizetype end = path.indexOf(queryOrFragment);
     if (end >= 0) path.truncate(end);
     return path;
 }
