@@ -1,5 +1,6 @@
 #include "platform/components/SClientDataSet.h"
 
+#include "platform/data/DBConsts.h"
 #include "platform/runtime/Exceptions.h"
 
 SClientDataSet::SClientDataSet(const QString& name) : TClientDataSet(name) {}
@@ -29,9 +30,9 @@ TAppServer& SClientDataSet::Server() const
     if (!connection) {
         if (!FRemoteServerName.isEmpty())
             throw EDatabaseError(QStringLiteral("Remote server '%1' not found").arg(FRemoteServerName));
-        throw EDatabaseError(QStringLiteral("Missing data provider or data packet"));
+        throw EDatabaseError(DBConsts::MissingDataPacket());
     }
-    if (FProviderName.isEmpty()) throw EDatabaseError(QStringLiteral("Missing data provider or data packet"));
+    if (FProviderName.isEmpty()) throw EDatabaseError(DBConsts::MissingDataPacket());
     return *connection->AppServer();
 }
 

@@ -48,7 +48,7 @@ protected:
     void StoreRecord(TRecordChange change, const TRow* oldRow, const TRow* newRow) override;
 
 private:
-    // EDatabaseError "Missing data provider or data packet" without a provider or a connection;
+    // EDatabaseError DBConsts::MissingDataPacket without a provider or a connection;
     // "Remote server 'X' not found" for a named connection that does not exist.
     TAppServer& Server() const;
     void Fetch();

@@ -17,7 +17,7 @@ public:
     void SetCommandText(const QString& text);
     TParams& Params() { return FParams; }
     const TParams& Params() const { return FParams; }
-    TParam& ParamByName(const QString& name) { return FParams.ParamByName(name); }  // EDatabaseError "Parameter 'X' not found"
+    TParam& ParamByName(const QString& name) { return FParams.ParamByName(name); }  // EDatabaseError DBConsts::ParameterNotFound
 
     // Column definitions of a local table.
     TFieldDefs& FieldDefs() { return FFieldDefs; }
@@ -26,7 +26,7 @@ public:
     void CreateDataSet();
 
 protected:
-    // Without a provider only CreateDataSet gives rows: EDatabaseError "Missing data provider or data packet".
+    // Without a provider only CreateDataSet gives rows: EDatabaseError DBConsts::MissingDataPacket.
     void InternalOpen() override;
     void InternalClose() override { FLocal = false; }
     bool Creating() const { return FCreating; }  // CreateDataSet is opening the dataset

@@ -396,7 +396,7 @@ TEST_F(CapturaTest, ADoubleClickWhoseAcceptanceFailsLeavesTheDialogOpenAndNotAcc
                           Captura->BitBtn2->Click();
                       }}));
     EXPECT_TRUE(open);
-    EXPECT_EQ((QStringList{"List index out of bounds (1)"}), shown);
+    EXPECT_EQ((QStringList{"Índice de lista fuera de los límites (1)"}), shown);
     EXPECT_EQ("12|9|ANTES", target.Record().toStdString());
 }
 
@@ -439,15 +439,15 @@ INSTANTIATE_TEST_SUITE_P(
         VariablesCase{"UnknownWithTarget", "RMT_SOUV|xyz|NRO_CONT", "RMT_SOUV|COD_EMPL|NRO_CONT", true,
                       "[Error en VARIABLES][no existe variable <XYZ> en Query ]", "12", "12|9|ANTES"},
         VariablesCase{"UnknownWithoutTarget", "RMT_SOUV|xyz|NRO_CONT", "RMT_SOUV|COD_EMPL|NRO_CONT", false,
-                      "Field 'XYZ' not found", "12", "1|9|ANTES"},
+                      "No se encontró el campo 'XYZ'", "12", "1|9|ANTES"},
         VariablesCase{"BlankLine", "RMT_SOUV|   |NRO_CONT", "RMT_SOUV|COD_EMPL|NRO_CONT", true,
                       "[Error en VARIABLES][Linea (2) vacia ]", "12", "12|9|ANTES"},
         VariablesCase{"BlankSecondDestino", "RMT_SOUV|COD_EMPL|NRO_CONT", "RMT_SOUV|  |NRO_CONT", true,
                       "[Error en DESTINO][Linea (2) vacia ]", "12|102", "12|9|ANTES"},
-        VariablesCase{"DestinoShorter", "RMT_SOUV|COD_EMPL|NRO_CONT", "RMT_SOUV", true, "List index out of bounds (1)",
+        VariablesCase{"DestinoShorter", "RMT_SOUV|COD_EMPL|NRO_CONT", "RMT_SOUV", true, "Índice de lista fuera de los límites (1)",
                       "12|102", "12|9|ANTES"},
         VariablesCase{"DestinoNotAField", "RMT_SOUV|COD_EMPL|NRO_CONT", "RMT_SOUV|NOPE|NRO_CONT", true,
-                      "Field 'NOPE' not found", "12|102", "12|9|ANTES"},
+                      "No se encontró el campo 'NOPE'", "12|102", "12|9|ANTES"},
         VariablesCase{"WithoutTargetOnlyValores", "NRO_CONT|APE_EMPL|DTFCODINTE", "", false, "",
                       "C-102|O'BRIEN'; DROP TABLE BI_EMPLE; --|I102", "1|9|ANTES"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -536,7 +536,7 @@ TEST_F(CapturaTest, TheTagIsRestoredWhenTheTargetRefusesTheValue)
     EXPECT_EQ(5, target.RMT_SOUV->Tag());
     EXPECT_EQ(0, changes);
     ASSERT_EQ(1, shown.size());
-    EXPECT_EQ(QStringLiteral("'C-102' is not a valid integer value"), shown[0]);
+    EXPECT_EQ(QStringLiteral("'C-102' no es un valor entero válido"), shown[0]);
     EXPECT_EQ((QStringList{"C-102"}), button.Valores().List());
     EXPECT_EQ("1|9|ANTES", target.Record().toStdString());
 }

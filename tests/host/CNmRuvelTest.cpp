@@ -457,11 +457,15 @@ TEST_P(HostBadSize, EndsWithTheConversionErrorAndResizesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Host, HostBadSize,
-    ::testing::Values(BadSizeCase{"SecondNotANumber", u"800", u"abc", "'abc' is not a valid integer value"},
-                      BadSizeCase{"FirstConvertedFirst", u"x1", u"y2", "'x1' is not a valid integer value"},
-                      BadSizeCase{"EmptyText", u"800", u"", "'' is not a valid integer value"},
-                      BadSizeCase{"Decimal", u"800.5", u"600", "'800.5' is not a valid integer value"},
-                      BadSizeCase{"TooLarge", u"800", u"2147483648", "'2147483648' is not a valid integer value"}),
+    ::testing::Values(BadSizeCase{"SecondNotANumber", u"800", u"abc", "'abc' no es un valor entero válido"},
+                      BadSizeCase{"FirstConvertedFirst", u"x1", u"y2", "'x1' no es un valor entero válido"},
+                      BadSizeCase{"EmptyText", u"800", u"", "'' no es un valor entero válido"},
+                      BadSizeCase{"Decimal", u"800.5", u"600", "'800.5' no es un valor entero válido"},
+                      BadSizeCase{"TooLarge", u"800", u"2147483648", "'2147483648' no es un valor entero válido"},
+                      BadSizeCase{"WrapsPast64Bits", u"18446744073709552616", u"600",
+                                  "'18446744073709552616' no es un valor entero válido"},
+                      BadSizeCase{"HexWrapsPast64Bits", u"800", u"0x10000000000000064",
+                                  "'0x10000000000000064' no es un valor entero válido"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostLoad, IdentityAnswersTheSameBeforeDuringAndAfterALoad)

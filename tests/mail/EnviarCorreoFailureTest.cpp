@@ -5,6 +5,7 @@
 
 #include "platform/smtp/TIdSMTP.h"
 
+#include "support/LocaleScope.h"
 #include "support/ListeningSocket.h"
 #include "support/SmtpTestServer.h"
 
@@ -107,7 +108,11 @@ struct EmployeeMailboxCase {
 
 void PrintTo(const EmployeeMailboxCase& c, std::ostream* out) { *out << c.name; }
 
-class EmployeeMailbox : public MailTest, public testing::WithParamInterface<EmployeeMailboxCase> {};
+// The identification is written in the C locale's form.
+class EmployeeMailbox : public MailTest, public testing::WithParamInterface<EmployeeMailboxCase> {
+protected:
+    TFormatSettingsScope formats;
+};
 
 TEST_P(EmployeeMailbox, WithoutAddressNothingIsSent)
 {

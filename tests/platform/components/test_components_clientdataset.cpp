@@ -155,14 +155,14 @@ TEST(SClientDataSet, DestroyedConnectionIsNoLongerUsed)
         EXPECT_EQ(&connection, qry.RemoteServer());
     }
     EXPECT_EQ(nullptr, qry.RemoteServer());
-    EXPECT_EQ(QStringLiteral("Missing data provider or data packet"), MessageOf([&] { qry.Open(); }));
+    EXPECT_EQ(QStringLiteral("Falta el proveedor de datos o el paquete de datos"), MessageOf([&] { qry.Open(); }));
 }
 
 TEST(SClientDataSet, WithoutProviderNameOpenIsRefused)
 {
     Fixture fx;
     fx.qry.SetProviderName(QString());
-    EXPECT_EQ(QStringLiteral("Missing data provider or data packet"), MessageOf([&] { fx.qry.Open(); }));
+    EXPECT_EQ(QStringLiteral("Falta el proveedor de datos o el paquete de datos"), MessageOf([&] { fx.qry.Open(); }));
     EXPECT_TRUE(fx.server->Opens.empty());
 }
 
