@@ -1,12 +1,12 @@
 // The sanitizers' defaults for every program of a VNM_SANITIZE build (linked into each one), so
-// that the suite runs under them without any environment of its own.
+// that the suite runs under them without any environment of its own. The PAM tests skip there
+// (tests/support/PamWrapperSkip.h).
 
 #define VNM_SANITIZER_DEFAULT extern "C" __attribute__((visibility("default"), used))
 
-// pam_wrapper is preloaded ahead of the sanitizer's runtime in the PAM probes; it only wraps PAM.
 VNM_SANITIZER_DEFAULT const char* __asan_default_options()
 {
-    return "detect_leaks=1:verify_asan_link_order=0:strict_string_checks=1:detect_stack_use_after_return=1";
+    return "detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1";
 }
 
 // fontconfig keeps its caches until the process ends and frees none of them: not our leaks.
