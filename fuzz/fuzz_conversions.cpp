@@ -50,7 +50,8 @@ void CheckIntegers(const QString& text)
     int32_t v32 = 0;
     const bool ok64 = TryStrToInt64(text, v64);
     const bool ok32 = TryStrToInt(text, v32);
-    static const QRegularExpression decimal(QStringLiteral("^ *([+-]?)([0-9]+)$"));
+    // \A and \z: "$" would also match before a final line break, which no integer text holds.
+    static const QRegularExpression decimal(QStringLiteral("\\A *([+-]?)([0-9]+)\\z"));
     const QRegularExpressionMatch m = decimal.match(text);
     if (m.hasMatch()) {
         int64_t exact = 0;
@@ -62,7 +63,7 @@ void CheckIntegers(const QString& text)
         if (fits32) VNM_FUZZ_CHECK(int64_t(v32) == exact);
     }
     // Hexadecimal: a text whose digits need more than 64 bits never converts.
-    static const QRegularExpression hex(QStringLiteral("^ *[+-]?(\\$|0[xX])0*([0-9a-fA-F]+)$"));
+    static const QRegularExpression hex(QStringLiteral("\\A *[+-]?(\\$|0[xX])0*([0-9a-fA-F]+)\\z"));
     const QRegularExpressionMatch h = hex.match(text);
     if (h.hasMatch() && h.captured(2).size() > 16) {
         VNM_FUZZ_CHECK(!ok64);
