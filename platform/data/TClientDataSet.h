@@ -5,6 +5,7 @@
 
 #include "platform/data/TDataSet.h"
 #include "platform/data/TFieldDef.h"
+#include "platform/data/TIndexDef.h"
 #include "platform/data/TParam.h"
 
 class TClientDataSet : public TDataSet {
@@ -24,6 +25,9 @@ public:
     // Opens an empty local table with the field definitions, or, when there are none, with the
     // persistent data fields' names, types and sizes.
     void CreateDataSet();
+    // The stored index definitions.
+    TIndexDefs& IndexDefs() { return FIndexDefs; }
+    const TIndexDefs& IndexDefs() const { return FIndexDefs; }
 
 protected:
     // Without a provider only CreateDataSet gives rows: EDatabaseError DBConsts::MissingDataPacket.
@@ -36,6 +40,7 @@ private:
     QString FCommandText;
     TParams FParams;
     TFieldDefs FFieldDefs;
+    TIndexDefs FIndexDefs;
     bool FCreating = false;
     bool FLocal = false;
 };
