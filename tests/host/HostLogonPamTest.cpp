@@ -3,7 +3,7 @@
 // in, with which user and company, and what a refused user reads in the logon window.
 
 #include "support/PamWrapperSkip.h"
-#include "platform/appserver/Schema.h"
+#include "server/VNmRuvelSchema.h"
 #include "support/RawSqlite.h"
 
 #include "QtPrinters.h"
