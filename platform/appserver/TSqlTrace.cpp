@@ -68,7 +68,8 @@ void TSqlTrace::Append(const QJsonObject& line)
     if (path.isEmpty()) return;
     QFile f(path);
     // A trace that cannot be written must not fail the statement; say so once.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    // The trace holds the values of the statements: readable by its owner only.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         static bool warned = false;
         if (!warned) qWarning("VNMRUVEL_SQL_TRACE: cannot write %s", qPrintable(path));
         warned = true;

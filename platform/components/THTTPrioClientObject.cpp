@@ -1,5 +1,6 @@
 #include "platform/components/THTTPrioClientObject.h"
 
+#include "platform/components/TDocumentNames.h"
 #include "platform/system/TWindowsPaths.h"
 
 #include <QDir>
@@ -9,13 +10,14 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <QUrl>
-#include <QXmlStreamReader>
 
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <memory>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,22 +30,12 @@ bool IsWebKey(const QString& key)
            key.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
-// The document names a service gives may carry a folder or a drive; only the last part is a name.
-QString LastComponent(const QString& name)
+// A blank key would name the folder the program was started in.
+void CheckKey(const QString& key)
 {
-    QString last = name.mid(std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/'))) + 1);
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
-    last.remove(drive);
-    return last;
-}
-
-QString CheckedName(const QString& serviceName)
-{
-    const QString name = LastComponent(serviceName);
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QChar(0)))
-        throw EDocumentServiceError(
-            QStringLiteral("El servicio de documentos dio un nombre de archivo no válido: \"%1\".").arg(serviceName));
-    return name;
+    if (key.trimmed().isEmpty())
+        throw EDocumentServiceError(QStringLiteral(
+            "No hay un servicio de documentos configurado para la empresa: WES_URLU y RUT_CONT están vacíos."));
 }
 
 // The folder of the case under `area`: only integers and a plain program code reach the path.
@@ -70,10 +62,13 @@ QString FolderRoot(const QString& key)
     return key;
 }
 
+// The case's inbox document (the first file by name), or nothing. Every name of the folder is
+// checked, as the names of a service's listing are.
 std::optional<QFileInfo> FolderDocument(const QString& key, const TDocumentRequest& request)
 {
     const QDir folder(QDir(FolderRoot(key)).filePath(CaseFolder(request, kInbox)));
     const QFileInfoList files = folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QFileInfo& file : files) TDocumentNames::Checked(file.fileName());
     if (files.isEmpty()) return std::nullopt;
     return files.first();
 }
@@ -89,12 +84,15 @@ QByteArray ReadWholeFile(const QString& path)
     return bytes;
 }
 
+// The documents are the employees' own: readable by their owner only, whatever the umask.
 void WriteWholeFile(const QString& path, const QByteArray& bytes)
 {
-    // QSaveFile: a failed write leaves no half-written document behind.
+    // QSaveFile: a failed write leaves no half-written document behind. Its temporary file gets
+    // the mode before the first byte, and the rename keeps it.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EInOutError(QStringLiteral("No se pudo escribir el documento %1: %2").arg(path, file.errorString()));
+    const bool ok = file.open(QIODevice::WriteOnly) && ::fchmod(file.handle(), S_IRUSR | S_IWUSR) == 0 &&
+                    file.write(bytes) == bytes.size() && file.commit();
+    if (!ok) throw EInOutError(QStringLiteral("No se pudo escribir el documento %1: %2").arg(path, file.errorString()));
 }
 
 // ---- a WebDAV service -----------------------------------------------------------------------
@@ -123,16 +121,6 @@ QUrl ServiceRoot(const QString& key)
     url.setFragment(QString());
     QString path = url.path();
     if (!path.endsWith(QLatin1Char('/'))) url.setPath(path + QLatin1Char('/'));
-    return url;
-}
-
-QUrl Resolve(const QUrl& root, const QString& relativeFolder, const QString& fileName = QString())
-{
-    QUrl url = root;
-    QString path = root.path(QUrl::FullyEncoded) + QString::fromLatin1(QUrl::toPercentEncoding(relativeFolder, "/"));
-    path += QLatin1Char('/');
-    if (!fileName.isEmpty()) path += QString::fromLatin1(QUrl::toPercentEncoding(fileName));
-    url.setPath(path, QUrl::StrictMode);
     return url;
 }
 
@@ -192,9 +180,13 @@ QString TransportFailure(CURLcode code)
 
 // One request. `action` completes "No se pudo ..." in the messages. The password goes to libcurl
 // only, never into a message.
-THttpAnswer Perform(const QByteArray& method, const QUrl& url, const TDocumentRequest& request, const QString& action,
-                    const QByteArray* upload = nullptr, const QByteArray& propfindBody = QByteArray())
+// `shownUrl`, when given, is the address that the messages name (the document whose upload needs
+// the folder, rather than the folder).
+THttpAnswer Perform(const QByteArray& method, const QUrl& requestUrl, const TDocumentRequest& request, const QString& action,
+                    const QByteArray* upload = nullptr, const QByteArray& propfindBody = QByteArray(),
+                    const QUrl* shownUrl = nullptr)
 {
+    const QUrl& url = shownUrl ? *shownUrl : requestUrl;
     InitCurl();
     const bool login = !request.WindowsAccount.isEmpty();
     if (login && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 && !IsLoopbackHost(url.host()))
@@ -205,7 +197,7 @@ THttpAnswer Perform(const QByteArray& method, const QUrl& url, const TDocumentRe
     std::unique_ptr<CURL, TCurlFree> curl(curl_easy_init());
     if (!curl) throw EDocumentServiceError(QStringLiteral("No se pudo %1: el cliente HTTP no se pudo crear.").arg(action));
     CURL* c = curl.get();
-    const QByteArray address = url.toString(QUrl::FullyEncoded).toUtf8();
+    const QByteArray address = requestUrl.toString(QUrl::FullyEncoded).toUtf8();
     char errorText[CURL_ERROR_SIZE] = {};
     THttpAnswer answer;
     TUploadSource source{upload, 0};
@@ -216,6 +208,8 @@ THttpAnswer Perform(const QByteArray& method, const QUrl& url, const TDocumentRe
     curl_easy_setopt(c, CURLOPT_URL, address.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    // The path goes as built: its names are encoded and never dot segments, and nothing may fold it.
+    curl_easy_setopt(c, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(c, CURLOPT_TIMEOUT, kTransferTimeoutSeconds);
@@ -273,48 +267,42 @@ THttpAnswer Perform(const QByteArray& method, const QUrl& url, const TDocumentRe
 std::optional<QString> WebDocument(const QString& key, const TDocumentRequest& request)
 {
     const QString action = QStringLiteral("consultar los documentos del caso");
-    const QUrl folder = Resolve(ServiceRoot(key), CaseFolder(request, kInbox));
+    const QUrl folder = TDocumentNames::FolderUrl(ServiceRoot(key), CaseFolder(request, kInbox));
     const QByteArray query = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
                              "<D:propfind xmlns:D=\"DAV:\"><D:prop><D:resourcetype/></D:prop></D:propfind>";
     const THttpAnswer answer = Perform("PROPFIND", folder, request, action, nullptr, query);
     if (answer.Status == 404) return std::nullopt;
     if (answer.Status != 207) ThrowStatus(action, folder, answer.Status);
-
-    QStringList names;
-    QXmlStreamReader xml(answer.Body);
-    const QString dav = QStringLiteral("DAV:");
-    QString href;
-    bool collection = false;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.namespaceUri() == dav) {
-            if (xml.name() == QLatin1String("response")) {
-                href.clear();
-                collection = false;
-            } else if (xml.name() == QLatin1String("href")) {
-                href = xml.readElementText().trimmed();
-            } else if (xml.name() == QLatin1String("collection")) {
-                collection = true;
-            }
-        } else if (xml.isEndElement() && xml.namespaceUri() == dav && xml.name() == QLatin1String("response")) {
-            if (!collection && !href.isEmpty() && !href.endsWith(QLatin1Char('/'))) {
-                const QString encoded = href.mid(href.lastIndexOf(QLatin1Char('/')) + 1);
-                names << QUrl::fromPercentEncoding(encoded.toLatin1());
-            }
-        }
-    }
-    if (xml.hasError())
-        throw EDocumentServiceError(QStringLiteral("No se pudo %1 (%2): la respuesta del servicio no se pudo leer: %3")
-                                        .arg(action, Shown(folder), xml.errorString()));
+    const QStringList names = TDocumentNames::ParseListing(
+        answer.Body, folder.path(QUrl::FullyEncoded), QStringLiteral("No se pudo %1 (%2)").arg(action, Shown(folder)));
     if (names.isEmpty()) return std::nullopt;
-    names.sort();
     return names.first();
+}
+
+// Creates the missing collections of `folder` under the root, from the top, one level at a time:
+// a standard WebDAV service creates no parent for a PUT. An existing level answers 405.
+void MakeCollections(const QUrl& root, const QString& folder, const TDocumentRequest& request, const QString& action,
+                     const QUrl& document)
+{
+    QString level;
+    for (const QString& segment : folder.split(u'/', Qt::SkipEmptyParts)) {
+        level += (level.isEmpty() ? QString() : QStringLiteral("/")) + segment;
+        const QUrl url = TDocumentNames::FolderUrl(root, level);
+        const THttpAnswer answer = Perform("MKCOL", url, request, action, nullptr, QByteArray(), &document);
+        if (answer.Status != 201 && answer.Status != 405)
+            throw EDocumentServiceError(
+                QStringLiteral("No se pudo %1 (%2): el servicio respondió con el estado %3 al crear la carpeta %4.")
+                    .arg(action, Shown(document))
+                    .arg(answer.Status)
+                    .arg(Shown(url)));
+    }
 }
 
 }  // namespace
 
 QByteArray THTTPrioClientObject::GetFileUploadByKey(const UnicodeString& key)
 {
+    CheckKey(key);
     if (!IsWebKey(key)) {
         const std::optional<QFileInfo> document = FolderDocument(key, Request);
         if (!document) return QByteArray();
@@ -323,7 +311,7 @@ QByteArray THTTPrioClientObject::GetFileUploadByKey(const UnicodeString& key)
     const std::optional<QString> name = WebDocument(key, Request);
     if (!name) return QByteArray();
     const QString action = QStringLiteral("obtener el documento");
-    const QUrl url = Resolve(ServiceRoot(key), CaseFolder(Request, kInbox), *name);
+    const QUrl url = TDocumentNames::FileUrl(ServiceRoot(key), CaseFolder(Request, kInbox), *name);
     THttpAnswer answer = Perform("GET", url, Request, action);
     if (answer.Status == 404) return QByteArray();
     if (answer.Status != 200) ThrowStatus(action, url, answer.Status);
@@ -332,6 +320,7 @@ QByteArray THTTPrioClientObject::GetFileUploadByKey(const UnicodeString& key)
 
 UnicodeString THTTPrioClientObject::GetFileNameByKey(const UnicodeString& key)
 {
+    CheckKey(key);
     std::optional<QString> name;
     if (IsWebKey(key)) {
         name = WebDocument(key, Request);
@@ -339,7 +328,7 @@ UnicodeString THTTPrioClientObject::GetFileNameByKey(const UnicodeString& key)
         name = document->fileName();
     }
     if (!name) return UnicodeString();
-    return CheckedName(*name);
+    return TDocumentNames::Checked(*name);
 }
 
 void THTTPrioClientObject::ByteArrayToFile(const QByteArray& bytes, const UnicodeString& path)
@@ -356,6 +345,7 @@ QByteArray THTTPrioClientObject::FileToByteArray(const UnicodeString& path)
 
 void THTTPrioClientObject::LoadInIntegrationServer(const QByteArray& bytes, const UnicodeString& key)
 {
+    CheckKey(key);
     QString name = FLastReadName;
     if (name.isEmpty()) {
         const QString inboxName = GetFileNameByKey(key);
@@ -364,7 +354,7 @@ void THTTPrioClientObject::LoadInIntegrationServer(const QByteArray& bytes, cons
                 QStringLiteral("No se pudo cargar el documento en el servidor de integración: no hay un documento leído ni uno del caso."));
         name = inboxName;
     }
-    name = CheckedName(name);
+    name = TDocumentNames::Checked(name);
     const QString folder = CaseFolder(Request, kArchive);
 
     if (!IsWebKey(key)) {
@@ -375,13 +365,17 @@ void THTTPrioClientObject::LoadInIntegrationServer(const QByteArray& bytes, cons
         return;
     }
     const QString action = QStringLiteral("cargar el documento en el servidor de integración");
-    const QUrl url = Resolve(ServiceRoot(key), folder, name);
+    const QUrl root = ServiceRoot(key);
+    const QUrl url = TDocumentNames::FileUrl(root, folder, name);
+    // A PUT into a missing folder fails, and services differ in how (409, or 500 from nginx).
+    MakeCollections(root, folder, Request, action, url);
     const THttpAnswer answer = Perform("PUT", url, Request, action, &bytes);
     if (answer.Status != 200 && answer.Status != 201 && answer.Status != 204) ThrowStatus(action, url, answer.Status);
 }
 
 void THTTPrioClientObject::DeleteFileByKey(const UnicodeString& key)
 {
+    CheckKey(key);
     if (!IsWebKey(key)) {
         const std::optional<QFileInfo> document = FolderDocument(key, Request);
         if (document && !QFile::remove(document->filePath()))
@@ -391,7 +385,8 @@ void THTTPrioClientObject::DeleteFileByKey(const UnicodeString& key)
     const std::optional<QString> name = WebDocument(key, Request);
     if (!name) return;
     const QString action = QStringLiteral("borrar el documento");
-    const QUrl url = Resolve(ServiceRoot(key), CaseFolder(Request, kInbox), *name);
+    // FileUrl checks the name again: a removal names a file of the case's folder, never a folder.
+    const QUrl url = TDocumentNames::FileUrl(ServiceRoot(key), CaseFolder(Request, kInbox), *name);
     const THttpAnswer answer = Perform("DELETE", url, Request, action);
     if (answer.Status != 200 && answer.Status != 204 && answer.Status != 404) ThrowStatus(action, url, answer.Status);
 }

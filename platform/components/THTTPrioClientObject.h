@@ -5,14 +5,17 @@
 //
 // The key of every operation names the service:
 //   "http://..." or "https://..."  a WebDAV service reached with libcurl; PROPFIND lists a folder,
-//                                  GET fetches, PUT uploads (the service creates missing folders),
-//                                  DELETE removes. https is verified against the system's roots,
+//                                  GET fetches, PUT uploads (creating missing folders with MKCOL,
+//                                  one level at a time), DELETE removes a file. https is verified against the system's roots,
 //                                  or the bundle in $SSL_CERT_FILE. No redirect is followed.
 //   anything else                  a folder on disk, with the same layout.
 // Layout under the key (the integers in decimal, the program code as given):
 //   inbox/<company>/<employee>/<case>/<program>/<file>     the document waiting for a decision
 //   archive/<company>/<employee>/<case>/<program>/<file>   where an upload files it
-// The document of a case is the first file of its inbox folder by name.
+// The document of a case is the first file of its inbox folder by name. Every name the service
+// gives passes one check (TDocumentNames::Checked) before any request uses it, and every name in a
+// request address is percent-encoded: no request leaves the case's folder. A blank key is refused
+// before anything is read, written or deleted. Files written locally are readable by their owner only.
 //
 // The Windows account and password of the request are the HTTP login (basic) whenever the account
 // is not empty. The password is sent only over https, or over http to this machine (loopback);
@@ -52,12 +55,11 @@ public:
 
     // The bytes of the case's document; empty when the case has no document.
     QByteArray GetFileUploadByKey(const UnicodeString& key);
-    // The file name of the case's document as the service gives it, reduced to its last component
-    // (what follows its last "\" or "/"); empty when the case has no document. A name that comes
-    // to nothing, "." or ".." is refused.
+    // The file name of the case's document as the service gives it; empty when the case has no
+    // document. A name that is no plain file name is refused (TDocumentNames::Checked).
     UnicodeString GetFileNameByKey(const UnicodeString& key);
 
-    // Writes exactly the bytes to the local path (replacing the file as a whole).
+    // Writes exactly the bytes to the local path (replacing the file as a whole), mode 0600.
     void ByteArrayToFile(const QByteArray& bytes, const UnicodeString& path);
     // The whole content of the local file; EInOutError when it cannot be read. The file's name
     // is the name under which LoadInIntegrationServer files the bytes.

@@ -4,6 +4,8 @@
 
 #include <QStringView>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Windows-1252 differs from Latin-1 only in 0x80-0x9F; the five holes (0x81, 0x8D, 0x8F, 0x90,
@@ -28,8 +30,11 @@ char EncodeCodePoint(char32_t c)
 
 TAnsiTextFile::TAnsiTextFile(const UnicodeString& localPath) : FFile(localPath)
 {
-    // Unbuffered: a failing write is reported by the WriteLine that made it.
-    if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    // Unbuffered: a failing write is reported by the WriteLine that made it. The log names the
+    // employees: readable by its owner only, also when an older file was there.
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered, ownerOnly) ||
+        ::fchmod(FFile.handle(), S_IRUSR | S_IWUSR) != 0) {
         throw EInOutError(QStringLiteral("No se puede abrir el archivo \"%1\" para escribir: %2")
                               .arg(localPath, FFile.errorString()));
     }

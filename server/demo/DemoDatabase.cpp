@@ -95,6 +95,8 @@ struct TDemoCase {
     int Case;
 };
 
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 void WriteCaseDocument(const QString& docs, const TDemoCase& c, const QString& companyName)
 {
     const QString folder = QStringLiteral("%1/inbox/%2/%3/%4/VNmRuvel")
@@ -104,7 +106,11 @@ void WriteCaseDocument(const QString& docs, const TDemoCase& c, const QString& c
                                .arg(c.Case);
     if (!QDir().mkpath(folder)) throw EInOutError(QStringLiteral("Cannot create folder %1").arg(folder));
     const QString file = QStringLiteral("%1/Soporte_%2.pdf").arg(folder).arg(c.Case);
-    QPdfWriter pdf(file);
+    // The demo's documents and database are created readable by their owner only, as real ones must be.
+    QFile output(file);
+    if (!output.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
+        throw EInOutError(QStringLiteral("Cannot write %1: %2").arg(file, output.errorString()));
+    QPdfWriter pdf(&output);
     pdf.setPageSize(QPageSize(QPageSize::Letter));
     pdf.setTitle(QStringLiteral("Soporte caso %1").arg(c.Case));
     pdf.setCreator(QString::fromLatin1(kProgram));
@@ -281,7 +287,7 @@ int WriteSqlite(const QString& argument)
     // Claim the file first (O_EXCL), so that nothing written meanwhile is overwritten.
     {
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
             return Fail(QStringLiteral("cannot create %1: %2").arg(path, f.errorString()));
     }
     if (!QDir().mkdir(docs)) {

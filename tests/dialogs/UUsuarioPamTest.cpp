@@ -1,6 +1,7 @@
 // The credential dialog against the accounts of this machine (logon domain "."), through PAM with
 // libpam_wrapper and pam_matrix standing for the machine's accounts: no real account is touched.
 
+#include "support/PamWrapperSkip.h"
 #include "QtPrinters.h"
 #include "support/LocaleScope.h"
 
@@ -34,6 +35,7 @@ class FrmUsuarioPamTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        VNM_SKIP_UNDER_SANITIZERS_FOR_PAM_WRAPPER();
         ASSERT_TRUE(FFolder.isValid());
         const QString passdb = FFolder.filePath(QStringLiteral("passdb"));
         WriteFile(passdb, QStringLiteral("alice:%1:vnmruvel\n").arg(kPassword).toUtf8());

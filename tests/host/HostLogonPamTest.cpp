@@ -2,6 +2,7 @@
 // through PAM with libpam_wrapper and pam_matrix standing for the machine's accounts: who is let
 // in, with which user and company, and what a refused user reads in the logon window.
 
+#include "support/PamWrapperSkip.h"
 #include "server/VNmRuvelSchema.h"
 #include "support/RawSqlite.h"
 
@@ -42,6 +43,7 @@ class HostLogonPamTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        VNM_SKIP_UNDER_SANITIZERS_FOR_PAM_WRAPPER();
         ASSERT_TRUE(FFolder.isValid());
         // The machine's accounts: alice only (marta, the Windows account of MARTA, is not one).
         const QString passdb = FFolder.filePath(QStringLiteral("passdb"));

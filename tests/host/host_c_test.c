@@ -188,7 +188,9 @@ int main(int argc, char** argv)
         CHECK(bstr_equals(g, guid), "getServerGuidNet gives a new system string with the GUID");
         CHECK(bstr_equals(n, name), "getServerNameNet gives the name");
         CHECK(bstr_equals(t, token), "getServerPublicT gives the token");
-        CHECK(g != guidNet(), "each runtime identity call allocates anew");
+        BSTR again = guidNet();
+        CHECK(g != again, "each runtime identity call allocates anew");
+        VnmSysFreeString(again);
         VnmSysFreeString(g);
         VnmSysFreeString(n);
         VnmSysFreeString(t);

@@ -699,6 +699,51 @@ TEST_F(PaymentsProcesar, MissingLogFolderFailsAfterTheUploadOnly)
     EXPECT_EQ(QStringList(), History());
 }
 
+// ---- no document service configured: the working folder is never taken for one
+
+struct TBlankService {
+    const char* Name;
+    const char* Key;
+};
+
+void PrintTo(const TBlankService& row, std::ostream* os) { *os << row.Name; }
+
+class PaymentsProcesarSinServicio : public PaymentsProcesar, public ::testing::WithParamInterface<TBlankService> {};
+
+TEST_P(PaymentsProcesarSinServicio, BlankKeyStopsBeforeTheUploadAndTouchesNothing)
+{
+    // A document waiting under the working folder, as a blank key would have found it.
+    QTemporaryDir working;
+    const QString stray = working.filePath(QStringLiteral("inbox/1/1001/9001/VNmRuvel/soporte.pdf"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(stray).path()));
+    QFile file(stray);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kDocument);
+    file.close();
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    dm->gStWebse = QString::fromUtf8(GetParam().Key);
+
+    const QString shown = Decide("N");
+    QDir::setCurrent(previous);
+
+    EXPECT_EQ(QStringLiteral("No hay un servicio de documentos configurado para la empresa: WES_URLU y RUT_CONT están vacíos."),
+              shown);
+    EXPECT_EQ(kDocument, ReadAll(stray));
+    EXPECT_EQ(QStringList{"inbox"}, QDir(working.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot));
+    EXPECT_EQ(kDocument, ReadAll(LocalPath()));
+    EXPECT_EQ(kDocument, ReadAll(InboxPath()));
+    EXPECT_FALSE(QFile::exists(ArchivePath()));
+    EXPECT_EQ(0, smtp->Messages().size());
+    EXPECT_FALSE(QFile::exists(MailLogPath()));
+    EXPECT_EQ(QStringList(), editor);
+    EXPECT_EQ(QStringList(), History());
+}
+
+INSTANTIATE_TEST_SUITE_P(Claves, PaymentsProcesarSinServicio,
+                         ::testing::Values(TBlankService{"Vacia", ""}, TBlankService{"Blancos", "  \t"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 // ---- an error while the progress window is shown goes to the window, and the decision goes on
 
 TEST_F(PaymentsProcesar, UnwritableLogGivesItsErrorToTheProgressWindow)

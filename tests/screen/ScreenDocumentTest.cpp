@@ -77,6 +77,51 @@ TEST_F(ScreenDocument, ACaseWithoutDocumentStopsWithTheMessageAndWritesNothing)
     EXPECT_TRUE(opened.isEmpty());
 }
 
+struct TBlankSetting {
+    const char* Name;
+    QVariant Url;   // WES_URLU
+    QVariant Path;  // RUT_CONT
+};
+
+void PrintTo(const TBlankSetting& row, std::ostream* os) { *os << row.Name; }
+
+class ScreenDocumentSinServicio : public ScreenDocument, public ::testing::WithParamInterface<TBlankSetting> {};
+
+// Without a document service the fetch stops with its message: the working folder, where a
+// case's document may lie, is neither read nor written.
+TEST_P(ScreenDocumentSinServicio, FetchStopsWithTheMessageAndReadsNothing)
+{
+    Exec(QStringLiteral("UPDATE GN_WEBSE SET WES_URLU = ?, RUT_CONT = ?"), {GetParam().Url, GetParam().Path});
+    Load();
+    QTemporaryDir working;
+    const QString stray = working.filePath(
+        QStringLiteral("inbox/%1/%2/815/VNmRuvel/ajeno.pdf").arg(Application->Tag).arg(dm->QryNmRuvelCOD_EMPL->AsInteger()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(stray).path()));
+    QFile file(stray);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF ajeno");
+    file.close();
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    const QString before = dm->gStRutaArchivo;
+    EXPECT_FALSE(Application->Dispatch([&] { form->SpdBttnDocumentosClick(form); }));
+    QDir::setCurrent(previous);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(QStringLiteral("No hay un servicio de documentos configurado para la empresa: WES_URLU y RUT_CONT están vacíos."),
+              shown.last());
+    EXPECT_EQ(before, dm->gStRutaArchivo);
+    EXPECT_EQ(QByteArray(), form->ByteDyArray);
+    EXPECT_TRUE(QDir(driveC.filePath(QStringLiteral("Integracion"))).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(QFile::exists(stray));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ajustes, ScreenDocumentSinServicio,
+                         ::testing::Values(TBlankSetting{"AmbosNulos", QVariant(), QVariant()},
+                                           TBlankSetting{"RutaEnBlanco", QVariant(), QVariant(QStringLiteral("   "))},
+                                           TBlankSetting{"UrlVacia", QVariant(QStringLiteral("")), QVariant(QStringLiteral("/tmp"))}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(ScreenDocument, CompanyChangeAsksForTheLinksAndRegistersBothLabels)
 {
     Load();

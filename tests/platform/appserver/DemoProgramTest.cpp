@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "support/ScopedUmask.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -68,6 +69,23 @@ TEST(AppServerDemoProgram, MissingFolderLeavesNothing)
     EXPECT_EQ(1, r.ExitCode);
     EXPECT_TRUE(r.Error.contains(QStringLiteral("cannot create"))) << r.Error.toStdString();
     EXPECT_EQ(QStringList(), Entries(dir.path()));
+}
+
+// The demo's database and documents hold employees' data: only their owner reads them.
+TEST(AppServerDemoProgram, DatabaseAndDocumentsAreTheOwnersOnlyUnderUmask022)
+{
+    ScopedUmask mask(022);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("demo.db"));
+    const DemoRun r = RunDemo({path});
+    ASSERT_EQ(0, r.ExitCode) << r.Error.toStdString();
+    QStringList files;
+    for (const QString& entry : Entries(dir.path())) {
+        if (QFileInfo(dir.filePath(entry)).isFile()) files << entry;
+    }
+    EXPECT_TRUE(files.contains(QStringLiteral("demo.db")));
+    EXPECT_GT(files.size(), 1);
+    for (const QString& entry : files) EXPECT_EQ(QStringLiteral("0600"), FileMode(dir.filePath(entry))) << entry.toStdString();
 }
 
 TEST(AppServerDemoProgram, WithoutPathShowsUsage)

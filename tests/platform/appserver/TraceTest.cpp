@@ -1,5 +1,6 @@
 #include "ModuleStatements.h"
 #include "TestDatabase.h"
+#include "support/ScopedUmask.h"
 #include "support/SqlTrace.h"
 
 #include <QDir>
@@ -216,6 +217,20 @@ TEST(AppServerTraceOff, NothingIsWrittenWithoutTheVariable)
     // The SQLite file is the database; a PostgreSQL database lives on its server.
     const QStringList expected = OnPostgres() ? QStringList{"vnmruvel-docs"} : QStringList{"vnmruvel-docs", "vnmruvel.db"};
     EXPECT_EQ(expected, dir.entryList(QDir::NoDotAndDotDot | QDir::AllEntries, QDir::Name));
+}
+
+// The trace carries the statements' values: only its owner reads it, whatever the umask.
+TEST(AppServerTraceMode, TraceFileIsTheOwnersOnlyUnderUmask022)
+{
+    ScopedUmask mask(022);
+    TestDatabase db(TestDatabase::Contents::Demo);
+    const QString path = db.Folder() + QStringLiteral("/trace.jsonl");
+    ScopedSqlTrace trace(path);
+    auto server = db.Server();
+    TParams params;
+    server->GetRecords(QStringLiteral("DtsPNmRuvel"), QString(), params);
+    EXPECT_FALSE(trace.Lines().empty());
+    EXPECT_EQ(QStringLiteral("0600"), FileMode(path));
 }
 
 }  // namespace

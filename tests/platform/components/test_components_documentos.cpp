@@ -11,6 +11,7 @@
 #include "platform/system/TShellLauncher.h"
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TDBEdit.h"
+#include "support/ScopedUmask.h"
 #include "support/TestCertificates.h"
 
 #include <QDir>
@@ -30,8 +31,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
+#include <tuple>
+#include <vector>
 
 inline void PrintTo(const QString& text, std::ostream* os)
 {
@@ -43,7 +47,9 @@ namespace {
 const QString kPassword = QStringLiteral("Cl4ve-Secreta#77");
 const QString kAccount = QStringLiteral("jperez");
 const QString kCaseFolder = QStringLiteral("1/123/4711/VNmRuvel");
-const QByteArray kPdf("%PDF-1.4\n\x00\x01\xff binary\r\n%%EOF\n", 30);
+// The literal holds NULs, so its length comes from its size, without the terminating NUL.
+constexpr char kPdfBytes[] = "%PDF-1.4\n\x00\x01\xff binary\r\n%%EOF\n";
+const QByteArray kPdf(kPdfBytes, sizeof kPdfBytes - 1);
 
 quint16 FreePort()
 {
@@ -104,10 +110,10 @@ public:
             "  server {\n"
             "    listen 127.0.0.1:%4%6;\n"
             "    root %5;\n%7"
-            "    location / { dav_methods PUT DELETE MKCOL COPY MOVE; dav_ext_methods PROPFIND OPTIONS;\n"
-            "                 create_full_put_path on; }\n"
+            // No create_full_put_path: as on any standard WebDAV service, a PUT creates no folder.
+            "    location / { dav_methods PUT DELETE MKCOL COPY MOVE; dav_ext_methods PROPFIND OPTIONS; }\n"
             "    location /archive/ { dav_methods PUT DELETE MKCOL COPY MOVE; dav_ext_methods PROPFIND OPTIONS;\n"
-            "                 create_full_put_path on; auth_basic \"documentos\"; auth_basic_user_file %2/htpasswd; }\n"
+            "                 auth_basic \"documentos\"; auth_basic_user_file %2/htpasswd; }\n"
             "  }\n"
             "}\n")
                                  .arg(::geteuid() == 0 ? QStringLiteral("user root root;\n") : QString(), dir, t)
@@ -150,6 +156,120 @@ private:
     QProcess FProcess;
 };
 
+// A second WebDAV service: Apache's mod_dav, its own instance with its configuration, pid, lock
+// database and log under `dir`, serving `root`; archive/ asks for a login. Run by root, Apache
+// serves as "nobody": Share() hands it what the test wrote.
+class ApacheDav {
+public:
+    ApacheDav(const QString& dir, const QString& root) : FDir(dir), FRoot(root)
+    {
+        QDir().mkpath(dir + "/run");
+        const QString hash = Run("openssl", {"passwd", "-apr1", kPassword});
+        QFile users(dir + "/htpasswd");
+        users.open(QIODevice::WriteOnly);
+        users.write((kAccount + ':' + hash + '\n').toUtf8());
+        users.close();
+        FPort = FreePort();
+        const QString modules = QStringLiteral("/usr/lib/apache2/modules/");
+        QString conf;
+        for (const char* module : {"mpm_event", "authz_core", "authn_core", "authn_file", "auth_basic", "authz_user", "dav", "dav_fs"})
+            conf += QStringLiteral("LoadModule %1_module %2mod_%1.so\n").arg(QLatin1String(module), modules);
+        if (::geteuid() == 0) conf += QStringLiteral("User nobody\nGroup nogroup\n");
+        conf += QStringLiteral(
+                    "ServerName 127.0.0.1\nListen 127.0.0.1:%1\nPidFile %2/run/httpd.pid\nErrorLog %2/error.log\n"
+                    "StartServers 1\nServerLimit 1\nThreadsPerChild 4\nMaxRequestWorkers 4\nMinSpareThreads 1\nMaxSpareThreads 4\n"
+                    "DavLockDB %2/run/davlock\nDocumentRoot %3\n"
+                    "<Directory %3>\n  Dav On\n  Require all granted\n</Directory>\n"
+                    "<Location /archive/>\n  AuthType Basic\n  AuthName documentos\n  AuthUserFile %2/htpasswd\n"
+                    "  Require valid-user\n</Location>\n")
+                    .arg(FPort)
+                    .arg(dir, root);
+        QFile file(dir + "/httpd.conf");
+        file.open(QIODevice::WriteOnly);
+        file.write(conf.toUtf8());
+        file.close();
+        Share();
+        FProcess.setProcessChannelMode(QProcess::ForwardedChannels);
+        FProcess.start("/usr/sbin/apache2", {"-f", dir + "/httpd.conf", "-DFOREGROUND"});
+        FProcess.waitForStarted();
+        for (int i = 0; i < 500 && FProcess.state() == QProcess::Running && !Accepts(FPort); ++i) QThread::msleep(20);
+    }
+    ~ApacheDav()
+    {
+        if (FProcess.state() == QProcess::NotRunning) return;
+        FProcess.terminate();  // SIGTERM to this Apache's own parent process, which stops its child
+        if (!FProcess.waitForFinished(10000)) FProcess.kill();
+        FProcess.waitForFinished(10000);
+    }
+
+    bool Running() const { return FProcess.state() == QProcess::Running && Accepts(FPort); }
+    QString Url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(FPort); }
+    QString ErrorLog() const
+    {
+        QFile log(FDir + "/error.log");
+        log.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(log.readAll());
+    }
+    // Makes the served tree and the lock folder Apache's own when it serves as "nobody".
+    void Share() const
+    {
+        if (::geteuid() != 0) return;
+        Run("chown", {"-R", "nobody:nogroup", FRoot, FDir + "/run"});
+    }
+
+private:
+    QString FDir;
+    QString FRoot;
+    quint16 FPort = 0;
+    QProcess FProcess;
+};
+
+// A stand-in service whose folder listing is the test's to write (tests/fixtures/hostile_dav.py):
+// it records every request line it receives.
+class HostileDav {
+public:
+    explicit HostileDav(const QString& dir) : FDir(dir)
+    {
+        SetListing({});
+        FProcess.setProcessChannelMode(QProcess::ForwardedChannels);
+        FProcess.start("/usr/bin/python3", {QStringLiteral(VNM_SOURCE_DIR "/tests/fixtures/hostile_dav.py"), dir + "/port",
+                                            dir + "/requests.log", dir + "/listing"});
+        FProcess.waitForStarted();
+        for (int i = 0; i < 500 && FProcess.state() == QProcess::Running && !QFileInfo::exists(dir + "/port"); ++i)
+            QThread::msleep(20);
+        QFile port(dir + "/port");
+        if (port.open(QIODevice::ReadOnly)) FPort = quint16(port.readAll().toUInt());
+    }
+    ~HostileDav()
+    {
+        FProcess.terminate();
+        if (!FProcess.waitForFinished(10000)) FProcess.kill();
+        FProcess.waitForFinished(10000);
+    }
+
+    bool Running() const { return FPort != 0 && FProcess.state() == QProcess::Running; }
+    QString Url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(FPort); }
+    // One href per item, written into the listing as it stands.
+    void SetListing(const QList<QByteArray>& hrefs) const
+    {
+        QFile file(FDir + "/listing");
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        for (const QByteArray& href : hrefs) file.write(href + '\n');
+    }
+    // "METHOD PATH" of every request, in order, the path as it stood on the request line.
+    QStringList Requests() const
+    {
+        QFile log(FDir + "/requests.log");
+        if (!log.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QString FDir;
+    quint16 FPort = 0;
+    QProcess FProcess;
+};
+
 void WriteFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -184,9 +304,19 @@ void FillDecisionRequest(THTTPrioClientObject& client, const QString& password =
 
 // ------------------------------------------------------------------ both backends
 
-enum class Backend { Folder, WebDav };
+enum class Backend { Folder, WebDav, Apache };
 
-void PrintTo(Backend backend, std::ostream* os) { *os << (backend == Backend::Folder ? "Carpeta" : "WebDAV"); }
+const char* BackendName(Backend backend)
+{
+    switch (backend) {
+    case Backend::Folder: return "Carpeta";
+    case Backend::WebDav: return "WebDAV";
+    case Backend::Apache: return "Apache";
+    }
+    return "?";
+}
+
+void PrintTo(Backend backend, std::ostream* os) { *os << BackendName(backend); }
 
 class Documentos : public ::testing::TestWithParam<Backend> {
 protected:
@@ -199,9 +329,23 @@ protected:
             FServer = std::make_unique<NginxDav>(FTemp.filePath("nginx"), FRoot);
             ASSERT_TRUE(FServer->Running()) << FServer->ErrorLog().toStdString();
             FKey = FServer->Url();
+        } else if (GetParam() == Backend::Apache) {
+            // Apache, serving as another user, must reach into the test's folder.
+            QFile(FTemp.path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup |
+                                                QFile::ExeOther);
+            FApache = std::make_unique<ApacheDav>(FTemp.filePath("apache"), FRoot);
+            ASSERT_TRUE(FApache->Running()) << FApache->ErrorLog().toStdString();
+            FKey = FApache->Url();
         } else {
             FKey = FRoot;
         }
+    }
+
+    // Writes a file of the served tree.
+    void Put(const QString& path, const QByteArray& bytes) const
+    {
+        WriteFile(path, bytes);
+        if (FApache) FApache->Share();
     }
 
     QString Inbox(const QString& name) const { return FRoot + "/inbox/" + kCaseFolder + '/' + name; }
@@ -211,21 +355,13 @@ protected:
     QString FRoot;
     QString FKey;
     std::unique_ptr<NginxDav> FServer;
+    std::unique_ptr<ApacheDav> FApache;
 };
 
 TEST_P(Documentos, FetchGivesTheInboxDocumentAndItsName)
 {
-    WriteFile(Inbox("carta.pdf"), kPdf);
-    WriteFile(FRoot + "/inbox/1/123/4712/VNmRuvel/otro.pdf", "otro caso");
-    THTTPrioClientObject client;
-    FillViewRequest(client);
-    EXPECT_EQ(kPdf, client.GetFileUploadByKey(FKey));
-    EXPECT_EQ(QStringLiteral("carta.pdf"), client.GetFileNameByKey(FKey));
-}
-
-TEST_P(Documentos, NameWithAFolderPartComesAsItsLastComponent)
-{
-    WriteFile(Inbox("sub\\carta.pdf"), kPdf);
+    Put(Inbox("carta.pdf"), kPdf);
+    Put(FRoot + "/inbox/1/123/4712/VNmRuvel/otro.pdf", "otro caso");
     THTTPrioClientObject client;
     FillViewRequest(client);
     EXPECT_EQ(kPdf, client.GetFileUploadByKey(FKey));
@@ -234,7 +370,7 @@ TEST_P(Documentos, NameWithAFolderPartComesAsItsLastComponent)
 
 TEST_P(Documentos, NameThatComesToNothingIsRefused)
 {
-    WriteFile(Inbox("sub\\"), kPdf);
+    Put(Inbox("sub\\"), kPdf);
     THTTPrioClientObject client;
     FillViewRequest(client);
     try {
@@ -247,7 +383,7 @@ TEST_P(Documentos, NameThatComesToNothingIsRefused)
 
 TEST_P(Documentos, CaseWithoutDocumentGivesTheEmptyAnswer)
 {
-    WriteFile(FRoot + "/inbox/1/123/4712/VNmRuvel/otro.pdf", "otro caso");
+    Put(FRoot + "/inbox/1/123/4712/VNmRuvel/otro.pdf", "otro caso");
     QDir().mkpath(FRoot + "/inbox/1/123/4713/VNmRuvel");
     for (int32_t caseNumber : {4711, 4713}) {
         THTTPrioClientObject client;
@@ -272,9 +408,9 @@ TEST_P(Documentos, UploadFilesTheReadDocumentUnderArchive)
 
 TEST_P(Documentos, DeleteRemovesTheInboxCopyOnly)
 {
-    WriteFile(Inbox("carta.pdf"), kPdf);
-    WriteFile(Archive("carta.pdf"), kPdf);
-    WriteFile(FRoot + "/inbox/1/123/4712/VNmRuvel/otro.pdf", "otro caso");
+    Put(Inbox("carta.pdf"), kPdf);
+    Put(Archive("carta.pdf"), kPdf);
+    Put(FRoot + "/inbox/1/123/4712/VNmRuvel/otro.pdf", "otro caso");
     THTTPrioClientObject client;
     FillDecisionRequest(client);
     client.DeleteFileByKey(FKey);
@@ -297,8 +433,252 @@ TEST_P(Documentos, ProgramCodeThatIsNoPlainNameIsRefused)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, Documentos, ::testing::Values(Backend::Folder, Backend::WebDav),
-                         [](const auto& info) { return info.param == Backend::Folder ? "Carpeta" : "WebDAV"; });
+INSTANTIATE_TEST_SUITE_P(Backends, Documentos, ::testing::Values(Backend::Folder, Backend::WebDav, Backend::Apache),
+                         [](const auto& info) { return std::string(BackendName(info.param)); });
+
+// ------------------------------------------------------------------ names that are no plain file name
+
+struct TBadName {
+    const char* Name;
+    const char* File;   // the file's name in the case's inbox folder
+    const char* Shown;  // the name as the refusal shows it
+};
+
+void PrintTo(const TBadName& bad, std::ostream* os) { *os << bad.Name; }
+
+class DocumentosNombresInvalidos : public ::testing::TestWithParam<std::tuple<Backend, TBadName>> {};
+
+// Every request that would use the name refuses it, and nothing of the service changes.
+TEST_P(DocumentosNombresInvalidos, EveryOperationRefusesTheName)
+{
+    const auto& [backend, bad] = GetParam();
+    QTemporaryDir temp;
+    const QString root = temp.filePath("root");
+    const QString inbox = root + "/inbox/" + kCaseFolder + '/';
+    WriteFile(inbox + QString::fromUtf8(bad.File), kPdf);
+    std::unique_ptr<NginxDav> nginx;
+    std::unique_ptr<ApacheDav> apache;
+    QString key = root;
+    if (backend == Backend::WebDav) {
+        nginx = std::make_unique<NginxDav>(temp.filePath("nginx"), root);
+        ASSERT_TRUE(nginx->Running()) << nginx->ErrorLog().toStdString();
+        key = nginx->Url();
+    } else if (backend == Backend::Apache) {
+        QFile(temp.path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+        apache = std::make_unique<ApacheDav>(temp.filePath("apache"), root);
+        ASSERT_TRUE(apache->Running()) << apache->ErrorLog().toStdString();
+        key = apache->Url();
+    }
+    const QString expected =
+        QStringLiteral("El servicio de documentos dio un nombre de archivo no válido: \"%1\".").arg(QString::fromUtf8(bad.Shown));
+    const std::vector<std::pair<const char*, std::function<void(THTTPrioClientObject&)>>> operations = {
+        {"GetFileUploadByKey", [&](THTTPrioClientObject& c) { c.GetFileUploadByKey(key); }},
+        {"GetFileNameByKey", [&](THTTPrioClientObject& c) { c.GetFileNameByKey(key); }},
+        {"DeleteFileByKey", [&](THTTPrioClientObject& c) { c.DeleteFileByKey(key); }},
+        {"LoadInIntegrationServer", [&](THTTPrioClientObject& c) { c.LoadInIntegrationServer(kPdf, key); }},
+    };
+    for (const auto& [operation, run] : operations) {
+        THTTPrioClientObject client;
+        FillDecisionRequest(client);
+        QString message = QStringLiteral("<no error>");
+        try {
+            run(client);
+        } catch (const EDocumentServiceError& e) {
+            message = e.Message();
+        }
+        EXPECT_EQ(expected, message) << operation;
+    }
+    EXPECT_EQ(kPdf, ReadFile(inbox + QString::fromUtf8(bad.File)));
+    EXPECT_FALSE(QFileInfo::exists(root + "/archive"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nombres, DocumentosNombresInvalidos,
+    ::testing::Combine(::testing::Values(Backend::Folder, Backend::WebDav, Backend::Apache),
+                       ::testing::Values(TBadName{"CarpetaEnElNombre", "sub\\carta.pdf", "sub\\carta.pdf"},
+                                         TBadName{"PuntosCodificados", "%2e%2e", "%2e%2e"},
+                                         TBadName{"BarraCodificada", "a%2Fcarta.pdf", "a%2Fcarta.pdf"},
+                                         TBadName{"SaltoDeLinea", "carta\n.pdf", "carta%0A.pdf"},
+                                         TBadName{"Tabulador", "\tcarta.pdf", "%09carta.pdf"})),
+    [](const auto& info) {
+        return std::string(BackendName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).Name;
+    });
+
+// ------------------------------------------------------------------ a hostile service
+
+const QString kInboxPath = QStringLiteral("/inbox/1/123/4711/VNmRuvel/");
+
+struct THostileListing {
+    const char* Name;
+    const char* Href;      // the listing's href; a leading "+" stands for the case's inbox folder, {NUL} for a NUL byte
+    const char* Expected;  // the refusal's message, or its start when it ends in "..."
+};
+
+void PrintTo(const THostileListing& listing, std::ostream* os) { *os << listing.Name; }
+
+class DocumentosServicioHostil : public ::testing::TestWithParam<THostileListing> {};
+
+// Whatever the listing names, the client sends the listing's PROPFIND of the case's folder and
+// nothing else: no GET, DELETE or PUT, least of all outside the case's folder.
+TEST_P(DocumentosServicioHostil, NoRequestLeavesTheCaseFolder)
+{
+    const THostileListing& listing = GetParam();
+    QTemporaryDir temp;
+    HostileDav server(temp.path());
+    ASSERT_TRUE(server.Running());
+    QByteArray href = listing.Href;
+    if (href.startsWith('+')) href = kInboxPath.toUtf8() + href.mid(1);
+    href.replace("{NUL}", QByteArray(1, '\0'));
+    server.SetListing({href});
+    const QString propfind = "PROPFIND " + kInboxPath;
+    const QString expected = QString::fromUtf8(listing.Expected);
+
+    const std::vector<std::pair<const char*, std::function<void(THTTPrioClientObject&)>>> operations = {
+        {"GetFileUploadByKey", [&](THTTPrioClientObject& c) { c.GetFileUploadByKey(server.Url()); }},
+        {"GetFileNameByKey", [&](THTTPrioClientObject& c) { c.GetFileNameByKey(server.Url()); }},
+        {"DeleteFileByKey", [&](THTTPrioClientObject& c) { c.DeleteFileByKey(server.Url()); }},
+        {"LoadInIntegrationServer", [&](THTTPrioClientObject& c) { c.LoadInIntegrationServer(kPdf, server.Url()); }},
+    };
+    QStringList expectedRequests;
+    for (const auto& [operation, run] : operations) {
+        THTTPrioClientObject client;
+        FillViewRequest(client);
+        QString message = QStringLiteral("<no error>");
+        try {
+            run(client);
+        } catch (const EDocumentServiceError& e) {
+            message = e.Message();
+        }
+        if (expected.endsWith("..."))
+            EXPECT_TRUE(message.startsWith(expected.chopped(3).arg(server.Url()))) << operation << ": " << message.toStdString();
+        else
+            EXPECT_EQ(expected, message) << operation;
+        expectedRequests << propfind;
+    }
+    EXPECT_EQ(expectedRequests, server.Requests());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listados, DocumentosServicioHostil,
+    ::testing::Values(
+        THostileListing{"DosPuntos", "+..", "El servicio de documentos dio un nombre de archivo no válido: \"..\"."},
+        THostileListing{"DosPuntosCodificados", "+%2e%2e", "El servicio de documentos dio un nombre de archivo no válido: \"..\"."},
+        THostileListing{"DosPuntosMayusculas", "+%2E%2E", "El servicio de documentos dio un nombre de archivo no válido: \"..\"."},
+        THostileListing{"DosPuntosDobleCodificados", "+%252e%252e",
+                        "El servicio de documentos dio un nombre de archivo no válido: \"%2e%2e\"."},
+        THostileListing{"Punto", "+.", "El servicio de documentos dio un nombre de archivo no válido: \".\"."},
+        THostileListing{"PuntoCodificado", "+%2e", "El servicio de documentos dio un nombre de archivo no válido: \".\"."},
+        THostileListing{"Separador", "+a/b", "El servicio de documentos dio un nombre de archivo no válido: \"a/b\"."},
+        THostileListing{"SeparadorCodificado", "+a%2Fb", "El servicio de documentos dio un nombre de archivo no válido: \"a/b\"."},
+        THostileListing{"BarraInvertida", "+a%5Cb", "El servicio de documentos dio un nombre de archivo no válido: \"a\\b\"."},
+        THostileListing{"RutaAbsoluta", "/etc/passwd", "El servicio de documentos dio un nombre de archivo no válido: \"/etc/passwd\"."},
+        THostileListing{"OtroServidor", "http://127.0.0.1:1/etc/passwd",
+                        "El servicio de documentos dio un nombre de archivo no válido: \"/etc/passwd\"."},
+        THostileListing{"SubiendoDesdeElCaso", "+../../../../../VNmRuvel/carta.pdf",
+                        "El servicio de documentos dio un nombre de archivo no válido: \"../../../../../VNmRuvel/carta.pdf\"."},
+        THostileListing{"NulCodificado", "+carta%00.pdf",
+                        "El servicio de documentos dio un nombre de archivo no válido: \"carta%00.pdf\"."},
+        THostileListing{"NulEnElXml", "+carta&#0;.pdf",
+                        "No se pudo consultar los documentos del caso (%1inbox/1/123/4711/VNmRuvel/): "
+                        "la respuesta del servicio no se pudo leer: ..."},
+        THostileListing{"NulCrudo", "+carta{NUL}.pdf",
+                        "No se pudo consultar los documentos del caso (%1inbox/1/123/4711/VNmRuvel/): "
+                        "la respuesta del servicio no se pudo leer: ..."},
+        THostileListing{"SaltoDeLinea", "+carta%0D%0A.pdf",
+                        "El servicio de documentos dio un nombre de archivo no válido: \"carta%0D%0A.pdf\"."}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A listing with one hostile name among good ones is refused as a whole.
+TEST(DocumentosServicioHostil, OneHostileNameRefusesTheWholeListing)
+{
+    QTemporaryDir temp;
+    HostileDav server(temp.path());
+    ASSERT_TRUE(server.Running());
+    server.SetListing({(kInboxPath + "a.pdf").toUtf8(), (kInboxPath + "..").toUtf8(), (kInboxPath + "z.pdf").toUtf8()});
+    THTTPrioClientObject client;
+    FillViewRequest(client);
+    try {
+        client.DeleteFileByKey(server.Url());
+        FAIL() << "no error";
+    } catch (const EDocumentServiceError& e) {
+        EXPECT_EQ(QStringLiteral("El servicio de documentos dio un nombre de archivo no válido: \"..\"."), e.Message());
+    }
+    EXPECT_EQ(QStringList{"PROPFIND " + kInboxPath}, server.Requests());
+}
+
+// A good name reaches the requests percent-encoded, within the case's folder; the upload makes
+// the missing folders one level at a time, from the top, before it puts the file.
+TEST(DocumentosServicioHostil, GoodNameIsEncodedAndTheUploadMakesEachFolder)
+{
+    QTemporaryDir temp;
+    HostileDav server(temp.path());
+    ASSERT_TRUE(server.Running());
+    const QString encoded = QStringLiteral("acta%20de%20pago%20%C3%B1%25%3F%23..pdf");
+    server.SetListing({(kInboxPath + encoded).toUtf8()});
+    THTTPrioClientObject client;
+    FillViewRequest(client);
+    EXPECT_EQ(QByteArray("documento"), client.GetFileUploadByKey(server.Url()));
+    EXPECT_EQ(QStringLiteral("acta de pago ñ%?#..pdf"), client.GetFileNameByKey(server.Url()));
+    client.LoadInIntegrationServer(kPdf, server.Url());
+    client.DeleteFileByKey(server.Url());
+    const QString archive = QStringLiteral("/archive/1/123/4711/VNmRuvel/");
+    EXPECT_EQ((QStringList{"PROPFIND " + kInboxPath, "GET " + kInboxPath + encoded,
+                           "PROPFIND " + kInboxPath,
+                           "PROPFIND " + kInboxPath,
+                           "MKCOL /archive/", "MKCOL /archive/1/", "MKCOL /archive/1/123/", "MKCOL /archive/1/123/4711/",
+                           "MKCOL " + archive, "PUT " + archive + encoded,
+                           "PROPFIND " + kInboxPath, "DELETE " + kInboxPath + encoded}),
+              server.Requests());
+}
+
+// ------------------------------------------------------------------ no service configured
+
+struct TBlankKey {
+    const char* Name;
+    const char* Key;
+};
+
+void PrintTo(const TBlankKey& key, std::ostream* os) { *os << key.Name; }
+
+class DocumentosSinServicio : public ::testing::TestWithParam<TBlankKey> {};
+
+// An empty key would mean the folder the program runs in: nothing there is read, written or
+// deleted, whatever the operation.
+TEST_P(DocumentosSinServicio, BlankKeyIsRefusedBeforeAnythingIsTouched)
+{
+    QTemporaryDir temp;
+    const QString inbox = temp.filePath("inbox/" + kCaseFolder + "/carta.pdf");
+    WriteFile(inbox, kPdf);
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(temp.path()));
+    const std::vector<std::pair<const char*, std::function<void(THTTPrioClientObject&)>>> operations = {
+        {"GetFileUploadByKey", [](THTTPrioClientObject& c) { c.GetFileUploadByKey(QString::fromUtf8(GetParam().Key)); }},
+        {"GetFileNameByKey", [](THTTPrioClientObject& c) { c.GetFileNameByKey(QString::fromUtf8(GetParam().Key)); }},
+        {"DeleteFileByKey", [](THTTPrioClientObject& c) { c.DeleteFileByKey(QString::fromUtf8(GetParam().Key)); }},
+        {"LoadInIntegrationServer",
+         [](THTTPrioClientObject& c) { c.LoadInIntegrationServer(kPdf, QString::fromUtf8(GetParam().Key)); }},
+    };
+    for (const auto& [operation, run] : operations) {
+        THTTPrioClientObject client;
+        FillDecisionRequest(client);
+        QString message = QStringLiteral("<no error>");
+        try {
+            run(client);
+        } catch (const EDocumentServiceError& e) {
+            message = e.Message();
+        }
+        EXPECT_EQ(QStringLiteral("No hay un servicio de documentos configurado para la empresa: WES_URLU y RUT_CONT están vacíos."),
+                  message)
+            << operation;
+    }
+    QDir::setCurrent(previous);
+    EXPECT_EQ(kPdf, ReadFile(inbox));
+    EXPECT_EQ(QStringList{"inbox"}, QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot));
+}
+
+INSTANTIATE_TEST_SUITE_P(Claves, DocumentosSinServicio,
+                         ::testing::Values(TBlankKey{"Vacia", ""}, TBlankKey{"Blancos", "   "}, TBlankKey{"Tabulador", "\t \r\n"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // ------------------------------------------------------------------ local files
 
@@ -338,6 +718,47 @@ TEST(DocumentosArchivo, WriteIntoAMissingFolderIsAnInputOutputError)
     }
     EXPECT_FALSE(QFileInfo::exists(path));
 }
+
+// ------------------------------------------------------------------ modes of the files written
+
+struct TModeCase {
+    const char* Name;
+    bool Existing;  // a file of mode 0644 is there before
+};
+
+void PrintTo(const TModeCase& modeCase, std::ostream* os) { *os << modeCase.Name; }
+
+class DocumentosModos : public ::testing::TestWithParam<TModeCase> {};
+
+// The documents are the employees' own: their owner alone reads them, whatever the umask.
+TEST_P(DocumentosModos, WrittenDocumentsAreTheOwnersOnlyUnderUmask022)
+{
+    ScopedUmask mask(022);
+    QTemporaryDir temp;
+    const QString fetched = temp.filePath("Integracion/carta.pdf");
+    const QString root = temp.filePath("root");
+    const QString archived = root + "/archive/" + kCaseFolder + "/carta.pdf";
+    if (GetParam().Existing) {
+        for (const QString& path : {fetched, archived}) {
+            WriteFile(path, "antes");
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+            ASSERT_EQ(QStringLiteral("0644"), FileMode(path));
+        }
+    } else {
+        QDir().mkpath(temp.filePath("Integracion"));
+    }
+    THTTPrioClientObject client;
+    FillDecisionRequest(client);
+    client.ByteArrayToFile(kPdf, fetched);
+    client.LoadInIntegrationServer(client.FileToByteArray(fetched), root);
+    EXPECT_EQ(QStringLiteral("0600"), FileMode(fetched));
+    EXPECT_EQ(QStringLiteral("0600"), FileMode(archived));
+    EXPECT_EQ(kPdf, ReadFile(archived));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modos, DocumentosModos,
+                         ::testing::Values(TModeCase{"Nuevo", false}, TModeCase{"Existente", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // ------------------------------------------------------------------ the service's refusals
 

@@ -2,6 +2,7 @@
 #include "platform/system/TAnsiTextFile.h"
 
 #include "QtPrinters.h"
+#include "support/ScopedUmask.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,28 @@ TEST_F(TAnsiTextFileTest, FailedWriteRaisesInOutError)
     } catch (const EInOutError& e) {
         EXPECT_EQ(QStringLiteral("No se puede escribir en el archivo \"/dev/full\": No space left on device"),
                   e.Message());
+    }
+}
+
+// The mail log names the employees: only its owner reads it, whatever the umask, also when an
+// older log of another mode was there.
+TEST_F(TAnsiTextFileTest, LogIsTheOwnersOnlyUnderUmask022)
+{
+    ScopedUmask mask(022);
+    const QString fresh = FFolder.filePath(QStringLiteral("MailLog.txt"));
+    const QString older = FFolder.filePath(QStringLiteral("Anterior.txt"));
+    {
+        QFile file(older);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("antes");
+    }
+    ASSERT_EQ(QStringLiteral("0644"), FileMode(older));
+    for (const QString& path : {fresh, older}) {
+        TAnsiTextFile log(path);
+        log.WriteLine(QStringLiteral("Correo Enviado Exitosamente"));
+        log.Close();
+        EXPECT_EQ(QStringLiteral("0600"), FileMode(path)) << path.toStdString();
+        EXPECT_EQ(QByteArray("Correo Enviado Exitosamente\r\n"), ReadAll(path));
     }
 }
 

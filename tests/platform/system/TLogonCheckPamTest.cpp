@@ -1,6 +1,7 @@
 // The local-machine logon through PAM, with libpam_wrapper and pam_matrix standing for the
 // machine's accounts: no real account is touched.
 
+#include "support/PamWrapperSkip.h"
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ class TLogonCheckPamTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        VNM_SKIP_UNDER_SANITIZERS_FOR_PAM_WRAPPER();
         ASSERT_TRUE(FFolder.isValid());
         const QString passdb = FFolder.filePath(QStringLiteral("passdb"));
         // bob may log on to another service only, so the account step of our service refuses him.
