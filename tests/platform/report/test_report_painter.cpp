@@ -1,0 +1,139 @@
+// The painter of prepared pages: what reaches the sheet is what each text clipped to its own
+// frame gives, also now that a text that fits its frame is drawn without a clip.
+
+#include "platform/report/TReportPainter.h"
+#include "platform/ui/TApplication.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double kPxPerMm = 96.0 / 25.4 * 2;  // twice the screen's size: small glyph details count
+
+TPreparedItem Text(double x, double y, double w, double h, const QString& text, int px, bool bold = false,
+                   bool italic = false, TReportHAlign align = haLeft)
+{
+    TPreparedItem it;
+    it.Kind = pkText;
+    it.X = x;
+    it.Y = y;
+    it.W = w;
+    it.H = h;
+    it.Text = text;
+    it.Font.Family = QStringLiteral("Arial");
+    it.Font.PixelHeight = px;
+    it.Font.Bold = bold;
+    it.Font.Italic = italic;
+    it.HAlign = align;
+    return it;
+}
+
+QImage Blank()
+{
+    QImage img(int(100 * kPxPerMm), int(60 * kPxPerMm), QImage::Format_RGB32);
+    img.setDotsPerMeterX(3780);
+    img.setDotsPerMeterY(3780);
+    img.fill(Qt::white);
+    return img;
+}
+
+QImage Painted(const TPreparedPage& page)
+{
+    QImage img = Blank();
+    QPainter p(&img);
+    TReportPainter::PaintPage(p, page, kPxPerMm);
+    return img;
+}
+
+// Every item on its own: its font, a black pen, clipped to its frame.
+QImage EachClipped(const TPreparedPage& page)
+{
+    QImage img = Blank();
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const TPreparedItem& it : page.Items) {
+        const QRectF frame(it.X * kPxPerMm, it.Y * kPxPerMm, it.W * kPxPerMm, it.H * kPxPerMm);
+        if (it.Kind == pkLine) {
+            QPen pen(Qt::black);
+            pen.setWidthF(it.PenWidth * kPxPerMm * 25.4 / 96.0);
+            p.setPen(pen);
+            p.drawLine(frame.topLeft(), frame.topRight());
+            continue;
+        }
+        QFont font(it.Font.Family);
+        font.setPointSizeF(it.Font.PixelHeight * kPxPerMm * 25.4 / 96.0 * 72.0 / 96.0);
+        font.setBold(it.Font.Bold);
+        font.setItalic(it.Font.Italic);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        int flags = it.HAlign == haRight ? Qt::AlignRight : it.HAlign == haCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+        flags |= Qt::AlignTop | Qt::TextWordWrap;
+        p.save();
+        p.setClipRect(frame);
+        p.drawText(frame, flags, it.Text);
+        p.restore();
+    }
+    return img;
+}
+
+class ReportPainter : public ::testing::Test {
+protected:
+    void SetUp() override { TApplication::EnsureQtApplication(); }
+};
+
+TEST_F(ReportPainter, TextsThatFitTheirFramesLookAsWhenEachWasClipped)
+{
+    TPreparedPage page;
+    page.Width = 100;
+    page.Height = 60;
+    page.Items = {Text(2, 2, 30, 4, QStringLiteral("Solicitud"), 11, true),
+                  Text(35, 2, 21, 4, QStringLiteral("123456"), 11),
+                  Text(2, 8, 60, 4, QString::fromUtf8("NÓMINA - SUBSIDIOS"), 11, true),
+                  Text(2, 14, 40, 4, QStringLiteral("$ 84.050.000,00"), 11, false, false, haRight),
+                  Text(2, 20, 40, 4, QStringLiteral("Marbeq"), 11, false, true, haCenter),
+                  Text(2, 26, 60, 9.23, QString::fromUtf8("EMPRESA DE DEMOSTRACIÓN"), 13, true),
+                  Text(2, 36, 20, 4, QStringLiteral("jefe"), 11),
+                  Text(30, 36, 20, 4, QStringLiteral("staff"), 11, false, true, haRight),
+                  Text(2, 42, 40, 4, QStringLiteral("(Tasa %) |$ 1.234| [g]"), 11, true),
+                  Text(50, 42, 8, 4, QStringLiteral("1234567890"), 11),
+                  Text(2, 48, 40, 4, QString::fromUtf8("Año ÑANDÚ"), 11)};
+    TPreparedItem line;
+    line.Kind = pkLine;
+    line.X = 2;
+    line.Y = 25;
+    line.W = 60;
+    line.PenWidth = 2;
+    page.Items.insert(page.Items.begin() + 3, line);
+    const QImage ours = Painted(page);
+    EXPECT_TRUE(ours == EachClipped(page));
+    EXPECT_FALSE(ours == Blank());
+}
+
+TEST_F(ReportPainter, ATextLongerThanItsFrameStaysInsideIt)
+{
+    TPreparedPage page;
+    page.Width = 100;
+    page.Height = 60;
+    page.Items = {Text(10, 10, 12, 4, QStringLiteral("Intereses Pagados Banco"), 11, true),
+                  Text(10, 20, 30, 4, QStringLiteral("Línea uno\nLínea dos"), 11),
+                  Text(10, 30, 20, 2, QStringLiteral("Alto"), 13)};
+    const QImage ours = Painted(page);
+    EXPECT_TRUE(ours == EachClipped(page));
+    // Nothing right of the first frame, nor below the last one.
+    const int right = int(std::ceil(22 * kPxPerMm)) + 1;
+    for (int y = int(10 * kPxPerMm); y < int(14 * kPxPerMm); ++y)
+        for (int x = right; x < right + 40; ++x) ASSERT_EQ(QColor(Qt::white).rgb(), ours.pixel(x, y)) << x << "," << y;
+    const int below = int(std::ceil(32 * kPxPerMm)) + 1;
+    for (int y = below; y < below + 10; ++y)
+        for (int x = int(10 * kPxPerMm); x < int(30 * kPxPerMm); ++x)
+            ASSERT_EQ(QColor(Qt::white).rgb(), ours.pixel(x, y)) << x << "," << y;
+}
+
+}  // namespace
