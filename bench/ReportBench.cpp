@@ -28,6 +28,7 @@
 #include <QVariant>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -176,18 +177,63 @@ void BM_Report_PrepareAndExportPdf(benchmark::State& state)
     state.counters["bytes"] = double(QFileInfo(b.PdfPath).size());
 }
 
-// The report button: preparation, then the preview window shown with its first page painted.
-void BM_Report_PreviewFirstPage(benchmark::State& state)
+// Notes when a preview window first paints a page.
+class TFirstPaint : public QObject {
+public:
+    std::chrono::steady_clock::time_point At;
+    bool Seen = false;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (!Seen && e->type() == QEvent::Paint)
+            if (auto* w = qobject_cast<QWidget*>(o))
+                if (auto* preview = dynamic_cast<TReportPreview*>(w->window()); preview && !preview->PageImage().isNull()) {
+                    At = std::chrono::steady_clock::now();
+                    Seen = true;
+                }
+        return false;
+    }
+};
+
+void ClosePreview(TfrxReport& report)
+{
+    if (TReportPreview* preview = report.Preview()) preview->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The report button, as the clerk sees it: from the click to the preview window painting its
+// first page (the window made anew each time).
+void BM_Report_PreviewFirstPageOnScreen(benchmark::State& state)
+{
+    TBench& b = TBench::Get();
+    TFirstPaint watch;
+    qApp->installEventFilter(&watch);
+    for (auto _ : state) {
+        ClosePreview(*b.Dm->frxRNmRuvel);
+        watch.Seen = false;
+        const auto start = std::chrono::steady_clock::now();
+        b.Dm->frxRNmRuvel->ShowReport(true);
+        QApplication::processEvents();
+        if (!watch.Seen) state.SkipWithError("no page painted");
+        state.SetIterationTime(std::chrono::duration<double>(watch.At - start).count());
+    }
+    qApp->removeEventFilter(&watch);
+    ClosePreview(*b.Dm->frxRNmRuvel);
+}
+
+// The same click until every page is prepared and the preview shows them.
+void BM_Report_PreviewAllPages(benchmark::State& state)
 {
     TBench& b = TBench::Get();
     for (auto _ : state) {
+        state.PauseTiming();
+        ClosePreview(*b.Dm->frxRNmRuvel);
+        state.ResumeTiming();
         b.Dm->frxRNmRuvel->ShowReport(true);
         QApplication::processEvents();
-        state.PauseTiming();
-        TReportPreview* preview = b.Dm->frxRNmRuvel->Preview();
-        if (!preview || preview->PageImage().isNull() || preview->PageIndex() != 0) state.SkipWithError("no first page");
-        state.ResumeTiming();
     }
+    ClosePreview(*b.Dm->frxRNmRuvel);
 }
 
 // The texts of the prepared pages (the same texts at the same places, fonts and alignments),
@@ -239,7 +285,8 @@ void BM_RawQPdfWriter_PaintSameTexts(benchmark::State& state)
 BENCHMARK(BM_Report_Prepare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Report_ExportPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Report_PrepareAndExportPdf)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Report_PreviewFirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Report_PreviewFirstPageOnScreen)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Report_PreviewAllPages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawQPdfWriter_PaintSameTexts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -297,6 +297,7 @@ TPreparedReport TReportEngine::Prepare()
     FOut.Clear();
     FPageNo = 0;
     FDetailCount = 0;
+    FFirstPageTold = false;
     FNow = Clock ? Clock() : TDateTime::Now();
 
     int records = 0;
@@ -333,11 +334,17 @@ TPreparedReport TReportEngine::Prepare()
         TDataSet* ds = DataSetOf(b.DataSetName, b.DataSet);
         if (!ds->Active()) continue;
         const int rows = ds->DisplayRowCount();
-        for (int r = 0; r < rows; ++r)
+        for (int r = 0; r < rows; ++r) {
             ds->ReadDisplayRow(r, [&] {
                 ++FDetailCount;
                 print(b);
             });
+            // Outside the record's reading: the hook may paint and show windows.
+            if (!FFirstPageTold && FOut.Pages.size() > 1) {
+                FFirstPageTold = true;
+                if (OnFirstPage) OnFirstPage(FOut.Pages.front());
+            }
+        }
     }
     for (const TReportBand& b : FLayout.Bands)
         if (b.Kind == bkSummary) print(b);

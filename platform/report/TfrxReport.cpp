@@ -5,6 +5,7 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/ui/TApplication.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QPageLayout>
 #include <QPageSize>
@@ -31,27 +32,25 @@ void TfrxReport::AddDataSet(TfrxDBDataset* link)
 
 bool TfrxReport::PrepareReport()
 {
+    return Prepare(nullptr);
+}
+
+bool TfrxReport::Prepare(const std::function<void(const TPreparedPage& page)>& firstPage)
+{
     FPages.Clear();
     FPrepared = false;
     TReportEngine engine(Layout);
     for (TfrxDBDataset* link : FDataSets) engine.AddDataSet(link->UserName, link->DataSet);
     engine.OnGetValue = OnGetValue;
     engine.Clock = Clock;
+    engine.OnFirstPage = firstPage;
     FPages = engine.Prepare();
     FPrepared = true;
     return FPages.PageCount() > 0;
 }
 
-void TfrxReport::ShowReport(bool prepare)
+void TfrxReport::ShowPreview(const TPreparedReport& pages)
 {
-    if (prepare || !FPrepared) {
-        try {
-            PrepareReport();
-        } catch (...) {
-            if (FPreview) FPreview->SetPages(FPages);  // an open preview keeps no pages of an earlier preparation
-            throw;
-        }
-    }
     TApplication::EnsureQtApplication();
     if (!FPreview) {
         FPreview = new TReportPreview;
@@ -68,8 +67,34 @@ void TfrxReport::ShowReport(bool prepare)
             if (!path.isEmpty()) PdfExport->Export(FPages, path);
         };
     if (!Layout.Title.isEmpty()) FPreview->setWindowTitle(QStringLiteral("Vista previa - ") + Layout.Title);
-    FPreview->SetPages(FPages);
+    FPreview->SetPages(pages);
     FPreview->show();
+}
+
+void TfrxReport::ShowReport(bool prepare)
+{
+    if (prepare || !FPrepared) {
+        const bool hadPreview = !FPreview.isNull();
+        // The clerk sees the first page while the others are prepared: painted now, as the
+        // progress window paints itself, with no input taken meanwhile.
+        auto firstPage = [this](const TPreparedPage& page) {
+            TPreparedReport first;
+            first.Pages.push_back(page);
+            ShowPreview(first);
+            FPreview->repaint();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
+        try {
+            Prepare(firstPage);
+        } catch (...) {
+            if (FPreview) {
+                FPreview->SetPages(FPages);  // an open preview keeps no pages of an earlier preparation
+                if (!hadPreview) FPreview->close();
+            }
+            throw;
+        }
+    }
+    ShowPreview(FPages);
 }
 
 bool TfrxReport::Print()

@@ -51,7 +51,9 @@ public:
     // dataset, OnGetValue or a print hook raises propagates, with no pages left.
     bool PrepareReport();
     // Prepares (with `prepare`, or when nothing is prepared) and shows the preview, not modal,
-    // at 100 %. The same window is reused by later calls; a failed preparation leaves it empty.
+    // at 100 %. The same window is reused by later calls; a failed preparation leaves it empty
+    // (and closes it when this call opened it). A preparation of several pages shows the first
+    // one as soon as it is ready, then all of them.
     void ShowReport(bool prepare = true);
     // Prints the prepared pages after OnPrintDialog (or the print dialog); false when cancelled.
     bool Print();
@@ -62,6 +64,9 @@ public:
     TReportPreview* Preview() const;  // the window last shown, if still open
 
 private:
+    bool Prepare(const std::function<void(const TPreparedPage& page)>& firstPage);
+    void ShowPreview(const TPreparedReport& pages);
+
     std::vector<TfrxDBDataset*> FDataSets;
     TPreparedReport FPages;
     bool FPrepared = false;

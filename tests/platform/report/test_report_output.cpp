@@ -158,6 +158,34 @@ TEST_F(ReportTest, PreviewOpensOnTheFirstPageAndNavigatesZoomsFindsPrintsAndExpo
     EXPECT_EQ(1.0, preview->Zoom());
 }
 
+TEST_F(ReportTest, TheFirstPageIsOnScreenWhileTheOthersArePrepared)
+{
+    QString seen;
+    report.Layout.Bands[2].Elements[1].OnPrint = [&](const TReportElement&, UnicodeString& value) {
+        TReportPreview* preview = report.Preview();
+        if (value == "13") seen += preview ? QStringLiteral("preview at record 3; ") : QStringLiteral("none at record 3; ");
+        if (value == "0" && preview)
+            seen += QStringLiteral("%1 %2 %3")
+                        .arg(preview->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"), preview->PageText())
+                        .arg(preview->PageImage().width());
+    };
+    report.ShowReport(true);
+    EXPECT_EQ(QStringLiteral("none at record 3; shown P\u00e1gina 1 de 1 816"), seen);
+    EXPECT_EQ(QStringLiteral("Página 1 de 3"), report.Preview()->PageText());
+    EXPECT_EQ(0, report.Preview()->PageIndex());
+    EXPECT_TRUE(report.Preview()->isVisible());
+}
+
+TEST_F(ReportTest, AFailureAfterTheFirstPageClosesThePreviewThatItOpened)
+{
+    report.Layout.Bands[2].Elements[1].OnPrint = [](const TReportElement&, UnicodeString& value) {
+        if (value == "0") throw EDatabaseError(QStringLiteral("Servidor no disponible"));
+    };
+    EXPECT_THROW(report.ShowReport(true), EDatabaseError);
+    EXPECT_EQ(0, report.PreparedPages().PageCount());
+    EXPECT_TRUE(report.Preview() == nullptr || !report.Preview()->isVisible());
+}
+
 TEST_F(ReportTest, AFailureDuringPreparationPropagatesAndLeavesNoPages)
 {
     report.ShowReport(true);
