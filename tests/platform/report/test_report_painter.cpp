@@ -103,7 +103,10 @@ TEST_F(ReportPainter, TextsThatFitTheirFramesLookAsWhenEachWasClipped)
                   Text(30, 36, 20, 4, QStringLiteral("staff"), 11, false, true, haRight),
                   Text(2, 42, 40, 4, QStringLiteral("(Tasa %) |$ 1.234| [g]"), 11, true),
                   Text(50, 42, 8, 4, QStringLiteral("1234567890"), 11),
-                  Text(2, 48, 40, 4, QString::fromUtf8("Año ÑANDÚ"), 11)};
+                  Text(2, 48, 40, 4, QString::fromUtf8("Año ÑANDÚ"), 11),
+                  Text(50, 48, 45, 4, QString::fromUtf8("Año definición ñandú güiro ÿ ß"), 11),
+                  Text(50, 54, 45, 4, QString::fromUtf8("Página: ¿qué? ¡sí! 1º"), 11, true),
+                  Text(2, 54, 40, 4, QString::fromUtf8("àéíóú ñ"), 13, false, true)};
     TPreparedItem line;
     line.Kind = pkLine;
     line.X = 2;
