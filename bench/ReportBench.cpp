@@ -24,6 +24,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <benchmark/benchmark.h>
@@ -280,6 +281,54 @@ void BM_RawQPdfWriter_PaintSameTexts(benchmark::State& state)
     state.counters["pages"] = double(pages.PageCount());
 }
 
+// What the calculated fields of every record ask of the database, through raw Qt SQL: the three
+// lookups of each of the 10,000 records, prepared once, read to their end. With the raw painting
+// this is the floor that the platform sets for preparing and exporting the report.
+void BM_RawQt_RecordLookups(benchmark::State& state)
+{
+    TBench& b = TBench::Get();
+    QSqlQuery emple(b.Raw), souvr(b.Raw), filing(b.Raw);
+    for (QSqlQuery* q : {&emple, &souvr, &filing}) q->setForwardOnly(true);
+    emple.prepare(QStringLiteral(
+        "SELECT A.COD_EMPR, A.COD_EMPL, A.NRO_CONT, B.APE_EMPL, B.NOM_EMPL, B.COD_INTE FROM NM_CONTR A INNER JOIN "
+        "BI_EMPLE B ON A.COD_EMPL = B.COD_EMPL WHERE A.COD_EMPL = ? AND A.NRO_CONT = ? AND A.COD_EMPR = ?"));
+    souvr.prepare(QStringLiteral("SELECT MON_CRED, COD_EMPR FROM NM_SOUVR WHERE COD_EMPL = ? AND COD_EMPR = ? AND RMT_SOUV = ?"));
+    filing.prepare(QStringLiteral(
+        " SELECT LOG_IDFL, LOG_USCO FROM GN_LOGFI  WHERE COD_EMPR = ?  AND COD_EMPL = ?  AND RMT_REGI = ?  AND COD_PROG = ? "));
+    QSqlQuery keys(b.Raw);
+    keys.setForwardOnly(true);
+    keys.exec(QStringLiteral("SELECT COD_EMPR, COD_EMPL, NRO_CONT, RMT_SOUV, CAS_CONT FROM NM_RUVEL"));
+    std::vector<QVariantList> records;
+    while (keys.next()) records.push_back({keys.value(0), keys.value(1), keys.value(2), keys.value(3), keys.value(4)});
+    auto readAll = [](QSqlQuery& q, std::vector<QVariant>& out) {
+        if (!q.exec()) std::abort();
+        const int n = q.record().count();
+        while (q.next())
+            for (int i = 0; i < n; ++i) out.push_back(q.value(i));
+        q.finish();
+    };
+    for (auto _ : state) {
+        std::vector<QVariant> got;
+        for (const QVariantList& r : records) {
+            emple.bindValue(0, r[1].toDouble());
+            emple.bindValue(1, r[2].toString());
+            emple.bindValue(2, 1);
+            readAll(emple, got);
+            souvr.bindValue(0, r[1].toDouble());
+            souvr.bindValue(1, r[0].toString());
+            souvr.bindValue(2, r[3].toString());
+            readAll(souvr, got);
+            filing.bindValue(0, 1);
+            filing.bindValue(1, r[1].toInt());
+            filing.bindValue(2, r[4].toInt());
+            filing.bindValue(3, QStringLiteral("VNmRuvel"));
+            readAll(filing, got);
+        }
+        benchmark::DoNotOptimize(got);
+    }
+    state.counters["records"] = double(records.size());
+}
+
 }  // namespace
 
 BENCHMARK(BM_Report_Prepare)->Unit(benchmark::kMillisecond);
@@ -288,6 +337,7 @@ BENCHMARK(BM_Report_PrepareAndExportPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Report_PreviewFirstPageOnScreen)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Report_PreviewAllPages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawQPdfWriter_PaintSameTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawQt_RecordLookups)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
