@@ -1,6 +1,7 @@
 // The lookup dialog on 100,000 subsidy requests: preparing and showing it (the statement run
 // through the application server, the rows in the grid) beside the same statement through raw
-// Qt SQL, and one incremental-search keystroke beside a plain scan of the same values.
+// Qt SQL, and one incremental-search keystroke beside a plain scan of the same values (goal:
+// within 2 times the scan, on a text column and on a number column).
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 
 #include "dialogs/DLLUFORM.h"
