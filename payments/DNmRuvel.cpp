@@ -9,6 +9,7 @@
 #include <QComboBox>
 
 #include <cstdint>
+#include <limits>
 
 TDtmNmRuvel* DtmNmRuvel = nullptr;
 
@@ -89,6 +90,7 @@ public:
 protected:
     void StoreRecord(TRecordChange change, const TRow* oldRow, const TRow* newRow) override
     {
+        if (change != TRecordChange::Delete) FModule->AntesDeGuardar();
         for (int intento = 1;; ++intento) {
             try {
                 SClientDataSet::StoreRecord(change, oldRow, newRow);
@@ -267,6 +269,8 @@ void TDtmNmRuvel::CrearComponentes()
     QryNmRuvel->BeforeEdit = [this](TDataSet* d) { QryNmRuvelBeforeEdit(d); };
     QryNmRuvel->AfterEdit = [this](TDataSet* d) { QryNmRuvelAfterEdit(d); };
     QryNmRuvel->BeforePost = [this](TDataSet* d) { QryNmRuvelBeforePost(d); };
+    QryNmRuvel->BeforeDelete = [this](TDataSet* d) { QryNmRuvelBeforeDelete(d); };
+    QryNmRuvel->OnStoreRecord = [this](TDataSet* d) { QryNmRuvelStoreRecord(d); };
     QryNmRuvel->OnCalcFields = [this](TDataSet* d) { QryNmRuvelCalcFields(d); };
     QryNmRuvelSAL_ANTE->OnChange = [this](TField* f) { QryNmRuvelSAL_ANTEChange(f); };
     QryNmRuvelSAL_NUEV->OnChange = [this](TField* f) { QryNmRuvelSAL_NUEVChange(f); };
@@ -343,7 +347,39 @@ int32_t TDtmNmRuvel::SiguienteNumero()
     QryRmtRuvel->Close();
     QryRmtRuvel->ParamByName(QStringLiteral("P_COD_EMPR")).SetAsInteger(CodigoEmpresa());
     QryRmtRuvel->Open();
-    return QryRmtRuvelMAXIMO->IsNull() ? 0 : QryRmtRuvelMAXIMO->AsInteger() + 1;
+    if (QryRmtRuvelMAXIMO->IsNull()) return 0;
+    const int32_t maximo = QryRmtRuvelMAXIMO->AsInteger();
+    // The next number would not fit the column: nothing is numbered, nothing stored.
+    if (maximo == std::numeric_limits<int32_t>::max())
+        throw Exception(QStringLiteral("La empresa ya tiene el número de registro de pago máximo (%1); "
+                                       "no se puede registrar otro pago.")
+                            .arg(maximo));
+    return maximo + 1;
+}
+
+bool TDtmNmRuvel::EsDecisionDeCaso() const
+{
+    const QString estado = QryNmRuvelEST_SOLI->AsString();
+    return !estado.isEmpty() && QStringLiteral("AIN").contains(estado.at(0)) && !QryNmRuvelCAS_CONT->IsNull();
+}
+
+void TDtmNmRuvel::AntesDeGuardar()
+{
+    FDecisionComprobada = false;
+    // An approval must reach the payroll under the company's concept; without one nothing goes.
+    if (QryNmRuvelEST_SOLI->AsString() == QLatin1String("A") && QryNmPauvrCOD_CONC->IsNull())
+        throw Exception(QStringLiteral("No existe Concepto de Nómina en Parámetros UVR, no se puede aprobar la solicitud."));
+    if (!EsDecisionDeCaso()) return;
+    if (ComprobarHook) ComprobarHook();
+    else ComprobarDecision();
+    FDecisionComprobada = true;
+}
+
+void TDtmNmRuvel::QryNmRuvelBeforeDelete(TDataSet* /*DataSet*/)
+{
+    // Its novelty is in the payroll: the record that pays it stays.
+    if (QryNmRuvelEST_SOLI->AsString() == QLatin1String("A"))
+        throw Exception(QStringLiteral("La solicitud se encuentra aprobada, no se puede eliminar..."));
 }
 
 void TDtmNmRuvel::QryNmRuvelBeforePost(TDataSet* /*DataSet*/)

@@ -9,10 +9,18 @@
 // window and opens nothing itself.
 //
 // Numbering: a new record gets the company's highest RMT_RUVE plus 1 (0 for the first) when it
-// is posted. The unique index on (COD_EMPR, RMT_RUVE) keeps the numbers distinct when several
-// users post at once; when storing the new row meets that index, the record is numbered again
-// and stored again, at most kIntentosNumeracion times in all. Any other refusal (the primary key
-// among them) reaches the user at once.
+// is posted; past the largest 32-bit number the post stops. The unique index on (COD_EMPR,
+// RMT_RUVE) keeps the numbers distinct when several users post at once; when storing the new row
+// meets that index, the record is numbered again and stored again, at most kIntentosNumeracion
+// times in all. Any other refusal (the primary key among them) reaches the user at once.
+//
+// Posting a record, in this order: the checks of QryNmRuvelBeforePost and the required fields;
+// then, before anything is stored, the refusals of an approval (no payroll concept) and of a
+// decision on a case (ComprobarDecision: responsible, viewed document, confirmation, Windows
+// password); then one unit of work of the server with the row and, for an approval, its
+// novelty (QryNmRuvelStoreRecord); after the commit, QryNmRuvelAfterPost runs the rest of the
+// decision (Procesar) and the combo rule. A refusal, a quiet end or a failed unit leaves the
+// record in insert or edit with what the clerk entered, and nothing stored.
 
 #include "platform/components/SClientDataSet.h"
 #include "platform/data/TClientDataSet.h"
@@ -49,15 +57,29 @@ public:
     UnicodeString gStAsunto;       // subject of the notification being sent
     UnicodeString gStMensaje;      // body of the notification being sent
 
+    // Whose document gStRutaArchivo is: the document button fetched the file at Ruta for this
+    // company, employee and case. A decision takes the document only for that same record.
+    struct TDocumentoVisto {
+        UnicodeString Ruta;
+        int32_t Empresa = 0;
+        double Empleado = 0;
+        int32_t Caso = 0;
+    };
+    TDocumentoVisto DocumentoVisto;
+
     // Appends one record to DataSet holding Values, one per field in field order, and posts it.
     // A list whose length is not the number of fields is refused before anything is appended.
     void LLenarCds(TDataSet* DataSet, const std::vector<Variant>& Values);
 
-    // The decision processing and its helpers (DNmRuvelProcesar.cpp).
+    // The decision processing and its helpers (DNmRuvelProcesar.cpp). Procesar does what a
+    // decision does once its record is stored: upload, notification, mail log, removal of the
+    // document's copies and the history row; its refusals ran before the record was stored.
     void Procesar();
     void ArmarCorreo(UnicodeString pStTipMail);
     void MostrarMailLog();
-    // Test seam: when set, the after-post reaction calls it in place of Procesar.
+    // Test seams: when set, a post calls them in place of the decision's refusals
+    // (ComprobarDecision) and of Procesar.
+    std::function<void()> ComprobarHook;
     std::function<void()> ProcesarHook;
 
     // Handlers of the layout.
@@ -69,6 +91,9 @@ public:
     void QryNmRuvelCalcFields(TDataSet* DataSet);
     void QryNmRuvelSAL_ANTEChange(TField* Sender);
     void QryNmRuvelSAL_NUEVChange(TField* Sender);
+    void QryNmRuvelBeforeDelete(TDataSet* DataSet);
+    // Inside the unit of work of a post: the novelty of an approved record (DNmRuvelNovedad.cpp).
+    void QryNmRuvelStoreRecord(TDataSet* DataSet);
     // Attached by DataModuleCreate.
     void QryNmRuvelAfterScroll(TDataSet* DataSet);
     void QryNmRuvelAfterPost(TDataSet* DataSet);
@@ -192,6 +217,15 @@ private:
     SClientDataSet* NuevoClientDataSet(SClientDataSet* dataSet, const QString& provider);
     // The number of a new record: the company's highest RMT_RUVE plus 1, 0 for its first.
     int32_t SiguienteNumero();
+    // What refuses the posted record before anything of it is stored (approval without payroll
+    // concept, the decision's refusals); a quiet end raises EAbort.
+    void AntesDeGuardar();
+    // The decision's refusals (DNmRuvelProcesar.cpp), on the record as it is being posted.
+    void ComprobarDecision();
+    // Whether the record being posted, or just posted, is a decision on a workflow case.
+    bool EsDecisionDeCaso() const;
+    // Set when the refusals of the post under way let the decision through; Procesar runs only then.
+    bool FDecisionComprobada = false;
 
     std::vector<std::unique_ptr<TDataSet>> FDataSets;  // in creation order
     std::unique_ptr<TDataSource> FDtsEstado;

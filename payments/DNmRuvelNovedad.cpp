@@ -1,5 +1,6 @@
-// The after-post reaction of the payment records: the payroll novelty of an approved record, the
-// decision processing of a decided record with a case, and the state combo.
+// The payroll novelty of an approved record, written in the unit of work that stores the record,
+// and the after-post reaction: the rest of the decision of a record with a case, and the state
+// combo.
 
 #include "payments/DNmRuvel.h"
 
@@ -69,7 +70,7 @@ TFrmNmRuvel& Ventana()
 
 }  // namespace
 
-void TDtmNmRuvel::QryNmRuvelAfterPost(TDataSet* /*DataSet*/)
+void TDtmNmRuvel::QryNmRuvelStoreRecord(TDataSet* /*DataSet*/)
 {
     if (QryNmRuvelEST_SOLI->AsString() == QLatin1String("A")) {
         const int32_t empresa = int32_t(Application->Tag);
@@ -92,7 +93,10 @@ void TDtmNmRuvel::QryNmRuvelAfterPost(TDataSet* /*DataSet*/)
         QryTemporal->ParamByName(QStringLiteral("P_FEC_INIC")).SetAsDateTime(inicio);
         QryTemporal->ParamByName(QStringLiteral("P_FEC_FINA")).SetAsDateTime(fin);
         QryTemporal->Open();
-        const bool insertar = QryTemporal->IsEmpty();
+        // Each approved record has its own novelty, the one that carries its number: another
+        // record's novelty of the month is not this one's.
+        const bool insertar = QryTemporal->IsEmpty() ||
+                              !QryTemporal->Locate(QStringLiteral("SEC_CONC"), Variant(QryNmRuvelRMT_RUVE->AsInteger()));
 
         QryNmContr->Close();
         QryNmContr->ParamByName(QStringLiteral("P_COD_EMPR")).SetAsInteger(empresa);
@@ -159,13 +163,23 @@ void TDtmNmRuvel::QryNmRuvelAfterPost(TDataSet* /*DataSet*/)
             throw Exception((insertar ? QStringLiteral("Error al insertar la novedad. ")
                                       : QStringLiteral("Error al actualizar la novedad. ")) +
                             QChar(13) + error);
+        // The novelty found a moment ago must be the one rewritten, or the subsidy would be lost.
+        if (!insertar && !(salida.IsNumeric() && salida.AsInteger() >= 1))
+            throw Exception(QStringLiteral("Error al actualizar la novedad. ") + QChar(13) +
+                            QStringLiteral("La actualización no cambió ninguna novedad del registro %1.")
+                                .arg(QryNmRuvelRMT_RUVE->AsInteger()));
     }
+}
 
-    const QString decidido = QryNmRuvelEST_SOLI->AsString();
-    if (!decidido.isEmpty() && QStringLiteral("AIN").contains(decidido.at(0)) && !QryNmRuvelCAS_CONT->IsNull()) {
+void TDtmNmRuvel::QryNmRuvelAfterPost(TDataSet* /*DataSet*/)
+{
+    // The record and its novelty are stored; the decision's refusals passed for this post.
+    if (FDecisionComprobada && EsDecisionDeCaso()) {
+        FDecisionComprobada = false;
         if (ProcesarHook) ProcesarHook();
         else Procesar();
     }
+    FDecisionComprobada = false;
 
     if (FrmNmRuvel && FrmNmRuvel->DBCbxEstado)
         FrmNmRuvel->DBCbxEstado->setEnabled(QryNmRuvelEST_SOLI->AsString() == QLatin1String("P"));

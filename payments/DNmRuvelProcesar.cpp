@@ -1,6 +1,7 @@
-// The decision processing of a payment record that belongs to a workflow case: the checks, the
-// confirmation, the Windows password, the upload of the viewed document, the notification with
-// its mail log, the removal of both copies of the document and the case's history row.
+// The decision on a payment record that belongs to a workflow case. Before the record is stored:
+// the responsible, the viewed document, the confirmation and the Windows password. Once it is
+// stored: the upload of the viewed document, the notification with its mail log, the removal of
+// both copies of the document and the case's history row.
 
 #include "payments/DNmRuvel.h"
 
@@ -55,20 +56,28 @@ TFrmUsuario& DialogoUsuario()
 
 }  // namespace
 
-void TDtmNmRuvel::Procesar()
+void TDtmNmRuvel::ComprobarDecision()
 {
-    // Only the case's responsible decides; a missing number on either side refuses too.
+    // Only the responsible of the record's own case decides, as the record is posted (not the
+    // task read when it became current); a missing number on either side refuses too.
+    QryWfNhtar->Close();
+    QryWfNhtar->ParamByName(QStringLiteral("P_CAS_CONT")).SetAsInteger(QryNmRuvelCAS_CONT->AsInteger());
+    QryWfNhtar->Open();
     if (QryGnUsuarCOD_EMPL->IsNull() || QryWfNhtarCOD_RESP->IsNull() ||
         QryGnUsuarCOD_EMPL->AsFloat() != QryWfNhtarCOD_RESP->AsFloat())
         throw Exception(QStringLiteral("Usted no esta autorizado para aprobar esta solicitud."));
 
-    // The document that goes with the decision must have been viewed (and still be there).
-    if (gStRutaArchivo.isEmpty() || !FileExists(gStRutaArchivo))
+    // The document that goes with the decision must have been viewed for this very record (and
+    // still be there): another record's document is not this case's support.
+    const int32_t empresa = int32_t(Application->Tag);
+    if (gStRutaArchivo.isEmpty() || !FileExists(gStRutaArchivo) || DocumentoVisto.Ruta != gStRutaArchivo ||
+        DocumentoVisto.Empresa != empresa || DocumentoVisto.Empleado != QryNmRuvelCOD_EMPL->AsFloat() ||
+        DocumentoVisto.Caso != QryNmRuvelCAS_CONT->AsInteger())
         throw Exception(QStringLiteral("No ha Visualizado el archivo Por Favor Verifique..."));
 
     // Anything but Yes ends the decision quietly.
     if (MessageDlg(QStringLiteral("Está seguro de realizar este proceso?"), mtConfirmation, {mbYes, mbNo}) != mrYes)
-        return;
+        Abort();
 
     // The Windows password is asked once per loaded module, until a dialog accepts one.
     if (gStPass.isEmpty()) {
@@ -79,8 +88,11 @@ void TDtmNmRuvel::Procesar()
         if (dialogo.ShowModal() == mrOk) gStPass = dialogo.EdtPass->text();
     }
     // A cancelled dialog (or an empty password) ends quietly; the next decision asks again.
-    if (gStPass.isEmpty()) return;
+    if (gStPass.isEmpty()) Abort();
+}
 
+void TDtmNmRuvel::Procesar()
+{
     // A new client replaces the window's previous one; the password goes into its request only.
     TFrmNmRuvel& ventana = Ventana();
     const int32_t empresa = int32_t(Application->Tag);

@@ -638,7 +638,11 @@ void TFrmNmRuvel::SpdBttnDocumentosClick(TObject* /*Sender*/)
     if (nombre.isEmpty() || nombre == QLatin1String(".") || nombre == QLatin1String(".."))
         throw Exception(QStringLiteral("El servicio de documentos dio un nombre de archivo no válido: \"%1\".").arg(_fileUploadName));
     dm->gStRutaArchivo = TWindowsPaths::Map(QStringLiteral("C:\\Integracion\\") + nombre);
+    // Once written, the file is this record's document, and no other record's: a decision on
+    // another record will not take it.
+    dm->DocumentoVisto = {};
     _MTOMClientObject->ByteArrayToFile(ByteDyArray, dm->gStRutaArchivo);
+    dm->DocumentoVisto = {dm->gStRutaArchivo, request.Company, dm->QryNmRuvelCOD_EMPL->AsFloat(), request.Case};
     TShellLauncher::OpenDocument(dm->gStRutaArchivo);
 }
 

@@ -62,13 +62,30 @@ public:
     // provider's own statement. Raises EDatabaseError with the database's text on failure.
     virtual TDataPacket GetRecords(const QString& providerName, const QString& commandText, const TParams& params) = 0;
 
-    // Stores one posted insertion, edit or deletion of the provider's main table, in one
-    // transaction. Raises EDatabaseError with the database's text when the database refuses it.
+    // Stores one posted insertion, edit or deletion of the provider's main table: in the open unit
+    // of work, or else in a transaction of its own. Raises EDatabaseError with the database's text
+    // when the database refuses it.
     virtual void ApplyUpdate(const QString& providerName, const TUpdateRequest& update) = 0;
+
+    // The unit of work on the server's connection: what ApplyUpdate and EjecutarSQL write between
+    // StartTransaction and Commit is stored together, and none of it after Rollback (or when the
+    // server or its process ends first). One unit at a time, never nested: StartTransaction while
+    // one is open raises EDatabaseError "A transaction is already active" and leaves that one as
+    // it was. Commit without an open unit raises "No transaction is active"; a commit that the
+    // database refuses is rolled back and raises the database's text. Rollback without an open
+    // unit does nothing; one that the database refuses raises its text. Commit and Rollback end
+    // the unit whatever happens. A unit in which a statement failed is to be rolled back (some
+    // databases refuse anything else in it). Outside a unit every call stores on its own.
+    virtual void StartTransaction() = 0;
+    virtual void Commit() = 0;
+    virtual void Rollback() = 0;
+    virtual bool InTransaction() const = 0;
 
     // Element 0 of `statementAndValues` is the statement, the further elements the values of its
     // markers in order of appearance. Answers 1 when the statement failed (`errorText` then holds
-    // the database's text); any other answer is success. `output` is left as it is.
+    // the database's text); any other answer is success. On success `output` receives the number
+    // of rows that a statement other than a query changed (32-bit integer); otherwise it is left
+    // as it is.
     virtual int EjecutarSQL(Variant& statementAndValues, Variant& output, WideString& errorText) = 0;
 
     // `programs`: an array of one element, the quoted program codes joined by commas.

@@ -400,6 +400,7 @@ public:
     std::vector<TSqlProvider> ProviderList;
     QHash<QString, std::shared_ptr<TStatement>> Statements;
     quint64 UseCounter = 0;
+    bool InUnit = false;  // a unit of work is open on Db
 
     static constexpr int kMaxStatements = 128;
 
@@ -558,12 +559,40 @@ TSqlAppServer::TSqlAppServer(const TLogonContext& logon, std::vector<TSqlProvide
 TSqlAppServer::~TSqlAppServer()
 {
     d->Statements.clear();
+    if (d->InUnit) d->Db.rollback();  // an unfinished unit of work stores nothing
     d->Db.close();
     d->Db = QSqlDatabase();
     QSqlDatabase::removeDatabase(d->ConnName);
 }
 
 QString TSqlAppServer::ConnectionName() const { return d->ConnName; }
+
+void TSqlAppServer::StartTransaction()
+{
+    if (d->InUnit) throw EDatabaseError(QStringLiteral("A transaction is already active"));
+    if (!d->Db.transaction()) throw EDatabaseError(DatabaseText(d->Db.lastError()));
+    d->InUnit = true;
+}
+
+void TSqlAppServer::Commit()
+{
+    if (!d->InUnit) throw EDatabaseError(QStringLiteral("No transaction is active"));
+    d->InUnit = false;
+    if (!d->Db.commit()) {
+        const QString text = DatabaseText(d->Db.lastError());
+        d->Db.rollback();
+        throw EDatabaseError(text);
+    }
+}
+
+void TSqlAppServer::Rollback()
+{
+    if (!d->InUnit) return;
+    d->InUnit = false;
+    if (!d->Db.rollback()) throw EDatabaseError(DatabaseText(d->Db.lastError()));
+}
+
+bool TSqlAppServer::InTransaction() const { return d->InUnit; }
 
 TDataPacket TSqlAppServer::GetRecords(const QString& providerName, const QString& commandText, const TParams& params)
 {
@@ -721,23 +750,24 @@ void TSqlAppServer::ApplyUpdate(const QString& providerName, const TUpdateReques
                                          {QStringLiteral("update"), kind}},
                              sql, traced);
 
-    if (!d->Db.transaction()) throw EDatabaseError(DatabaseText(d->Db.lastError()));
+    // Inside the caller's unit of work the row waits for its commit; alone it gets its own.
+    const bool own = !d->InUnit;
+    if (own && !d->Db.transaction()) throw EDatabaseError(DatabaseText(d->Db.lastError()));
     try {
         d->Run(*s, values);
         const int affected = s->Query.numRowsAffected();
         s->Query.finish();
         if (update.Kind != TUpdateKind::Insert && affected < 1)
             throw EDatabaseError(QStringLiteral("Record not found or changed by another user"));
-        if (!d->Db.commit()) throw EDatabaseError(DatabaseText(d->Db.lastError()));
+        if (own && !d->Db.commit()) throw EDatabaseError(DatabaseText(d->Db.lastError()));
     } catch (...) {
-        d->Db.rollback();
+        if (own) d->Db.rollback();
         throw;
     }
 }
 
 int TSqlAppServer::EjecutarSQL(Variant& statementAndValues, Variant& output, WideString& errorText)
 {
-    Q_UNUSED(output);
     try {
         if (!statementAndValues.IsArray() || statementAndValues.ArrayCount() < 1)
             throw EDatabaseError(QStringLiteral("EjecutarSQL expects an array of the statement and its values"));
@@ -770,6 +800,7 @@ int TSqlAppServer::EjecutarSQL(Variant& statementAndValues, Variant& output, Wid
                                      .arg(s->Names.size())
                                      .arg(given));
         d->Run(*s, values);
+        if (!s->Query.isSelect()) output = Variant(int32_t(s->Query.numRowsAffected()));
         s->Query.finish();
         return 0;
     } catch (const Exception& e) {

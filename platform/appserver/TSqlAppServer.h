@@ -32,6 +32,10 @@ public:
 
     TDataPacket GetRecords(const QString& providerName, const QString& commandText, const TParams& params) override;
     void ApplyUpdate(const QString& providerName, const TUpdateRequest& update) override;
+    void StartTransaction() override;
+    void Commit() override;
+    void Rollback() override;
+    bool InTransaction() const override;
     int EjecutarSQL(Variant& statementAndValues, Variant& output, WideString& errorText) override;
     int BuscarPathProgramaArreglo(Variant& programs, const UnicodeString& credentials, UnicodeString& userType,
                                   UnicodeString& userCode, Variant& answer) override;

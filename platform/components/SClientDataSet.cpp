@@ -87,5 +87,21 @@ void SClientDataSet::StoreRecord(TRecordChange change, const TRow* oldRow, const
         }
         request.Fields.push_back(std::move(value));
     }
-    Server().ApplyUpdate(FProviderName, request);
+    TAppServer& server = Server();
+    const bool own = !server.InTransaction();
+    if (own) server.StartTransaction();
+    try {
+        server.ApplyUpdate(FProviderName, request);
+        if (change != TRecordChange::Delete && OnStoreRecord) OnStoreRecord(this);
+        if (own) server.Commit();
+    } catch (...) {
+        if (own) {
+            try {
+                server.Rollback();
+            } catch (const Exception&) {
+                // The error that failed the unit is the one to report.
+            }
+        }
+        throw;
+    }
 }

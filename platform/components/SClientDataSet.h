@@ -11,6 +11,11 @@
 // are not written; calculated and lookup fields never leave the client. A table made by
 // CreateDataSet stays in the client.
 //
+// Each stored change is one unit of work of the server (or joins the one the caller opened):
+// the posted row, then OnStoreRecord, which writes what belongs with the row while the record is
+// still in insert or edit; both are committed together after it returns. An error of either
+// rolls both back, and the post fails as a refusal does.
+//
 // SAuditFields and Company are kept as the layout sets them and change nothing: in our design
 // the module stamps the audit columns (ACT_USUA, ACT_HORA, ACT_ESTA) itself in its new-record and
 // after-edit handlers, and passes the company through parameters and filters. The dataset adds
@@ -41,6 +46,9 @@ public:
     void SetSAuditFields(bool audit) { FSAuditFields = audit; }
     int Company() const { return FCompany; }
     void SetCompany(int company) { FCompany = company; }
+
+    // Inside the unit of work of a posted insertion or edit, after the row reached the server.
+    TDataSetNotifyEvent OnStoreRecord;
 
 protected:
     void InternalOpen() override;

@@ -1,6 +1,7 @@
-// The reaction after a payment record is posted: the payroll novelty of an approved record (the
-// statements the server receives and the rows of NM_NOVED afterwards), the server's answers, the
-// decision processing of a decided record with a case, and the state combo.
+// Posting a payment record: the payroll novelty of an approved record, stored with the record or
+// not at all (the statements the server receives, the rows of NM_NOVED and NM_RUVEL afterwards),
+// the server's answers, the refusals that come before anything is stored, the decision
+// processing of a decided record with a case, and the state combo.
 
 #include "PaymentsFixture.h"
 
@@ -133,6 +134,10 @@ public:
     {
         FReal->ApplyUpdate(providerName, update);
     }
+    void StartTransaction() override { FReal->StartTransaction(); }
+    void Commit() override { FReal->Commit(); }
+    void Rollback() override { FReal->Rollback(); }
+    bool InTransaction() const override { return FReal->InTransaction(); }
     int EjecutarSQL(Variant& statementAndValues, Variant& output, WideString& errorText) override
     {
         ++Calls;
@@ -174,6 +179,8 @@ protected:
         server = std::make_shared<TAnsweringServer>(TAppServerRegistry::CreateServer(
             QString::fromUtf16(kVNmRuvelServerGUID), QString::fromUtf16(kVNmRuvelServerName), logon));
         FrmNmRuvel->DCOMCnction->SetAppServer(server);
+        // The decision's own refusals are the decision tests' affair; here they let it through.
+        dm->ComprobarHook = [this] { ++comprobar; };
         dm->ProcesarHook = [this] {
             ++procesar;
             novedadesAlProcesar = int(db.Dump(QStringLiteral("SELECT * FROM NM_NOVED")).size());
@@ -269,6 +276,7 @@ protected:
     }
 
     std::shared_ptr<TAnsweringServer> server;
+    int comprobar = 0;
     int procesar = 0;
     int novedadesAlProcesar = -1;
     QString procesarFalla;
@@ -412,13 +420,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     {Previa(7, DateTimeText(2024, 2, 10), 78)},
                     {Fila(Insertada()), Fila(Existente(7, "2024-02-10 00:00:00.000", 78))}},
-        NovedadCaso{"UpdateOfAnotherNumberChangesNoRow",
+        NovedadCaso{"AnotherRecordsNoveltyOfTheMonthLeavesThisOneItsOwn",
                     {},
                     {Previa(99, DateTimeText(2024, 2, 10))},
-                    {Fila(Existente(99, "2024-02-10 00:00:00.000"))}},
-        NovedadCaso{"UpdatePicksTheRecordsNumberNotTheMonth",
+                    {Fila(Insertada()), Fila(Existente(99, "2024-02-10 00:00:00.000"))}},
+        NovedadCaso{"ItsNumberInAnotherMonthIsNotThisMonthsNovelty",
                     {},
                     {Previa(99, DateTimeText(2024, 2, 10)), Previa(7, DateTimeText(2023, 11, 30))},
+                    {Fila(Insertada()), Fila(Existente(7, "2023-11-30 00:00:00.000")),
+                     Fila(Existente(99, "2024-02-10 00:00:00.000"))}},
+        NovedadCaso{"ItsNumberAmongOthersOfTheMonthIsUpdated",
+                    {},
+                    {Previa(99, DateTimeText(2024, 2, 10)), Previa(7, DateTimeText(2024, 2, 12))},
                     {Fila(Existente(99, "2024-02-10 00:00:00.000")), Fila(Actualizada())}},
         NovedadCaso{"WithoutCaseTheRemarkEndsInTheBlank",
                     {{"CAS_CONT", QVariant()}},
@@ -491,14 +504,17 @@ TEST_P(PaymentsNoveltyAnswer, OnlyOneMeansFailure)
 
     EXPECT_EQ(QString::fromUtf8(GetParam().message), PostWithState("A"));
     EXPECT_EQ(1, server->Calls);
-    EXPECT_EQ(QStringLiteral("A"), StoredState());
-    EXPECT_EQ(dsBrowse, dm->QryNmRuvel->State());
     EXPECT_EQ(QStringLiteral("A"), dm->QryNmRuvelEST_SOLI->AsString());
     if (GetParam().answer == 1) {
+        // Neither the record nor its novelty: the clerk's values wait in the edit.
+        EXPECT_EQ(QStringLiteral("P"), StoredState());
+        EXPECT_EQ(dsEdit, dm->QryNmRuvel->State());
         EXPECT_EQ(previous, Novelties());
         EXPECT_EQ(0, procesar);
         EXPECT_EQ(comboBefore, ComboEnabled());
     } else {
+        EXPECT_EQ(QStringLiteral("A"), StoredState());
+        EXPECT_EQ(dsBrowse, dm->QryNmRuvel->State());
         EXPECT_EQ(QStringList({GetParam().update ? Fila(Actualizada()) : Fila(Insertada())}), Novelties());
         EXPECT_EQ(1, procesar);
         EXPECT_FALSE(ComboEnabled());
@@ -527,8 +543,147 @@ TEST_F(PaymentsNovelty, RealServerRefusalReachesTheUserWithItsText)
     EXPECT_TRUE(shown.contains(QLatin1String("sin novedades"))) << shown.toStdString();
     EXPECT_EQ(QStringList(), Novelties());
     EXPECT_EQ(0, procesar);
-    EXPECT_EQ(QStringLiteral("A"), StoredState());
+    EXPECT_EQ(QStringLiteral("P"), StoredState());
+    EXPECT_EQ(dsEdit, dm->QryNmRuvel->State());
+    EXPECT_EQ(QStringLiteral("A"), dm->QryNmRuvelEST_SOLI->AsString());
 }
+
+// ---- every approved record has its own novelty, carrying its number
+
+TEST_F(PaymentsNovelty, TwoRecordsOfOneEmployeeContractConceptAndMonthGetTwoNovelties)
+{
+    AddRecord();
+    AddRecord({{"RMT_RUVE", 8}, {"RMT_SOUV", 502}, {"VAL_SUBS", 999.25}, {"CAS_CONT", 9002}});
+    OpenAsTheScreenDoes();
+    for (int numero : {7, 8}) {
+        ASSERT_TRUE(dm->QryNmRuvel->Locate(QStringLiteral("RMT_RUVE"), Variant(int32_t(numero))));
+        EXPECT_EQ(QString(), Run([&] {
+            dm->QryNmRuvel->Edit();
+            dm->QryNmRuvelEST_SOLI->SetAsString(QStringLiteral("A"));
+            dm->QryNmRuvel->Post();
+        }));
+    }
+    EXPECT_EQ(QStringList({Fila(Insertada()), Fila(Insertada(), {{"SEC_CONC", "8"}, {"VAL_CUOT", "999.25"},
+                                                                   {"SEC_APLI", "502"},
+                                                                   {"OBS_ERVA", "INSERTAR SUBSIDIO UVR 9002"}})}),
+              db.Dump(QStringLiteral("SELECT ") + QStringList(kColumnas).join(QStringLiteral(", ")) +
+                      QStringLiteral(" FROM NM_NOVED ORDER BY SEC_CONC")));
+    EXPECT_EQ(QStringList({"7|A", "8|A"}), db.Dump(QStringLiteral("SELECT RMT_RUVE, EST_SOLI FROM NM_RUVEL ORDER BY RMT_RUVE")));
+}
+
+TEST_F(PaymentsNovelty, UpdateThatChangesNoRowStoresNothing)
+{
+    AddRecord();
+    AddNovelty(7, DateTimeText(2024, 2, 10));
+    const QStringList previous = Novelties();
+    // The database skips every change of a novelty without an error.
+    ASSERT_EQ(QString(), db.Exec(QStringLiteral("CREATE TRIGGER SIN_CAMBIO BEFORE UPDATE ON NM_NOVED BEGIN "
+                                                "SELECT RAISE(IGNORE); END")));
+    EXPECT_EQ(QStringLiteral("Error al actualizar la novedad. \rLa actualización no cambió ninguna novedad del "
+                             "registro 7."),
+              PostWithState("A"));
+    EXPECT_EQ(previous, Novelties());
+    EXPECT_EQ(QStringLiteral("P"), StoredState());
+    EXPECT_EQ(dsEdit, dm->QryNmRuvel->State());
+    EXPECT_EQ(QStringLiteral("A"), dm->QryNmRuvelEST_SOLI->AsString());
+    EXPECT_EQ(0, procesar);
+}
+
+// ---- what is refused before anything is stored
+
+struct ConceptoCaso {
+    const char* name;
+    bool insertar;       // a new record, else an edit of the stored one
+    const char* state;
+    const char* message;
+    QStringList stored;  // NM_RUVEL afterwards: RMT_RUVE|EST_SOLI
+    TDataSetState after;
+    int decisions;       // decisions checked and processed
+};
+void PrintTo(const ConceptoCaso& c, std::ostream* os) { *os << c.name; }
+
+class PaymentsNoveltyWithoutConcept : public PaymentsNovelty, public ::testing::WithParamInterface<ConceptoCaso> {};
+
+TEST_P(PaymentsNoveltyWithoutConcept, ApprovalIsRefusedBeforeAnythingIsStored)
+{
+    ASSERT_EQ(QString(), db.Exec(QStringLiteral("UPDATE NM_PAUVR SET COD_CONC = NULL WHERE COD_EMPR = 1")));
+    AddRecord();
+    OpenAsTheScreenDoes();
+    MarkTrace();
+    const QString shown = Run([&] {
+        if (GetParam().insertar) {
+            dm->QryNmRuvel->Append();
+            dm->QryNmRuvelCOD_EMPL->SetAsFloat(1001);
+            dm->QryNmRuvelNRO_CONT->SetAsString(QStringLiteral("C-1001"));
+            dm->QryNmRuvelRMT_SOUV->SetAsInteger(502);
+            dm->QryNmRuvelMES_PAGO->SetAsInteger(3);
+            dm->QryNmRuvelANO_PAGO->SetAsInteger(2024);
+            dm->QryNmRuvelVAL_SUBS->SetAsFloat(10);
+            dm->QryNmRuvelSAL_ANTE->SetAsFloat(900);
+            dm->QryNmRuvelSAL_NUEV->SetAsFloat(800);
+            dm->QryNmRuvelCAS_CONT->SetAsInteger(9001);
+        } else {
+            dm->QryNmRuvel->Edit();
+        }
+        dm->QryNmRuvelEST_SOLI->SetAsString(QString::fromLatin1(GetParam().state));
+        dm->QryNmRuvel->Post();
+    });
+    EXPECT_EQ(QString::fromUtf8(GetParam().message), shown);
+    EXPECT_EQ(GetParam().stored, db.Dump(QStringLiteral("SELECT RMT_RUVE, EST_SOLI FROM NM_RUVEL ORDER BY RMT_RUVE")));
+    EXPECT_EQ(GetParam().after, dm->QryNmRuvel->State());
+    EXPECT_EQ(QStringList(), Novelties());
+    EXPECT_EQ(QStringList(), ReactionKinds());
+    // Refused before the decision's own checks and questions.
+    EXPECT_EQ(GetParam().decisions, comprobar);
+    EXPECT_EQ(GetParam().decisions, procesar);
+    if (GetParam().after != dsBrowse) {
+        EXPECT_EQ(QString::fromLatin1(GetParam().state), dm->QryNmRuvelEST_SOLI->AsString());
+        dm->QryNmRuvel->Cancel();
+    }
+}
+
+const char* const kSinConcepto = "No existe Concepto de Nómina en Parámetros UVR, no se puede aprobar la solicitud.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Payments, PaymentsNoveltyWithoutConcept,
+    ::testing::Values(ConceptoCaso{"EditApproved", false, "A", kSinConcepto, {"7|P"}, dsEdit, 0},
+                      ConceptoCaso{"NewApproved", true, "A", kSinConcepto, {"7|P"}, dsInsert, 0},
+                      ConceptoCaso{"EditRejectedNeedsNoConcept", false, "N", "", {"7|N"}, dsBrowse, 1},
+                      ConceptoCaso{"NewPendingNeedsNoConcept", true, "P", "", {"7|P", "8|P"}, dsBrowse, 0}),
+    [](const ::testing::TestParamInfo<ConceptoCaso>& info) { return std::string(info.param.name); });
+
+// ---- an approved record stays: its novelty is in the payroll
+
+struct BorradoCaso {
+    const char* name;
+    const char* state;
+    const char* message;
+    QStringList stored;  // NM_RUVEL afterwards
+};
+void PrintTo(const BorradoCaso& c, std::ostream* os) { *os << c.name; }
+
+class PaymentsDelete : public PaymentsNovelty, public ::testing::WithParamInterface<BorradoCaso> {};
+
+TEST_P(PaymentsDelete, OnlyRecordsNotApprovedAreDeleted)
+{
+    AddRecord({{"EST_SOLI", GetParam().state}});
+    AddNovelty(7, DateTimeText(2024, 2, 10));
+    const QStringList novelties = Novelties();
+    OpenAsTheScreenDoes();
+    EXPECT_EQ(QString::fromUtf8(GetParam().message), Run([&] { dm->QryNmRuvel->Delete(); }));
+    EXPECT_EQ(GetParam().stored, db.Dump(QStringLiteral("SELECT RMT_RUVE, EST_SOLI FROM NM_RUVEL")));
+    EXPECT_EQ(int(GetParam().stored.size()), dm->QryNmRuvel->RecordCount());
+    EXPECT_EQ(novelties, Novelties());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Payments, PaymentsDelete,
+    ::testing::Values(BorradoCaso{"ApprovedIsRefused", "A", "La solicitud se encuentra aprobada, no se puede eliminar...",
+                                  {"7|A"}},
+                      BorradoCaso{"PendingIsDeleted", "P", "", {}},
+                      BorradoCaso{"RejectedIsDeleted", "N", "", {}},
+                      BorradoCaso{"InactiveIsDeleted", "I", "", {}}),
+    [](const ::testing::TestParamInfo<BorradoCaso>& info) { return std::string(info.param.name); });
 
 // ---- states other than approved, and the order of the three steps
 
@@ -625,7 +780,8 @@ TEST_P(PaymentsNoveltyMonth, FailsBeforeTheSearch)
     EXPECT_EQ(QStringList(), Novelties());
     EXPECT_EQ(0, procesar);
     EXPECT_EQ(comboBefore, ComboEnabled());
-    EXPECT_EQ(QStringLiteral("A"), StoredState());
+    EXPECT_EQ(QStringLiteral("P"), StoredState());
+    EXPECT_EQ(dsEdit, dm->QryNmRuvel->State());
 }
 
 INSTANTIATE_TEST_SUITE_P(Payments, PaymentsNoveltyMonth,

@@ -69,6 +69,41 @@ TEST_F(PaymentsNumbering, FirstRecordOfTheCompanyGetsZeroTheNextOne)
     EXPECT_EQ(QStringList({"7"}), Numbers(2));
 }
 
+// Near the largest 32-bit number: the last one is still given, past it the post stops.
+struct LimiteCaso {
+    const char* name;
+    int32_t highest;     // the company's highest number before
+    const char* message; // "" when the record is stored
+    QStringList after;   // the company's numbers afterwards
+};
+void PrintTo(const LimiteCaso& c, std::ostream* os) { *os << c.name; }
+
+class PaymentsNumberingLimit : public PaymentsNumbering, public ::testing::WithParamInterface<LimiteCaso> {};
+
+TEST_P(PaymentsNumberingLimit, StopsPastTheLargestNumber)
+{
+    AddPayment({{"RMT_RUVE", GetParam().highest}});
+    OpenAsTheScreenDoes();
+    EXPECT_EQ(QString::fromUtf8(GetParam().message), InsertRecord(501, 5));
+    EXPECT_EQ(GetParam().after, Numbers(1));
+    if (GetParam().message[0]) {
+        EXPECT_EQ(dsInsert, dm->QryNmRuvel->State());  // what the clerk entered waits
+        EXPECT_EQ(501, dm->QryNmRuvelRMT_SOUV->AsInteger());
+        dm->QryNmRuvel->Cancel();
+    } else {
+        EXPECT_EQ(dsBrowse, dm->QryNmRuvel->State());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Payments, PaymentsNumberingLimit,
+    ::testing::Values(LimiteCaso{"LastNumberIsGiven", 2147483646, "", {"2147483646", "2147483647"}},
+                      LimiteCaso{"PastTheLastNumberStops", 2147483647,
+                                 "La empresa ya tiene el número de registro de pago máximo (2147483647); no se puede "
+                                 "registrar otro pago.",
+                                 {"2147483647"}}),
+    [](const ::testing::TestParamInfo<LimiteCaso>& info) { return std::string(info.param.name); });
+
 TEST_F(PaymentsNumbering, DeletedHighestNumberIsGivenAgain)
 {
     for (int month = 1; month <= 3; ++month) AddPayment({{"MES_PAGO", month}});  // numbers 0, 1, 2

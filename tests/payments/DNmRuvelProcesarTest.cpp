@@ -1,8 +1,9 @@
-// The decision processing of a payment record with a case, driven through the after-post reaction
-// (or called the way the reaction calls it): the checks and their refusals, the confirmation and
-// the credential dialog answered by hooks, the upload to the folder document service, the mail
-// that a real SMTP server receives, the mail log's bytes and the editor started on it, the two
-// copies of the document removed, and the history statement as the server received it.
+// The decision on a payment record with a case, driven as the user posts it: the refusals that
+// come before anything is stored, the confirmation and the credential dialog answered by hooks,
+// then, once the record and its novelty are stored, the upload to the folder document service,
+// the mail that a real SMTP server receives, the mail log's bytes and the editor started on it,
+// the two copies of the document removed, and the history statement as the server received it;
+// after every failure, what is stored and which files were touched.
 
 #include "PaymentsFixture.h"
 
@@ -23,10 +24,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -107,11 +112,14 @@ private:
     TFrmInfoP50* FForm;
 };
 
-// The application server with EjecutarSQL refusing the history statement with an error text;
-// everything else reaches the real server.
+// The application server with EjecutarSQL refusing the history statement with an error text (or,
+// told so, failing the call itself); everything else reaches the real server.
 class THistoryRefusingServer : public TAppServer {
 public:
-    explicit THistoryRefusingServer(std::shared_ptr<TAppServer> real) : FReal(std::move(real)) {}
+    explicit THistoryRefusingServer(std::shared_ptr<TAppServer> real, bool raise = false)
+        : FReal(std::move(real)), FRaise(raise)
+    {
+    }
 
     TDataPacket GetRecords(const QString& providerName, const QString& commandText, const TParams& params) override
     {
@@ -121,9 +129,14 @@ public:
     {
         FReal->ApplyUpdate(providerName, update);
     }
+    void StartTransaction() override { FReal->StartTransaction(); }
+    void Commit() override { FReal->Commit(); }
+    void Rollback() override { FReal->Rollback(); }
+    bool InTransaction() const override { return FReal->InTransaction(); }
     int EjecutarSQL(Variant& statementAndValues, Variant& output, WideString& errorText) override
     {
         if (statementAndValues[0].AsString().contains(QLatin1String("WF_NHTAR"))) {
+            if (FRaise) throw EOSError(QStringLiteral("El servidor de aplicaciones no responde."));
             errorText = QStringLiteral("database is locked");
             return 1;
         }
@@ -137,6 +150,7 @@ public:
 
 private:
     std::shared_ptr<TAppServer> FReal;
+    bool FRaise = false;
 };
 
 class PaymentsProcesar : public PaymentsFixture {
@@ -189,10 +203,15 @@ protected:
                 ++progressWindows;
             }
         };
-        TShellLauncher::SetLauncher({nullptr, [this](const QString& program, const QStringList& arguments) {
+        TShellLauncher::SetLauncher({[this](const QUrl& url) {
+                                         opened << url.toLocalFile();
+                                         return true;
+                                     },
+                                     [this](const QString& program, const QStringList& arguments) {
                                          editor << QStringList{program, arguments.join(u' ')}.join(u'|');
                                          logAtEditor = ReadAll(MailLogPath());
                                          progressGoneAtEditor = progress.isNull();
+                                         if (atEditor) atEditor();
                                          return true;
                                      }});
         qputenv("VNMRUVEL_EDITOR", "visor-de-texto --solo-lectura");
@@ -204,6 +223,7 @@ protected:
 
     void TearDown() override
     {
+        Unprotect();
         TShellLauncher::SetLauncher({});
         qunsetenv("VNMRUVEL_EDITOR");
         Application->OnShowModal = nullptr;
@@ -241,6 +261,19 @@ protected:
         local.close();
         dm->gStRutaArchivo = LocalPath();
         dm->gStWebse = Service();
+        dm->DocumentoVisto = {LocalPath(), 1, 1001.0, 9001};
+    }
+
+    // The history statement refused (1 with a text) or its call failing, from now on.
+    void RefuseHistory(bool raise)
+    {
+        TLogonContext logon;
+        logon.Protocol = QStringLiteral("SQLITE");
+        logon.Alias = db.Path();
+        FrmNmRuvel->DCOMCnction->SetAppServer(std::make_shared<THistoryRefusingServer>(
+            TAppServerRegistry::CreateServer(QString::fromUtf16(kVNmRuvelServerGUID),
+                                             QString::fromUtf16(kVNmRuvelServerName), logon),
+            raise));
     }
 
     QString Service() const { return folder.filePath(QStringLiteral("documentos")); }
@@ -281,15 +314,17 @@ protected:
         return shown.join(u'\n');
     }
 
-    // A further decision of the record as it stands, the way the reaction calls it.
-    QString DecideAgain()
+    // A further decision of the record as it stands: the user edits it (when it is not still in
+    // edit) and posts it again as rejected.
+    QString DecideAgain() { return Decide("N"); }
+
+    QString StoredState() const
     {
-        QStringList shown;
-        AnswerBoxes(shown);
-        MarkTrace();
-        Application->Dispatch([&] { dm->Procesar(); });
-        Application->OnMessageDlg = nullptr;
-        return shown.join(u'\n');
+        return db.Dump(QStringLiteral("SELECT EST_SOLI FROM NM_RUVEL WHERE RMT_RUVE = 7")).value(0);
+    }
+    QStringList Novelties() const
+    {
+        return db.Dump(QStringLiteral("SELECT SEC_CONC, VAL_CUOT, OBS_ERVA FROM NM_NOVED"));
     }
 
     QStringList History() const
@@ -336,11 +371,36 @@ protected:
     QStringList editor;
     QByteArray logAtEditor;
     bool progressGoneAtEditor = false;
+    std::function<void()> atEditor;  // runs when the editor is started, between steps 10 and 11
+    QStringList opened;              // documents opened by the document button
+
+    // Makes the inbox copy impossible to remove, as far as this machine lets a test do it (a
+    // read-only folder; for root, the immutable flag too); false when it cannot.
+    bool ProtectInbox()
+    {
+        FProtected = QFileInfo(InboxPath()).path();
+        FProbe = FProtected + QStringLiteral("/zz-prueba");
+        QFile probe(FProbe);
+        if (!probe.open(QIODevice::WriteOnly)) return false;
+        probe.close();
+        if (geteuid() == 0) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), InboxPath(), FProbe});
+        QFile::setPermissions(FProtected, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        return !QFile::remove(FProbe);
+    }
+    void Unprotect()
+    {
+        if (FProtected.isEmpty()) return;
+        if (geteuid() == 0) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), InboxPath(), FProbe});
+        QFile::setPermissions(FProtected, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::remove(FProbe);
+        FProtected.clear();
+    }
     QString before, after;
 
 private:
     bool FHadDrive = false;
     QByteArray FOldDrive;
+    QString FProtected, FProbe;
 };
 
 // ---- the whole road of a decision
@@ -500,7 +560,10 @@ TEST_P(PaymentsProcesarRefusal, EndsBeforeAnythingIsDone)
     if (QString::fromLatin1(GetParam().name) != QLatin1String("ViewedDocumentGone")) {
         EXPECT_EQ(kDocument, ReadAll(LocalPath()));
     }
-    EXPECT_EQ(QStringLiteral("N"), db.Dump(QStringLiteral("SELECT EST_SOLI FROM NM_RUVEL WHERE RMT_RUVE = 7")).value(0));
+    // Nothing stored: the clerk's decision waits in the edit, to be fixed or cancelled.
+    EXPECT_EQ(QStringLiteral("P"), StoredState());
+    EXPECT_EQ(dsEdit, dm->QryNmRuvel->State());
+    EXPECT_EQ(QStringLiteral("N"), dm->QryNmRuvelEST_SOLI->AsString());
 }
 
 void SetUser(PaymentsProcesarRefusal& t, const char* column, const QVariant& value)
@@ -609,11 +672,9 @@ TEST_F(PaymentsProcesar, LogOfTheLatestNotificationOnly)
 TEST_F(PaymentsProcesar, MissingLogFolderFailsAfterTheUploadOnly)
 {
     ASSERT_TRUE(QDir(drive + QStringLiteral("/Velkor/Duvo/nm/wrk")).removeRecursively());
-    QStringList shown;
-    AnswerBoxes(shown);
-    MarkTrace();
-    EXPECT_THROW(dm->Procesar(), EInOutError);
-    Application->OnMessageDlg = nullptr;
+    EXPECT_EQ(QStringLiteral("No se puede abrir el archivo \"%1\" para escribir: No such file or directory").arg(MailLogPath()),
+              Decide("N"));
+    EXPECT_EQ(QStringLiteral("N"), StoredState());
 
     EXPECT_EQ(kDocument, ReadAll(ArchivePath()));  // the upload came before
     EXPECT_EQ(1, progressWindows);
@@ -655,12 +716,7 @@ TEST_F(PaymentsProcesar, UnwritableLogGivesItsErrorToTheProgressWindow)
 
 TEST_F(PaymentsProcesar, RefusedHistoryRowShowsTheServersText)
 {
-    TLogonContext logon;
-    logon.Protocol = QStringLiteral("SQLITE");
-    logon.Alias = db.Path();
-    FrmNmRuvel->DCOMCnction->SetAppServer(std::make_shared<THistoryRefusingServer>(TAppServerRegistry::CreateServer(
-        QString::fromUtf16(kVNmRuvelServerGUID), QString::fromUtf16(kVNmRuvelServerName), logon)));
-
+    RefuseHistory(false);
     EXPECT_EQ(QStringLiteral("Error al insertar en el histórico WF_NHTAR. ") + kCR + QStringLiteral("database is locked"),
               Decide("N"));
     EXPECT_EQ(1, smtp->Messages().size());
@@ -701,5 +757,249 @@ TEST_F(PaymentsProcesar, DecisionsInARowLeaveOneClientAndNoWindow)
     EXPECT_EQ(4, smtp->Messages().size());
     EXPECT_EQ(1, dialogs);
 }
+
+// ---- the viewed document belongs to the record it was fetched for
+
+TEST_F(PaymentsProcesar, DocumentOfAnotherRecordIsNotTaken)
+{
+    // The document service of the company, with the document of case 9005 waiting in it.
+    db.Insert("GN_WEBSE", {{"COD_EMPR", 1}, {"RUT_CONT", Service()}});
+    const QString otherInbox = Service() + QStringLiteral("/inbox/1/1001/9005/VNmRuvel/Soporte_9005.pdf");
+    const QByteArray otherDocument = QByteArrayLiteral("%PDF-1.4\n soporte del caso 9005\n%%EOF\n");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(otherInbox).path()));
+    QFile inbox(otherInbox);
+    ASSERT_TRUE(inbox.open(QIODevice::WriteOnly));
+    inbox.write(otherDocument);
+    inbox.close();
+    AddPayment({{"RMT_RUVE", 8}, {"RMT_SOUV", 502}, {"CAS_CONT", 9005}, {"MES_PAGO", 2}});
+    dm->QryGnWebse->Close();
+    dm->QryGnWebse->ParamByName(QStringLiteral("P_COD_EMPR")).SetAsSmallInt(1);
+    dm->QryGnWebse->Open();
+    OpenAsTheScreenDoes();
+
+    // The user views the document of case 9005, then moves to case 9001 and approves it.
+    ASSERT_TRUE(dm->QryNmRuvel->Locate(QStringLiteral("RMT_RUVE"), Variant(int32_t(8))));
+    ASSERT_TRUE(Application->Dispatch([&] { FrmNmRuvel->SpdBttnDocumentosClick(FrmNmRuvel); }));
+    const QString viewed = drive + QStringLiteral("/Integracion/Soporte_9005.pdf");
+    ASSERT_EQ(QStringList{viewed}, opened);
+    ASSERT_TRUE(dm->QryNmRuvel->Locate(QStringLiteral("RMT_RUVE"), Variant(int32_t(7))));
+    FrmNmRuvel->_MTOMClientObject.reset();  // the button's client; the decision must make none
+    EXPECT_EQ(kNoVisualizado, Decide("A"));
+
+    // Nothing uploaded, mailed, deleted or written.
+    EXPECT_EQ(QStringList(), QDir(Service() + QStringLiteral("/archive")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries));
+    ExpectNothingDone();
+    EXPECT_EQ(otherDocument, ReadAll(otherInbox));
+    EXPECT_EQ(otherDocument, ReadAll(viewed));
+    EXPECT_EQ(QStringLiteral("P"), StoredState());
+    EXPECT_EQ(QStringList(), Novelties());
+    EXPECT_EQ(dsEdit, dm->QryNmRuvel->State());
+}
+
+TEST_F(PaymentsProcesar, NewRecordIsDecidedOnTheTaskOfItsOwnCase)
+{
+    // The task read when the insertion started is that of case 0; the one that counts is 9001's.
+    QStringList shown;
+    AnswerBoxes(shown);
+    Application->Dispatch([&] {
+        dm->QryNmRuvel->Append();
+        dm->QryNmRuvelCOD_EMPL->SetAsFloat(1001);
+        dm->QryNmRuvelNRO_CONT->SetAsString(QStringLiteral("C-1001"));
+        dm->QryNmRuvelRMT_SOUV->SetAsInteger(503);
+        dm->QryNmRuvelMES_PAGO->SetAsInteger(3);
+        dm->QryNmRuvelANO_PAGO->SetAsInteger(2024);
+        dm->QryNmRuvelVAL_SUBS->SetAsFloat(250);
+        dm->QryNmRuvelSAL_ANTE->SetAsFloat(900);
+        dm->QryNmRuvelSAL_NUEV->SetAsFloat(800);
+        dm->QryNmRuvelCAS_CONT->SetAsInteger(9001);
+        dm->QryNmRuvelEST_SOLI->SetAsString(QStringLiteral("A"));
+        dm->QryNmRuvel->Post();
+    });
+    Application->OnMessageDlg = nullptr;
+    EXPECT_EQ(QStringList(), shown);
+    EXPECT_EQ(QStringList({"7|P", "8|A"}), db.Dump(QStringLiteral("SELECT RMT_RUVE, EST_SOLI FROM NM_RUVEL ORDER BY RMT_RUVE")));
+    EXPECT_EQ(QStringList{"8|250|INSERTAR SUBSIDIO UVR 9001"}, Novelties());
+    EXPECT_EQ(QStringList{"ANA|A|1|9001|2|2|3|2|555|1001|C-1001|2"}, History());
+    EXPECT_EQ(kDocument, ReadAll(ArchivePath()));
+}
+
+// ---- the failure table of a decision: what the user sees, and what is stored and touched after it
+
+class PaymentsProcesarFailures;
+struct FallaCaso {
+    const char* name;
+    std::function<void(PaymentsProcesarFailures&)> arrange;
+    std::function<QString(PaymentsProcesarFailures&)> shown;  // the message box, "" for none
+    const char* stored;  // EST_SOLI of the record in NM_RUVEL afterwards
+    bool novelty;        // its novelty stored
+    bool archived;       // the document uploaded
+    int mails;           // notifications received
+    QByteArray log;      // the mail log's bytes ("<not a file>": none written)
+    int editors;         // editors started on the log
+    bool local;          // the viewed document still in the document folder
+    bool inbox;          // the stored copy still on the service
+    int history;         // WF_NHTAR rows
+};
+void PrintTo(const FallaCaso& c, std::ostream* os) { *os << c.name; }
+
+class PaymentsProcesarFailures : public PaymentsProcesar, public ::testing::WithParamInterface<FallaCaso> {
+public:
+    using PaymentsProcesar::atEditor;
+    using PaymentsProcesar::drive;
+    using PaymentsProcesar::InboxPath;
+    using PaymentsProcesar::LocalPath;
+    using PaymentsProcesar::MailLogPath;
+    using PaymentsProcesar::ProtectInbox;
+    using PaymentsProcesar::RefuseHistory;
+    using PaymentsProcesar::Service;
+    using PaymentsProcesar::Unprotect;
+    PaymentsDatabase& Db() { return db; }
+    TDtmNmRuvel* Dm() { return dm; }
+    void Reopen()
+    {
+        ReopenUser();
+        OpenAsTheScreenDoes();
+    }
+    void Answers(TModalResult confirm, TModalResult dialog, const QString& password)
+    {
+        confirmAnswer = confirm;
+        dialogAnswer = dialog;
+        dialogPassword = password;
+    }
+    void User(const char* column, const QVariant& value)
+    {
+        EXPECT_EQ(QString(), db.Exec(QStringLiteral("UPDATE GN_USUAR SET %1 = ?").arg(QLatin1String(column)), {value}));
+        Reopen();
+    }
+    QString skip;  // why this machine cannot arrange the row
+};
+
+TEST_P(PaymentsProcesarFailures, StoresWhatTheStepsBeforeTheFailureDid)
+{
+    const FallaCaso& c = GetParam();
+    c.arrange(*this);
+    if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+    EXPECT_EQ(c.shown(*this), Decide("A"));
+
+    EXPECT_EQ(QString::fromLatin1(c.stored), StoredState());
+    EXPECT_EQ(c.novelty ? QStringList{"7|1000|INSERTAR SUBSIDIO UVR 9001"} : QStringList(), Novelties());
+    EXPECT_EQ(c.archived, QFile::exists(ArchivePath()));
+    EXPECT_EQ(c.mails, smtp->Messages().size());
+    EXPECT_EQ(c.log, ReadAll(MailLogPath()));
+    EXPECT_EQ(c.editors, int(editor.size()));
+    EXPECT_EQ(c.local, QFile::exists(LocalPath()));
+    EXPECT_EQ(c.inbox, QFile::exists(InboxPath()));
+    EXPECT_EQ(c.history, int(History().size()));
+    if (c.local) {
+        EXPECT_EQ(kDocument, ReadAll(LocalPath()));
+    }
+    // Refused before anything was stored: the record waits in the edit with the decision.
+    EXPECT_EQ(c.stored == QLatin1String("P") ? dsEdit : dsBrowse, dm->QryNmRuvel->State());
+    EXPECT_EQ(QStringLiteral("A"), dm->QryNmRuvelEST_SOLI->AsString());
+    EXPECT_FALSE(trace.Contents().contains(kWindowsPassword.toUtf8()));
+}
+
+const QByteArray kNoLog = QByteArrayLiteral("<not a file>");
+const QByteArray kLogEnviado = QByteArrayLiteral("Correo Enviado Exitosamente\r\n");
+
+QString Nada(PaymentsProcesarFailures&) { return QString(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Payments, PaymentsProcesarFailures,
+    ::testing::Values(
+        FallaCaso{"NoFailure", [](PaymentsProcesarFailures&) {}, Nada, "A", true, true, 1, kLogEnviado, 1, false, false, 1},
+        FallaCaso{"Step1NotTheResponsible", [](PaymentsProcesarFailures& t) { t.User("COD_EMPL", 556.0); },
+                  [](PaymentsProcesarFailures&) { return kNoAutorizado; }, "P", false, false, 0, kNoLog, 0, true, true, 0},
+        FallaCaso{"Step1TaskOfAnotherCase",
+                  [](PaymentsProcesarFailures& t) {
+                      // The record now belongs to case 9005, of another responsible; the task read
+                      // when it became current was 9001's, of this user.
+                      EXPECT_EQ(QString(), t.Db().Exec(QStringLiteral("UPDATE NM_RUVEL SET CAS_CONT = 9005")));
+                      t.Reopen();
+                      t.Dm()->QryWfNhtar->Close();
+                      t.Dm()->QryWfNhtar->ParamByName(QStringLiteral("P_CAS_CONT")).SetAsInteger(9001);
+                      t.Dm()->QryWfNhtar->Open();
+                      t.Dm()->DocumentoVisto.Caso = 9005;
+                  },
+                  [](PaymentsProcesarFailures&) { return kNoAutorizado; }, "P", false, false, 0, kNoLog, 0, true, true, 0},
+        FallaCaso{"Step2NoDocumentViewed", [](PaymentsProcesarFailures& t) { t.Dm()->gStRutaArchivo.clear(); },
+                  [](PaymentsProcesarFailures&) { return kNoVisualizado; }, "P", false, false, 0, kNoLog, 0, true, true, 0},
+        FallaCaso{"Step2DocumentOfAnotherCase", [](PaymentsProcesarFailures& t) { t.Dm()->DocumentoVisto.Caso = 9005; },
+                  [](PaymentsProcesarFailures&) { return kNoVisualizado; }, "P", false, false, 0, kNoLog, 0, true, true, 0},
+        FallaCaso{"Step2DocumentOfAnotherEmployee",
+                  [](PaymentsProcesarFailures& t) { t.Dm()->DocumentoVisto.Empleado = 1002; },
+                  [](PaymentsProcesarFailures&) { return kNoVisualizado; }, "P", false, false, 0, kNoLog, 0, true, true, 0},
+        FallaCaso{"Step2DocumentOfAnotherCompany", [](PaymentsProcesarFailures& t) { t.Dm()->DocumentoVisto.Empresa = 2; },
+                  [](PaymentsProcesarFailures&) { return kNoVisualizado; }, "P", false, false, 0, kNoLog, 0, true, true, 0},
+        FallaCaso{"Step3ConfirmationNo", [](PaymentsProcesarFailures& t) { t.Answers(mrNo, mrOk, kWindowsPassword); },
+                  Nada, "P", false, false, 0, kNoLog, 0, true, true, 0},
+        FallaCaso{"Step4NoWindowsAccount", [](PaymentsProcesarFailures& t) { t.User("USU_WIND", QVariant()); },
+                  [](PaymentsProcesarFailures&) { return kSinUsuarioWindows; }, "P", false, false, 0, kNoLog, 0, true, true,
+                  0},
+        FallaCaso{"Step5DialogCancelled", [](PaymentsProcesarFailures& t) { t.Answers(mrYes, mrCancel, kWindowsPassword); },
+                  Nada, "P", false, false, 0, kNoLog, 0, true, true, 0},
+        FallaCaso{"Step5EmptyPasswordAccepted", [](PaymentsProcesarFailures& t) { t.Answers(mrYes, mrOk, QString()); },
+                  Nada, "P", false, false, 0, kNoLog, 0, true, true, 0},
+        FallaCaso{"Step7UploadFails",
+                  [](PaymentsProcesarFailures& t) {
+                      // A file where the archive folder should go.
+                      QFile blocker(t.Service() + QStringLiteral("/archive"));
+                      ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+                  },
+                  [](PaymentsProcesarFailures& t) {
+                      return QStringLiteral("No se pudo crear la carpeta %1/archive/1/1001/9001/VNmRuvel.").arg(t.Service());
+                  },
+                  "A", true, false, 0, kNoLog, 0, true, true, 0},
+        FallaCaso{"Step8TemplateUnreadable",
+                  [](PaymentsProcesarFailures& t) {
+                      EXPECT_EQ(QString(), t.Db().Exec(QStringLiteral("ALTER TABLE GN_INFNO RENAME TO GN_INFNX")));
+                  },
+                  [](PaymentsProcesarFailures&) { return QStringLiteral("no such table: GN_INFNO"); }, "A", true, true, 0,
+                  kNoLog, 0, true, true, 0},
+        FallaCaso{"Step9LogCannotBeCreated",
+                  [](PaymentsProcesarFailures& t) {
+                      ASSERT_TRUE(QDir(t.drive + QStringLiteral("/Velkor/Duvo/nm/wrk")).removeRecursively());
+                  },
+                  [](PaymentsProcesarFailures& t) {
+                      return QStringLiteral("No se puede abrir el archivo \"%1\" para escribir: No such file or directory")
+                          .arg(t.MailLogPath());
+                  },
+                  "A", true, true, 0, kNoLog, 0, true, true, 0},
+        FallaCaso{"Step10NotificationNotSent",
+                  [](PaymentsProcesarFailures& t) {
+                      EXPECT_EQ(QString(),
+                                t.Db().Exec(QStringLiteral("UPDATE BI_EMPLE SET BOX_MAIL = NULL WHERE COD_EMPL = 1001")));
+                  },
+                  Nada, "A", true, true, 0,
+                  QByteArrayLiteral("Problemas Enviando Correo : La c\xe9" "dula: 1001 no tiene parametrizado el campo Mail "
+                                    "Box en el Maestro de Empleado.\rRevise por favor.\r\n"),
+                  1, false, false, 1},
+        FallaCaso{"Step10ErrorWhileTheProgressWindowShows",
+                  [](PaymentsProcesarFailures& t) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), t.MailLogPath())); },
+                  Nada, "A", true, true, 1, kNoLog, 1, false, false, 1},
+        FallaCaso{"Step11LocalCopyCannotBeDeleted",
+                  [](PaymentsProcesarFailures& t) { t.atEditor = [&t] { QFile::remove(t.LocalPath()); }; }, Nada, "A", true,
+                  true, 1, kLogEnviado, 1, false, false, 1},
+        FallaCaso{"Step11StoredCopyCannotBeRemoved",
+                  [](PaymentsProcesarFailures& t) {
+                      t.atEditor = [&t] {
+                          if (!t.ProtectInbox()) t.skip = QStringLiteral("a file cannot be made undeletable here");
+                      };
+                      // Tried once before the decision, to know whether this machine allows it.
+                      if (!t.ProtectInbox()) t.skip = QStringLiteral("a file cannot be made undeletable here");
+                      t.Unprotect();
+                  },
+                  [](PaymentsProcesarFailures& t) { return QStringLiteral("No se pudo borrar el documento %1.").arg(t.InboxPath()); },
+                  "A", true, true, 1, kLogEnviado, 1, false, true, 0},
+        FallaCaso{"Step12HistoryRefused", [](PaymentsProcesarFailures& t) { t.RefuseHistory(false); },
+                  [](PaymentsProcesarFailures&) {
+                      return QStringLiteral("Error al insertar en el histórico WF_NHTAR. ") + kCR +
+                             QStringLiteral("database is locked");
+                  },
+                  "A", true, true, 1, kLogEnviado, 1, false, false, 0},
+        FallaCaso{"Step12HistoryCallFails", [](PaymentsProcesarFailures& t) { t.RefuseHistory(true); },
+                  [](PaymentsProcesarFailures&) { return QStringLiteral("El servidor de aplicaciones no responde."); }, "A",
+                  true, true, 1, kLogEnviado, 1, false, false, 0}),
+    [](const ::testing::TestParamInfo<FallaCaso>& info) { return std::string(info.param.name); });
 
 }  // namespace

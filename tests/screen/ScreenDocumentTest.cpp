@@ -53,6 +53,11 @@ TEST_F(ScreenDocument, FetchStoresTheCaseDocumentInTheDocumentFolderAndOpensIt)
     ASSERT_NE(nullptr, form->_MTOMClientObject);
     EXPECT_EQ(815, form->_MTOMClientObject->Request.Case);
     EXPECT_EQ(QStringLiteral("VNmRuvel"), form->_MTOMClientObject->Request.Program);
+    // Whose document it is, for the decision.
+    EXPECT_EQ(expected, dm->DocumentoVisto.Ruta);
+    EXPECT_EQ(int32_t(Application->Tag), dm->DocumentoVisto.Empresa);
+    EXPECT_EQ(dm->QryNmRuvelCOD_EMPL->AsFloat(), dm->DocumentoVisto.Empleado);
+    EXPECT_EQ(815, dm->DocumentoVisto.Caso);
 }
 
 TEST_F(ScreenDocument, ACaseWithoutDocumentStopsWithTheMessageAndWritesNothing)
@@ -65,6 +70,7 @@ TEST_F(ScreenDocument, ACaseWithoutDocumentStopsWithTheMessageAndWritesNothing)
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(QStringLiteral("No hay archivos adjuntos para esta persona."), shown.last());
     EXPECT_EQ(before, dm->gStRutaArchivo);
+    EXPECT_EQ(QString(), dm->DocumentoVisto.Ruta);
     EXPECT_EQ(empty.path(), dm->gStWebse);
     EXPECT_TRUE(QDir(driveC.filePath(QStringLiteral("Integracion"))).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(opened.isEmpty());

@@ -33,7 +33,8 @@ TEST(AppServerEjecutarSQL, InsertsTheNoveltyAndAnswersSuccess)
     WideString error;
     EXPECT_EQ(0, server->EjecutarSQL(values, output, error));
     EXPECT_EQ(QString(), error);
-    EXPECT_TRUE(output.IsEmpty());
+    EXPECT_EQ(varInteger, output.VarType());
+    EXPECT_EQ(1, output.AsInteger());  // rows changed
     const auto rows = db.Rows(QStringLiteral(
         "SELECT COD_EMPR, RMT_NOVE, COD_EMPL, NRO_CONT, SEC_CONC, FEC_REAL, TIP_NOVE, CAN_NOVE, VAL_CUOT, FOR_VACA, "
         "ABR_APLI, OBS_ERVA, EST_NOVE, ACT_HORA, ACT_ESTA FROM NM_NOVED"));
@@ -57,11 +58,13 @@ TEST(AppServerEjecutarSQL, UpdatesTheNoveltyOfTheRecordOnly)
 
     Variant other = NovedUpdate(815, 99);  // another record's number: changes nothing, still success
     EXPECT_EQ(0, server->EjecutarSQL(other, output, error));
+    EXPECT_EQ(0, output.AsInteger());  // and says so
     EXPECT_EQ(QStringLiteral("INSERTAR SUBSIDIO UVR 815"), db.Rows(QStringLiteral("SELECT OBS_ERVA FROM NM_NOVED"))[0][0].toString());
 
     Variant update = NovedUpdate(815, 7);
     EXPECT_EQ(0, server->EjecutarSQL(update, output, error));
     EXPECT_EQ(QString(), error);
+    EXPECT_EQ(1, output.AsInteger());
     const auto rows = db.Rows(QStringLiteral("SELECT OBS_ERVA, CAN_NOVE, NUM_CUOT, VAL_TOTA, ACT_ESTA, RMT_NOVE FROM NM_NOVED"));
     ASSERT_EQ(1, rows.size());
     EXPECT_EQ(QStringLiteral("MODIFICACIÓN SUBSIDIO UVR 815"), rows[0][0].toString());

@@ -37,6 +37,29 @@ public:
         Updates.push_back(update);
     }
 
+    // The unit of work: each call noted in Units ("start", "commit", "rollback").
+    QStringList Units;
+    bool Open = false;
+    void StartTransaction() override
+    {
+        if (Open) throw EDatabaseError(QStringLiteral("A transaction is already active"));
+        Open = true;
+        Units << QStringLiteral("start");
+    }
+    void Commit() override
+    {
+        if (!Open) throw EDatabaseError(QStringLiteral("No transaction is active"));
+        Open = false;
+        Units << QStringLiteral("commit");
+    }
+    void Rollback() override
+    {
+        if (!Open) return;
+        Open = false;
+        Units << QStringLiteral("rollback");
+    }
+    bool InTransaction() const override { return Open; }
+
     int EjecutarSQL(Variant&, Variant&, WideString&) override { return 0; }
     int BuscarPathProgramaArreglo(Variant&, const UnicodeString&, UnicodeString&, UnicodeString&, Variant&) override
     {

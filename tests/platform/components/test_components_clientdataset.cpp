@@ -287,6 +287,86 @@ TEST(SClientDataSet, RefusedDeleteKeepsTheRow)
     EXPECT_EQ(3, fx.qry.RecordCount());
 }
 
+// ---------------------------------------------------------------- the unit of work of a post
+
+struct UnidadCaso {
+    const char* name;
+    const char* action;      // "insert", "edit" or "delete"
+    bool callerUnit;         // the caller opened a unit first
+    bool applyRefused;       // the server refuses the row
+    bool eventFails;         // OnStoreRecord raises
+    QStringList units;       // what reached the server's unit of work
+    QStringList events;      // OnStoreRecord (with the unit's state and the record's) and AfterPost
+    QString message;         // of the failed post, "" when it stored
+    TDataSetState state;     // afterwards
+};
+void PrintTo(const UnidadCaso& c, std::ostream* os) { *os << c.name; }
+
+class SClientDataSetUnit : public ::testing::TestWithParam<UnidadCaso> {};
+
+TEST_P(SClientDataSetUnit, RowAndWhatBelongsWithItCommitTogether)
+{
+    const UnidadCaso& c = GetParam();
+    Fixture fx;
+    fx.qry.Open();
+    QStringList events;
+    fx.qry.OnStoreRecord = [&](TDataSet* d) {
+        events << QStringLiteral("OnStoreRecord %1 %2 %3")
+                      .arg(fx.server->Open ? QStringLiteral("in-unit") : QStringLiteral("no-unit"))
+                      .arg(d->State() == dsInsert ? QStringLiteral("insert") : d->State() == dsEdit ? QStringLiteral("edit")
+                                                                                                     : QStringLiteral("browse"))
+                      .arg(d->FieldByName("EST_SOLI")->AsString());
+        if (c.eventFails) throw EDatabaseError(QStringLiteral("Error al insertar la novedad. \rsin novedades"));
+    };
+    fx.qry.AfterPost = [&](TDataSet*) { events << QStringLiteral("AfterPost"); };
+    if (c.applyRefused)
+        fx.server->OnApply = [](const TUpdateRequest&) { throw EDatabaseError(QStringLiteral("database is locked")); };
+    if (c.callerUnit) fx.server->StartTransaction();
+    const QString shown = MessageOf([&] {
+        if (QLatin1String(c.action) == QLatin1String("delete")) {
+            fx.qry.Delete();
+            return;
+        }
+        if (QLatin1String(c.action) == QLatin1String("insert")) {
+            fx.qry.Append();
+            fx.qry.FieldByName("COD_EMPR")->SetAsInteger(3);
+            fx.qry.FieldByName("RMT_SOUV")->SetAsInteger(30);
+        } else {
+            fx.qry.Edit();
+        }
+        fx.qry.FieldByName("EST_SOLI")->SetAsString("A");
+        fx.qry.Post();
+    });
+    EXPECT_EQ(c.message, shown);
+    EXPECT_EQ(c.units, fx.server->Units);
+    EXPECT_EQ(c.events, events);
+    EXPECT_EQ(c.state, fx.qry.State());
+    if (c.state != dsBrowse) {
+        EXPECT_EQ(QStringLiteral("A"), fx.qry.FieldByName("EST_SOLI")->AsString());
+    }
+    EXPECT_EQ(c.callerUnit, fx.server->Open);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SClientDataSet, SClientDataSetUnit,
+    ::testing::Values(
+        UnidadCaso{"InsertionCommitsWithTheEvent", "insert", false, false, false, {"start", "commit"},
+                   {"OnStoreRecord in-unit insert A", "AfterPost"}, "", dsBrowse},
+        UnidadCaso{"EditCommitsWithTheEvent", "edit", false, false, false, {"start", "commit"},
+                   {"OnStoreRecord in-unit edit A", "AfterPost"}, "", dsBrowse},
+        UnidadCaso{"FailedEventRollsTheRowBack", "insert", false, false, true, {"start", "rollback"},
+                   {"OnStoreRecord in-unit insert A"}, "Error al insertar la novedad. \rsin novedades", dsInsert},
+        UnidadCaso{"FailedEventKeepsTheEdit", "edit", false, false, true, {"start", "rollback"},
+                   {"OnStoreRecord in-unit edit A"}, "Error al insertar la novedad. \rsin novedades", dsEdit},
+        UnidadCaso{"RefusedRowRunsNoEvent", "edit", false, true, false, {"start", "rollback"}, {}, "database is locked",
+                   dsEdit},
+        UnidadCaso{"DeleteRunsNoEvent", "delete", false, false, false, {"start", "commit"}, {}, "", dsBrowse},
+        UnidadCaso{"CallersUnitIsJoinedNotEnded", "edit", true, false, false, {"start"},
+                   {"OnStoreRecord in-unit edit A", "AfterPost"}, "", dsBrowse},
+        UnidadCaso{"CallersUnitIsLeftForTheCallerToEnd", "edit", true, false, true, {"start"},
+                   {"OnStoreRecord in-unit edit A"}, "Error al insertar la novedad. \rsin novedades", dsEdit}),
+    [](const ::testing::TestParamInfo<UnidadCaso>& info) { return std::string(info.param.name); });
+
 TEST(SClientDataSet, RefreshFetchesAgain)
 {
     Fixture fx;
