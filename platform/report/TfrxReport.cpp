@@ -76,7 +76,8 @@ void TfrxReport::ShowReport(bool prepare)
     if (prepare || !FPrepared) {
         const bool hadPreview = !FPreview.isNull();
         // The clerk sees the first page while the others are prepared: painted now, as the
-        // progress window paints itself, with no input taken meanwhile.
+        // progress window paints itself, with no input taken meanwhile. The window taking the
+        // activation is no move between controls: data edits hand over nothing for it.
         auto firstPage = [this](const TPreparedPage& page) {
             TPreparedReport first;
             first.Pages.push_back(page);
