@@ -2,21 +2,25 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// A report font on the painter's device, with the advances of the characters measured so far.
+// A report font on the painter's device, with what is known of the characters measured so far.
 class TDeviceFont {
 public:
-    TDeviceFont(const TReportFont& source, double pointSize, QPaintDevice* device)
-        : Source(source), Font(source.Family)
+    // `vector`: the device draws outlines (PDF, printer), where a clip changes nothing of a glyph
+    // that it does not cut; on a raster device it changes the glyphs' anti-aliasing near it.
+    TDeviceFont(const TReportFont& source, double pointSize, QPaintDevice* device, bool vector)
+        : Source(source), Font(source.Family), FVector(vector)
     {
         Font.setPointSizeF(pointSize);
         Font.setBold(source.Bold);
@@ -32,21 +36,36 @@ public:
     }
 
     // True when `text` lies on one line inside `frame` for certain: then it needs no clipping.
-    // Only printable ASCII is measured (accented capitals reach above the line), by the sum of
-    // the characters' advances with a pixel to spare, its first and last glyphs not reaching out
-    // of their advances; anything else is clipped.
-    bool FitsOnOneLine(const QString& text, const QRectF& frame)
+    // Measured: printable ASCII, by the sum of the characters' advances with a pixel to spare, the
+    // first and last glyphs not reaching out of their advances (on a raster device a clip near a
+    // glyph changes its anti-aliasing). On a vector device also the Latin-1 letters whose ink
+    // stays within the line (accented capitals reach above it), the first and last glyphs' ink
+    // allowed past their advances where the frame has room for it, with a margin for kerning.
+    // Anything else is clipped.
+    bool FitsOnOneLine(const QString& text, const QRectF& frame, TReportHAlign align)
     {
         if (text.isEmpty()) return true;
         if (LineHeight > frame.height()) return false;
-        qreal width = 1.0;
+        const qreal spare = FVector ? std::max<qreal>(1.0, LineHeight / 20) : 1.0;
+        qreal width = 0;
         for (const QChar c : text) {
             const char16_t u = c.unicode();
-            if (u < 0x20 || u > 0x7E) return false;
-            width += Char(u).Advance;
-            if (width > frame.width()) return false;
+            if (u < 0x20 || (u > 0x7E && (!FVector || u < 0xA0)) || u > 0xFF) return false;
+            const TChar& m = Char(u);
+            if (!m.InLine) return false;
+            width += m.Advance;
+            if (width + spare > frame.width()) return false;
         }
-        return Char(text.front().unicode()).LeftBearing >= 0 && Char(text.back().unicode()).RightBearing >= 0;
+        const qreal left = std::max<qreal>(0, -Char(text.front().unicode()).LeftBearing);
+        const qreal right = std::max<qreal>(0, -Char(text.back().unicode()).RightBearing);
+        if (!FVector) return left == 0 && right == 0;
+        const qreal room = frame.width() - width - spare;
+        switch (align) {
+        case haLeft: return left == 0 && right <= room;
+        case haRight: return right == 0 && left <= room;
+        case haCenter: return std::max(left, right) <= room / 2;
+        }
+        return false;
     }
 
     TReportFont Source;
@@ -56,18 +75,26 @@ public:
 
 private:
     struct TChar {
+        bool Known = false;
+        bool InLine = false;  // the ink lies between the line's ascent and descent
         qreal Advance = 0, LeftBearing = 0, RightBearing = 0;
     };
-    const TChar& Char(char16_t u)
+    const TChar& Char(char16_t u)  // u <= 0xFF
     {
-        auto it = Chars.constFind(u);
-        if (it == Chars.constEnd()) {
+        TChar& m = FChars[u];
+        if (!m.Known) {
             const QChar c(u);
-            it = Chars.insert(u, TChar{Metrics->horizontalAdvance(c), Metrics->leftBearing(c), Metrics->rightBearing(c)});
+            const QRectF ink = Metrics->boundingRect(c);
+            m.Known = true;
+            m.InLine = u < 0x7F || (-ink.top() <= Metrics->ascent() && ink.bottom() <= Metrics->descent());
+            m.Advance = Metrics->horizontalAdvance(c);
+            m.LeftBearing = Metrics->leftBearing(c);
+            m.RightBearing = Metrics->rightBearing(c);
         }
-        return *it;
+        return m;
     }
-    QHash<char16_t, TChar> Chars;
+    bool FVector;
+    std::array<TChar, 256> FChars{};
 };
 
 }  // namespace
@@ -85,6 +112,7 @@ void PaintPage(QPainter& painter, const TPreparedPage& page, double pxPerMm)
     // Fonts and the black pen are set only when they change, and a text is clipped to its frame
     // only when it may reach out of it: every state change and clip costs its share of a PDF.
     std::vector<std::unique_ptr<TDeviceFont>> fonts;
+    const bool vector = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
     TDeviceFont* current = nullptr;
     bool textPen = false;
     for (const TPreparedItem& it : page.Items) {
@@ -97,7 +125,7 @@ void PaintPage(QPainter& painter, const TPreparedPage& page, double pxPerMm)
                 if (!current) {
                     // The font's pixel height is given at 96 dpi; a point size keeps it on any device.
                     const double points = it.Font.PixelHeight * pxPerMm * 25.4 / 96.0 * 72.0 / dpi;
-                    fonts.push_back(std::make_unique<TDeviceFont>(it.Font, points, painter.device()));
+                    fonts.push_back(std::make_unique<TDeviceFont>(it.Font, points, painter.device(), vector));
                     current = fonts.back().get();
                 }
                 painter.setFont(current->Font);
@@ -110,7 +138,7 @@ void PaintPage(QPainter& painter, const TPreparedPage& page, double pxPerMm)
             flags |= it.VAlign == vaCenter ? Qt::AlignVCenter : it.VAlign == vaBottom ? Qt::AlignBottom : Qt::AlignTop;
             if (it.WordWrap) flags |= Qt::TextWordWrap;
             const QRectF frame = r(it.X, it.Y, it.W, it.H);
-            if (current->FitsOnOneLine(it.Text, frame)) {
+            if (current->FitsOnOneLine(it.Text, frame, it.HAlign)) {
                 painter.drawText(frame, flags, it.Text);
             } else {
                 painter.save();

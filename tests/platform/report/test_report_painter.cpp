@@ -106,7 +106,10 @@ TEST_F(ReportPainter, TextsThatFitTheirFramesLookAsWhenEachWasClipped)
                   Text(2, 48, 40, 4, QString::fromUtf8("Año ÑANDÚ"), 11),
                   Text(50, 48, 45, 4, QString::fromUtf8("Año definición ñandú güiro ÿ ß"), 11),
                   Text(50, 54, 45, 4, QString::fromUtf8("Página: ¿qué? ¡sí! 1º"), 11, true),
-                  Text(2, 54, 40, 4, QString::fromUtf8("àéíóú ñ"), 13, false, true)};
+                  Text(2, 54, 40, 4, QString::fromUtf8("àéíóú ñ"), 13, false, true),
+                  Text(60, 2, 25, 4, QStringLiteral("Tasa % Empresa"), 11, true, false, haRight),
+                  Text(60, 8, 25, 4, QStringLiteral("Valor Cuota"), 11, true, false, haCenter),
+                  Text(60, 14, 22, 4, QStringLiteral("Valor Cuota"), 11, true)};
     TPreparedItem line;
     line.Kind = pkLine;
     line.X = 2;
@@ -137,6 +140,63 @@ TEST_F(ReportPainter, ATextLongerThanItsFrameStaysInsideIt)
     for (int y = below; y < below + 10; ++y)
         for (int x = int(10 * kPxPerMm); x < int(30 * kPxPerMm); ++x)
             ASSERT_EQ(QColor(Qt::white).rgb(), ours.pixel(x, y)) << x << "," << y;
+}
+
+}  // namespace
+
+#include "platform/report/TfrxPDFExport.h"
+
+#include <QTemporaryDir>
+
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+namespace {
+
+// The clip paths ("W n") in the content of the first page of a PDF.
+int ClipsInPdf(const QString& path)
+{
+    QPDF pdf;
+    pdf.processFile(path.toLocal8Bit().constData());
+    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+    Pl_Buffer buffer("content");
+    pages.at(0).pipeContents(&buffer);
+    std::unique_ptr<Buffer> bytes(buffer.getBuffer());
+    const QByteArray content(reinterpret_cast<const char*>(bytes->getBuffer()), qsizetype(bytes->getSize()));
+    return int(content.count("W n")) + int(content.count("W* n"));
+}
+
+// In a PDF a clip only matters where a glyph would leave its frame: the texts that surely stay
+// inside write none, the others keep theirs.
+TEST_F(ReportPainter, APdfClipsOnlyTheTextsThatMayLeaveTheirFrames)
+{
+    auto clips = [](const std::vector<TPreparedItem>& items) {
+        TPreparedReport report;
+        TPreparedPage page;
+        page.Width = 215.9;
+        page.Height = 279.4;
+        page.Items = items;
+        report.Pages.push_back(page);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("clips.pdf"));
+        TfrxPDFExport().Export(report, path);
+        return ClipsInPdf(path);
+    };
+    const int blank = clips({});
+    EXPECT_EQ(blank, clips({Text(10, 10, 11, 4, QString::fromUtf8("Año"), 11, true),
+                            Text(30, 10, 22, 4, QStringLiteral("Valor Cuota"), 11, true),
+                            Text(60, 10, 25, 4, QStringLiteral("Tasa % Empresa"), 11, true),
+                            Text(90, 10, 60, 4, QString::fromUtf8("Definición de Pagos Subsidios UVR"), 11, true, false,
+                                 haCenter),
+                            Text(160, 10, 30, 4, QStringLiteral("$ 84.050.000,00"), 11, false, false, haRight)}));
+    // A glyph whose ink reaches past its advance, at the edge it is aligned to, keeps its clip.
+    for (const TPreparedItem& outside : {Text(10, 20, 25, 4, QStringLiteral("Tasa % Empresa"), 11, true, false, haRight),
+                                         Text(10, 30, 12, 4, QStringLiteral("Intereses Pagados Banco"), 11, true),
+                                         Text(10, 40, 40, 4, QString::fromUtf8("dos\nlíneas"), 11),
+                                         Text(10, 50, 40, 2, QStringLiteral("bajo"), 11)})
+        EXPECT_GT(clips({outside}), blank) << qPrintable(outside.Text);
 }
 
 }  // namespace
