@@ -204,6 +204,27 @@ void BM_Captura_IncrementalKeystroke(benchmark::State& state)
     if (found != QString::number(kRequests - 1)) state.SkipWithError("the last row was not found");
 }
 
+// The first keystroke after the rows changed: the search column's index is built first.
+void BM_Captura_FirstKeystroke(benchmark::State& state)
+{
+    const int column = int(state.range(0));
+    const QString before = column == 0 ? QStringLiteral("9999") : QStringLiteral("C-9999");
+    QString found;
+    RunLookup([&] {
+        Captura->CmbCampos->setCurrentIndex(column);
+        emit Captura->CmbCampos->activated(column);
+        for (auto _ : state) {
+            state.PauseTiming();
+            Captura->edtBusqueda->setText(before);
+            Captura->CdsTmp->SetFiltered(!Captura->CdsTmp->Filtered());  // the rows as they were, the index gone
+            state.ResumeTiming();
+            Key9(Captura->edtBusqueda);
+        }
+        found = Captura->CdsTmp->FieldByName(QStringLiteral("RMT_SOUV"))->AsString();
+    });
+    if (found != QString::number(kRequests - 1)) state.SkipWithError("the last row was not found");
+}
+
 // The same search as a plain scan: the column's values (read once through Qt SQL, in the
 // statement's order) in a list, compared the way the search compares them.
 void BM_PlainScan_PrefixIgnoringCase(benchmark::State& state)
@@ -249,6 +270,7 @@ void BM_PlainScan_Number(benchmark::State& state)
 BENCHMARK(BM_Captura_PrepareAndShow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawQt_LookupQuery)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Captura_IncrementalKeystroke)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Captura_FirstKeystroke)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainScan_PrefixIgnoringCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainScan_Number)->Unit(benchmark::kMillisecond);
 

@@ -1,16 +1,15 @@
 #pragma once
 // One column of a dataset's visible rows, copied out in their order for the searches that look
-// at that column alone (Locate, Lookup): its texts, or its numbers with the first position of
-// each number. A search then reads one compact column instead of every row, and a number is
-// found without a scan. The dataset builds it at the first search and drops it whenever its
-// rows or its filter change.
+// at that column alone (Locate, Lookup): its texts one after the other, or its numbers with the
+// first position of each in an open-addressing table. A text search then reads one compact column
+// instead of every row and variant, and a number is found without a scan. The dataset builds it
+// at the first search and drops it whenever its rows or its filter change.
 
 #include "platform/runtime/Variant.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class TColumnIndex {
@@ -41,7 +40,10 @@ private:
     std::vector<unsigned char> FNull;          // 1 where the row has no value
     QString FChars;                             // Text: the values one after the other
     std::vector<qsizetype> FStart;              // Text: where value i begins in FChars; one more at the end
-    std::unordered_map<double, int> FFirst;     // Number: the first position of each value
+    // Number: slots of (value, first position), a power of two of them; position -1: empty.
+    std::vector<double> FSlotValue;
+    std::vector<int> FSlotPos;
+    size_t FMask = 0;
     int FFirstNull = -1;
     int FValues = 0;
 };

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 // Employees: COD_EMPR, COD_EMPL, APE_EMPL, FEC_INGR.
@@ -282,6 +284,18 @@ TEST(LocateRules, ManyRowsWithAValueThatIsNoNumber)
     EXPECT_TRUE(fx.ds.Locate("COD_EMPL", Variant(300.0)));
     EXPECT_EQ(603, fx.ds.RecNo());
     EXPECT_FALSE(MessageOf([&] { fx.ds.Locate("COD_EMPL", Variant(123.0)); }).isEmpty());
+}
+
+// Not a number equals nothing, itself included, as when the rows are compared one by one.
+TEST(LocateRules, ManyRowsNeverFindNotANumber)
+{
+    Fixture fx(600);
+    fx.ds.SourceRows[3][1] = Variant(std::nan(""));
+    fx.ds.Open();
+    EXPECT_FALSE(fx.ds.Locate("COD_EMPL", Variant(std::nan(""))));
+    EXPECT_TRUE(fx.ds.Locate("COD_EMPL", Variant(10004.0)));
+    EXPECT_EQ(5, fx.ds.RecNo());
+    EXPECT_FALSE(fx.ds.Locate("COD_EMPL", Variant(10003.0)));
 }
 
 TEST(LocateRules, UnknownFieldAndBadKey)
