@@ -22,12 +22,15 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
+
+#include <algorithm>
 
 TCaptura* Captura = nullptr;
 
@@ -378,15 +381,28 @@ void TCaptura::keyPressEvent(QKeyEvent* event)
 // The search box's key press, before the key reaches the box.
 bool TCaptura::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == edtBusqueda && event->type() == QEvent::KeyPress) {
+    if (watched != edtBusqueda) return TForm::eventFilter(watched, event);
+    auto keyPress = [this](wchar_t& key) { Application->Dispatch([&] { edtBusquedaKeyPress(nullptr, key); }); };
+    if (event->type() == QEvent::KeyPress) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         const QString text = keyEvent->text();
-        // Only keys that type a character (Backspace included, Delete not), as a key press event sees them.
-        if (!text.isEmpty() && text.at(0).unicode() != 127 && (text.at(0).unicode() >= 32 || text.at(0).unicode() == 8)) {
-            wchar_t key = wchar_t(text.at(0).unicode());
-            Application->Dispatch([&] { edtBusquedaKeyPress(nullptr, key); });
+        // Only keys that type a character (Backspace included, Delete not), as a key press event
+        // sees them; and the paste keys, which reach it as the character Ctrl+V (22).
+        wchar_t key = 0;
+        if (keyEvent->matches(QKeySequence::Paste)) key = 22;
+        else if (!text.isEmpty() && text.at(0).unicode() != 127 && (text.at(0).unicode() >= 32 || text.at(0).unicode() == 8))
+            key = wchar_t(text.at(0).unicode());
+        if (key != 0) {
+            keyPress(key);
             if (key == 0) return true;  // the handler swallowed the key
         }
+    } else if (event->type() == QEvent::ContextMenu || event->type() == QEvent::Drop
+               || (event->type() == QEvent::MouseButtonRelease
+                   && static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)) {
+        // The other ways a text is pasted into the box (its menu, dropping, the selection): the
+        // last good text is taken before them as before a key.
+        wchar_t key = 22;
+        keyPress(key);
     }
     return TForm::eventFilter(watched, event);
 }
@@ -442,6 +458,8 @@ void TCaptura::Datos1DataChange(TObject* /*Sender*/, TField* /*Field*/)
 
 void TCaptura::BitBtnAceptarClick(TObject* /*Sender*/)
 {
+    // Each acceptance gathers afresh: one that failed before (a double click) leaves nothing behind.
+    FValores.Clear();
     for (int i = 0; i < FVariables.Count(); ++i) {
         const QString v = UpperCase(Trim(FVariables.Strings(i)));
         FVariables.SetStrings(i, v);
@@ -475,8 +493,10 @@ void TCaptura::BitBtnAceptarClick(TObject* /*Sender*/)
 
         if (gBoton != nullptr) {
             const QString lookUpField = gBoton->LookUpField();
+            if (!FLookUpEscrito) FLookUpOriginal = gBoton->LookUpValue();
             if (!lookUpField.isEmpty()) {
                 if (TField* key = CdsTmp->FindField(Trim(lookUpField))) {
+                    FLookUpEscrito = true;
                     gBoton->SetLookUpValue(key->AsString());
                 } else {
                     Application->MessageDlg(QStringLiteral(" Error de parametrización de componente [") + gBoton->Name
@@ -485,13 +505,32 @@ void TCaptura::BitBtnAceptarClick(TObject* /*Sender*/)
                                             mtError, {mbOK});
                 }
             } else {
+                FLookUpEscrito = true;
                 gBoton->SetLookUpValue(QString());
             }
         }
 
         TField* target = FDataSet->FieldByName(d);
+        const bool known = std::any_of(FOriginales.begin(), FOriginales.end(),
+                                       [target](const TOriginal& o) { return o.Field == target; });
+        if (!known) FOriginales.push_back({target, target->AsVariant()});
         const TTagRaise raise(target);
         target->SetAsString(source->AsString());
+    }
+}
+
+void TCaptura::RestaurarDestinos()
+{
+    if (FLookUpEscrito && gBoton != nullptr) gBoton->SetLookUpValue(FLookUpOriginal);
+    FLookUpEscrito = false;
+    std::vector<TOriginal> originales;
+    originales.swap(FOriginales);
+    if (FDataSet == nullptr || (FDataSet->State() != dsEdit && FDataSet->State() != dsInsert)) return;
+    // Latest first, each written as the acceptance writes (Tag raised), so its change handler
+    // sees the lookup at work.
+    for (auto it = originales.rbegin(); it != originales.rend(); ++it) {
+        const TTagRaise raise(it->Field);
+        it->Field->SetAsVariant(it->Value);
     }
 }
 
@@ -559,6 +598,8 @@ int EjecutarCaptura(const QString& RemoteServerName, TDataSet* DataSet, const TS
     for (const QString& line : Variables.List()) c.FVariables.Add(line);
     for (const QString& line : Destino.List()) c.FDestino.Add(line);
     c.FDataSet = DataSet;
+    c.FOriginales.clear();
+    c.FLookUpEscrito = false;
     // 3
     c.SetCaption(Titulo);
     // 4
@@ -591,11 +632,20 @@ int EjecutarCaptura(const QString& RemoteServerName, TDataSet* DataSet, const TS
     // 13
     if (c.ShowModal() == mrOk) result = 1;
     if (gDobleClick) result = 1;
-    // 14
-    if (c.FValores.Count() > 0) {
+    // 14: a lookup that was not accepted hands nothing back and puts back what it wrote.
+    if (result == 0) {
+        try {
+            c.RestaurarDestinos();
+        } catch (...) {
+            c.CdsTmp->Close();
+            throw;
+        }
+    } else if (c.FValores.Count() > 0) {
         Valores.Clear();
         for (const QString& value : c.FValores.List()) Valores.Add(value);
     }
+    c.FOriginales.clear();
+    c.FLookUpEscrito = false;
     // 15
     c.CdsTmp->Close();
     return result;

@@ -8,12 +8,14 @@
 // Destino fields of the button's DataSet (while it is editing) and into the button's Valores.
 
 #include "platform/runtime/TStringList.h"
+#include "platform/runtime/Variant.h"
 #include "platform/ui/TForm.h"
 
 #include <QDate>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QFrame;
 class QKeyEvent;
@@ -85,11 +87,23 @@ private:
                                const TStringList& Variables, const TStringList& Destino, TStringList& Valores,
                                TStringList& Titulos, const QString& Titulo);
 
+    // A destination field as it was before this lookup first wrote it.
+    struct TOriginal {
+        TField* Field;
+        Variant Value;
+    };
+    // Puts back every destination field and LookUpValue that this lookup wrote (a cancel after an
+    // acceptance that left the dialog open).
+    void RestaurarDestinos();
+
     bool FBoAbrir = false;
     TStringList FValores;
     TStringList FVariables;
     TStringList FDestino;
     TDataSet* FDataSet = nullptr;
+    std::vector<TOriginal> FOriginales;
+    bool FLookUpEscrito = false;
+    QString FLookUpOriginal;
 };
 
 extern TCaptura* Captura;
@@ -99,7 +113,9 @@ int AbrirCaptura(TVPField* VPField);
 
 // Prepares Captura, shows it modally and hands the chosen values back: 1 when the lookup was
 // accepted (Aceptar, Enter, or a double click on a row), else 0. Titulos is kept by reference
-// for as long as the lookup runs.
+// for as long as the lookup runs. A lookup that is not accepted hands nothing back: Valores,
+// LookUpValue and every destination field are as they were before it (a double click whose
+// acceptance failed leaves the dialog open with the fields it wrote).
 int EjecutarCaptura(const QString& RemoteServerName, TDataSet* DataSet, const TStringList& SQL,
                     const TStringList& Variables, const TStringList& Destino, TStringList& Valores,
                     TStringList& Titulos, const QString& Titulo);

@@ -5,6 +5,8 @@
 #include "platform/suite/Ugnnorma.h"
 #include "platform/ui/TApplication.h"
 
+#include <utility>
+
 #ifndef VNM_PUBLIC_KEY_TOKEN
 #error "VNM_PUBLIC_KEY_TOKEN (16 lower-case hexadecimal digits) comes from the build settings"
 #endif
@@ -18,6 +20,17 @@ const char16_t PublicKeyToken[] = u"" VNM_PUBLIC_KEY_TOKEN;
 }  // namespace CNmRuvel
 
 namespace {
+// Begins with "AND" once its letters a to z are made capitals (no other letter changes case).
+bool BeginsWithAnd(const QString& item)
+{
+    if (item.size() < 3) return false;
+    auto capital = [&item](qsizetype i) {
+        const char16_t c = item.at(i).unicode();
+        return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+    };
+    return capital(0) == u'A' && capital(1) == u'N' && capital(2) == u'D';
+}
+
 template <class T>
 void FreeAndNil(T*& reference)
 {
@@ -96,13 +109,22 @@ void SepararParametros(UnicodeString& S)
         }
     }
 
+    // Every "AND" item leaves the list, and the lowest-placed one ends in S: one pass that keeps
+    // the other items in order, never a deletion from the middle of the list.
     S.clear();
-    for (int i = gSlParams->Count() - 1; i >= 0; --i) {
-        if (UpperCase(gSlParams->Strings(i)).startsWith(u"AND")) {
-            S = gSlParams->Strings(i);
-            gSlParams->Delete(i);
+    bool andFound = false;
+    QStringList& items = gSlParams->List();
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (BeginsWithAnd(items.at(i))) {
+            if (!andFound) S = items.at(i);
+            andFound = true;
+        } else {
+            if (kept != i) items[kept] = std::move(items[i]);
+            ++kept;
         }
     }
+    items.resize(kept);
 }
 
 namespace CNmRuvel {

@@ -3,13 +3,12 @@
 /* The exports of the subsidy payment module CNmRuvel.vrlx, for hosts in C or C++.
 
    Each entry comes in one of two forms:
-   - the C forms (names ending in W): NUL-terminated UTF-16 texts; nothing they do ever ends in a
-     C++ exception, so a host in any language may call them. A failed VNuLoadDllW returns 0 and
-     writes the error's message, one line, to standard error; so does CambiarTamanoW when a text
-     is not an integer (nothing is resized then).
-   - the runtime forms: COM system strings (BSTR, platform/runtime/BSTR.h) and integers, for hosts
-     built on the module's runtime (C++ with the same standard library): a failure leaves them as
-     the exception that caused it, derived from std::exception; its what() is the message in UTF-8.
+   - the C forms (names ending in W): NUL-terminated UTF-16 texts;
+   - the runtime forms: COM system strings (BSTR, platform/runtime/BSTR.h) and integers.
+   No export ever ends in a C++ exception, so a host in any language may call any of them. A
+   failure writes the error's message, one line in UTF-8, to standard error (never a password):
+   a failed load returns 0; a failed unload leaves what it could not release to the next unload;
+   a failed resize, or a text of CambiarTamanoW that is not an integer, resizes nothing.
 
    Texts passed in stay the host's: the module copies what it keeps. A null pointer or a null
    BSTR is the empty text.

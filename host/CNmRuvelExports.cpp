@@ -1,5 +1,6 @@
 // The twelve exports of CNmRuvel.vrlx: they turn the host's texts into the runtime's and call the
-// project unit. The C forms let no exception out; the runtime forms pass it on to the host.
+// project unit. None lets an exception out: the caller is C, which cannot take one; the message
+// goes to standard error instead.
 
 #include "host/CNmRuvelApi.h"
 
@@ -10,6 +11,19 @@
 #include <exception>
 
 namespace {
+// The message of the exception being handled, one line on standard error.
+void ReportCurrentException() noexcept
+{
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    } catch (...) {
+        std::fputs("Unknown exception\n", stderr);
+    }
+    std::fflush(stderr);
+}
+
 QString FromBstr(BSTR s)
 {
     return s ? QString::fromUtf16(s, qsizetype(VnmSysStringLen(s))) : QString();
@@ -24,22 +38,10 @@ QString FromUString(VnmUString s)
     return QString::fromUtf16(s, rec->length);
 }
 
-BSTR NewBstr(const char16_t* text)
+// A new system string (malloc: null when memory runs out, never an exception).
+BSTR NewBstr(const char16_t* text) noexcept
 {
     return VnmSysAllocString(text);
-}
-
-// The message of the exception being handled, one line on standard error.
-void ReportCurrentException() noexcept
-{
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-    } catch (...) {
-        std::fputs("Unknown exception\n", stderr);
-    }
-    std::fflush(stderr);
 }
 }  // namespace
 
@@ -48,8 +50,14 @@ extern "C" {
 VnmWindowHandle VNuLoadDll(intptr_t /*reserved*/, BSTR protocol, BSTR alias, BSTR server, BSTR user, BSTR password,
                            BSTR company, BSTR extraParams, BSTR versionDate)
 {
-    return CNmRuvel::VNuLoadDll(FromBstr(protocol), FromBstr(alias), FromBstr(server), FromBstr(user),
-                                FromBstr(password), FromBstr(company), FromBstr(extraParams), FromBstr(versionDate));
+    try {
+        return CNmRuvel::VNuLoadDll(FromBstr(protocol), FromBstr(alias), FromBstr(server), FromBstr(user),
+                                    FromBstr(password), FromBstr(company), FromBstr(extraParams),
+                                    FromBstr(versionDate));
+    } catch (...) {
+        ReportCurrentException();
+        return 0;
+    }
 }
 
 VnmWindowHandle VNuLoadDllW(intptr_t /*reserved*/, const VnmWideChar* protocol, const VnmWideChar* alias,
@@ -68,7 +76,11 @@ VnmWindowHandle VNuLoadDllW(intptr_t /*reserved*/, const VnmWideChar* protocol, 
 
 void VNuUnLoadDll(void)
 {
-    CNmRuvel::VNuUnLoadDll();
+    try {
+        CNmRuvel::VNuUnLoadDll();
+    } catch (...) {
+        ReportCurrentException();
+    }
 }
 
 BSTR getServerGuidNet(void)
@@ -103,12 +115,20 @@ void getServerPublicTW(const VnmWideChar** text)
 
 void CambiarAltura(int32_t height)
 {
-    CNmRuvel::CambiarAltura(height);
+    try {
+        CNmRuvel::CambiarAltura(height);
+    } catch (...) {
+        ReportCurrentException();
+    }
 }
 
 void CambiarTamano(int32_t width, int32_t height)
 {
-    CNmRuvel::CambiarTamano(width, height);
+    try {
+        CNmRuvel::CambiarTamano(width, height);
+    } catch (...) {
+        ReportCurrentException();
+    }
 }
 
 void CambiarTamanoW(VnmUString width, VnmUString height)

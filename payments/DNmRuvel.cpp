@@ -169,6 +169,8 @@ void TDtmNmRuvel::CrearComponentes()
     QryNmRuvelDtfCodInte = Texto(q, "DtfCodInte", 10, "Codigo Interno", fkCalculated);
     QryNmRuvelDtfNroRadicado = Texto(q, "DtfNroRadicado", 50, "Nro Radicado", fkCalculated);
     QryNmRuvelDtfIndCont = Texto(q, "DtfIndCont", 1, "Contigencia", fkCalculated);
+    q->IndexDefs().Add(QStringLiteral("QryNmRuvelKey"),
+                       QStringLiteral("COD_EMPR;COD_EMPL;NRO_CONT;RMT_SOUV;MES_PAGO;ANO_PAGO"), {ixPrimary, ixUnique});
 
     // ---- lookups of the calculation
     QryNmEmple = NuevoClientDataSet(new SClientDataSet(QStringLiteral("QryNmEmple")), QStringLiteral("DtsPNmEmple"));

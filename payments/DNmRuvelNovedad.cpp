@@ -6,6 +6,8 @@
 
 #include "platform/appserver/TAppServer.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/SysConst.h"
+#include "platform/runtime/SysUtils.h"
 #include "platform/runtime/TDateTime.h"
 #include "platform/ui/TApplication.h"
 #include "screen/UNmRuvel.h"
@@ -56,7 +58,7 @@ int32_t NumeroEntero(double tasa)
 {
     const double entero = std::round(tasa);
     if (!(entero >= double(std::numeric_limits<int32_t>::min()) && entero <= double(std::numeric_limits<int32_t>::max())))
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(tasa));
+        throw EConvertError(SysConst::InvalidInteger(FloatToStr(tasa)));
     return int32_t(entero);
 }
 

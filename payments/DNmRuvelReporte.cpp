@@ -154,6 +154,9 @@ void TDtmNmRuvel::CrearReporte()
     frxPDFExport1->FitWindow = false;
     frxPDFExport1->CenterWindow = false;
     frxPDFExport1->PrintScaling = false;
+    frxPDFExport1->JpegQuality = 95;
+    frxPDFExport1->HTMLTags = true;
+    frxPDFExport1->ShowProgress = true;
 
     FfrxRNmRuvel = std::make_unique<TfrxReport>();
     frxRNmRuvel = FfrxRNmRuvel.get();

@@ -13,6 +13,7 @@
 #include "platform/components/TVsFecha.h"
 #include "platform/data/TDataSource.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/SysConst.h"
 #include "platform/runtime/SysUtils.h"
 #include "platform/runtime/TStringList.h"
 #include "platform/suite/TMenuItem.h"
@@ -605,7 +606,7 @@ void TFrmNmRuvel::BitBtnCalcularClick(TObject* /*Sender*/)
     const double t = StrToFloat(DBETasaEmpr->Text());
     const double base = 1.0 + t / 100.0;
     // A rate below -100 % has no monthly equivalent.
-    if (base < 0.0) throw Exception(QStringLiteral("Invalid floating point operation"));
+    if (base < 0.0) throw Exception(SysConst::InvalidOp());
     const double m = (std::pow(base, 1.0 / 12.0) - 1.0) * 100.0;
 
     TDtmNmRuvel* dm = DtmNmRuvel;

@@ -1,19 +1,28 @@
 #pragma once
 // The host's logon window: user, password and company, and the database the module works on.
+// Aceptar runs the logon check; a refusal is shown in the window, which stays open.
 
 #include "apps/host/ModuleLibrary.h"
 
 #include <QDialog>
 
+#include <functional>
+
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
 class LogonDialog : public QDialog {
     Q_OBJECT
 public:
-    LogonDialog(const QString& user, const QString& company, const QString& database, QWidget* parent = nullptr);
+    // The empty text accepts the logon (which the check may rewrite), any other text refuses it.
+    using TCheck = std::function<QString(LogonData& logon)>;
 
-    // The texts entered; the password field is emptied once it has been read.
+    LogonDialog(const QString& user, const QString& company, const QString& database, TCheck check = {},
+                QWidget* parent = nullptr);
+
+    // The texts entered, as the check gave them back once it accepted them; the password field
+    // is emptied once it has been read.
     LogonData TakeLogon();
 
     QLineEdit* UserEdit() const { return FUser; }
@@ -21,13 +30,22 @@ public:
     QLineEdit* CompanyEdit() const { return FCompany; }
     QLineEdit* DatabaseEdit() const { return FDatabase; }
     QPushButton* AcceptButton() const { return FAccept; }
+    QLabel* NoteLabel() const { return FNote; }
+    QLabel* MessageLabel() const { return FMessage; }  // the last refusal, empty until one
 
 private:
     void UpdateAccept();
+    void TryAccept();
+    LogonData ReadFields() const;
 
     QLineEdit* FUser;
     QLineEdit* FPassword;
     QLineEdit* FCompany;
     QLineEdit* FDatabase;
     QPushButton* FAccept;
+    QLabel* FNote;
+    QLabel* FMessage;
+    TCheck FCheck;
+    bool FChecked = false;
+    LogonData FLogon;
 };

@@ -114,6 +114,6 @@ void ModuleLibrary::Resize(int width, int height)
 void ModuleLibrary::Unload()
 {
     if (!FLoaded) return;
-    FUnload();  // when it throws, what it did not release goes with the next call
+    FUnload();  // a failure is reported on standard error; what it did not release goes with the next call
     FLoaded = false;
 }

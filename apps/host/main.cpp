@@ -4,8 +4,10 @@
 //               [--params TEXT] [--client-version "VERSION;DATE"]
 //
 // The database comes from --database or else from the setting "database" of
-// ~/.config/velkor/velkor-host.conf. The password is asked in the logon window only.
+// ~/.config/velkor/velkor-host.conf. The password is asked in the logon window only, and checked
+// there (HostLogon) before anything is loaded.
 
+#include "apps/host/HostLogon.h"
 #include "apps/host/HostWindow.h"
 #include "apps/host/LogonDialog.h"
 #include "apps/host/ModuleLibrary.h"
@@ -57,7 +59,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    LogonDialog logonDialog(parser.value(user), parser.value(company), databasePath);
+    // The suite's host lets no one in without the check: user, Windows password, company.
+    const HostLogon logonCheck;
+    LogonDialog logonDialog(parser.value(user), parser.value(company), databasePath,
+                            [&logonCheck](LogonData& entered) { return logonCheck.Check(entered); });
     if (logonDialog.exec() != QDialog::Accepted) return 0;
     LogonData logon = logonDialog.TakeLogon();
     logon.extraParams = parser.value(params);

@@ -127,6 +127,12 @@ QVariant BindValue(TFieldType type, const Variant& value, TSqlDialect dialect, T
         } else {
             n = value.AsInt64();
         }
+        // A number that the declared type cannot hold goes as the number it is, never wrapped.
+        const bool fits = type == ftSmallint ? n >= INT16_MIN && n <= INT16_MAX
+                          : type == ftByte   ? n >= 0 && n <= UINT8_MAX
+                          : type == ftInteger ? n >= INT32_MIN && n <= INT32_MAX
+                                              : true;
+        if (!fits) traced.Type = type = ftLargeint;
         if (type == ftSmallint) traced.Value = Variant(int16_t(n));
         else if (type == ftByte) traced.Value = Variant(uint8_t(n));
         else if (type == ftInteger) traced.Value = Variant(int32_t(n));

@@ -1,12 +1,35 @@
 #include "platform/components/SClientDataSet.h"
 
+#include "platform/data/DBConsts.h"
 #include "platform/runtime/Exceptions.h"
 
-SClientDataSet::SClientDataSet(const QString& name) : TClientDataSet(name) {}
+#include <algorithm>
+#include <vector>
+
+namespace {
+// Every client dataset alive: a new connection resolves the names that wait for it.
+std::vector<SClientDataSet*>& DataSets()
+{
+    static std::vector<SClientDataSet*> list;
+    return list;
+}
+}  // namespace
+
+SClientDataSet::SClientDataSet(const QString& name) : TClientDataSet(name)
+{
+    DataSets().push_back(this);
+}
+
+SClientDataSet::~SClientDataSet()
+{
+    auto& list = DataSets();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
 
 SDCOMConnection* SClientDataSet::RemoteServer() const
 {
     if (FRemoteServer) return SDCOMConnection::Exists(FRemoteServer) ? FRemoteServer : nullptr;
+    if (FResolved) return FResolved;
     if (!FRemoteServerName.isEmpty()) return SDCOMConnection::FindConnection(FRemoteServerName);
     return nullptr;
 }
@@ -14,13 +37,30 @@ SDCOMConnection* SClientDataSet::RemoteServer() const
 void SClientDataSet::SetRemoteServer(SDCOMConnection* connection)
 {
     FRemoteServer = connection;
+    FResolved = nullptr;
     FRemoteServerName.clear();
 }
 
 void SClientDataSet::SetRemoteServerName(const QString& connectionName)
 {
     FRemoteServer = nullptr;
+    FResolved = nullptr;
     FRemoteServerName = connectionName;
+}
+
+void SClientDataSet::ConnectionCreated(SDCOMConnection* connection)
+{
+    if (connection->Name().isEmpty()) return;
+    for (SClientDataSet* dataSet : DataSets())
+        if (!dataSet->FRemoteServer && !dataSet->FResolved && !dataSet->FRemoteServerName.isEmpty()
+            && dataSet->FRemoteServerName.compare(connection->Name(), Qt::CaseInsensitive) == 0)
+            dataSet->FResolved = connection;
+}
+
+void SClientDataSet::ConnectionDestroyed(SDCOMConnection* connection)
+{
+    for (SClientDataSet* dataSet : DataSets())
+        if (dataSet->FResolved == connection) dataSet->FResolved = nullptr;
 }
 
 TAppServer& SClientDataSet::Server() const
@@ -29,9 +69,9 @@ TAppServer& SClientDataSet::Server() const
     if (!connection) {
         if (!FRemoteServerName.isEmpty())
             throw EDatabaseError(QStringLiteral("Remote server '%1' not found").arg(FRemoteServerName));
-        throw EDatabaseError(QStringLiteral("Missing data provider or data packet"));
+        throw EDatabaseError(DBConsts::MissingDataPacket());
     }
-    if (FProviderName.isEmpty()) throw EDatabaseError(QStringLiteral("Missing data provider or data packet"));
+    if (FProviderName.isEmpty()) throw EDatabaseError(DBConsts::MissingDataPacket());
     return *connection->AppServer();
 }
 

@@ -28,6 +28,7 @@
 class SClientDataSet : public TClientDataSet {
 public:
     explicit SClientDataSet(const QString& name = QString());
+    ~SClientDataSet() override;
 
     const QString& ProviderName() const { return FProviderName; }
     void SetProviderName(const QString& name) { FProviderName = name; }
@@ -36,9 +37,16 @@ public:
     // set has been destroyed.
     SDCOMConnection* RemoteServer() const;
     void SetRemoteServer(SDCOMConnection* connection);
-    // Names a connection that may not exist yet; it is looked up each time the dataset needs it.
+    // Names a connection that may not exist yet. The first connection of that name made afterwards
+    // is the dataset's from then on (a second main window of the same name does not take over the
+    // datasets of the first); until one is made, or once it is destroyed, the name is looked up
+    // each time the dataset needs it.
     void SetRemoteServerName(const QString& connectionName);
     const QString& RemoteServerName() const { return FRemoteServerName; }
+
+    // Called by SDCOMConnection when one is made and destroyed: resolves and releases the names.
+    static void ConnectionCreated(SDCOMConnection* connection);
+    static void ConnectionDestroyed(SDCOMConnection* connection);
 
     const QString& SMainTable() const { return FSMainTable; }  // the table posted changes go to
     void SetSMainTable(const QString& table) { FSMainTable = table; }
@@ -56,7 +64,7 @@ protected:
     void StoreRecord(TRecordChange change, const TRow* oldRow, const TRow* newRow) override;
 
 private:
-    // EDatabaseError "Missing data provider or data packet" without a provider or a connection;
+    // EDatabaseError DBConsts::MissingDataPacket without a provider or a connection;
     // "Remote server 'X' not found" for a named connection that does not exist.
     TAppServer& Server() const;
     void Fetch();
@@ -64,6 +72,7 @@ private:
     QString FProviderName;
     SDCOMConnection* FRemoteServer = nullptr;
     QString FRemoteServerName;
+    SDCOMConnection* FResolved = nullptr;  // the connection the name was resolved to
     QString FSMainTable;
     bool FSAuditFields = false;
     int FCompany = 0;

@@ -1,5 +1,7 @@
 #include "platform/components/SDCOMConnection.h"
 
+#include "platform/components/SClientDataSet.h"
+
 #include "platform/suite/Ugnnorma.h"
 
 #include <algorithm>
@@ -18,10 +20,12 @@ std::vector<SDCOMConnection*>& Connections()
 SDCOMConnection::SDCOMConnection(const QString& name) : FName(name)
 {
     Connections().push_back(this);
+    SClientDataSet::ConnectionCreated(this);
 }
 
 SDCOMConnection::~SDCOMConnection()
 {
+    SClientDataSet::ConnectionDestroyed(this);
     auto& list = Connections();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }

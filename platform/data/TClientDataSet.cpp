@@ -1,5 +1,6 @@
 #include "platform/data/TClientDataSet.h"
 
+#include "platform/data/DBConsts.h"
 #include "platform/runtime/Exceptions.h"
 
 TClientDataSet::TClientDataSet(const QString& name) : TDataSet(name) {}
@@ -12,7 +13,7 @@ void TClientDataSet::SetCommandText(const QString& text)
 
 void TClientDataSet::CreateDataSet()
 {
-    if (Active()) throw EDatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
+    if (Active()) throw EDatabaseError(DBConsts::DataSetOpen());
     FCreating = true;
     try {
         Open();
@@ -25,7 +26,7 @@ void TClientDataSet::CreateDataSet()
 
 void TClientDataSet::InternalOpen()
 {
-    if (!FCreating) throw EDatabaseError(QStringLiteral("Missing data provider or data packet"));
+    if (!FCreating) throw EDatabaseError(DBConsts::MissingDataPacket());
     std::vector<TFieldDef> columns;
     if (FFieldDefs.Count() > 0) {
         columns = FFieldDefs.List();
@@ -35,7 +36,7 @@ void TClientDataSet::InternalOpen()
                 columns.emplace_back(field->FieldName(), field->DataType(), field->Size(), field->Required(),
                                      (field->ProviderFlags() & pfInKey) != 0);
     }
-    if (columns.empty()) throw EDatabaseError(QStringLiteral("Missing data provider or data packet"));
+    if (columns.empty()) throw EDatabaseError(DBConsts::MissingDataPacket());
     SetData(std::move(columns), {});
     FLocal = true;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/data/TDataSet.h"
 #include "platform/data/TFieldDef.h"
+#include "platform/data/TIndexDef.h"
 #include "platform/data/TParam.h"
 
 class TClientDataSet : public TDataSet {
@@ -17,16 +18,19 @@ public:
     void SetCommandText(const QString& text);
     TParams& Params() { return FParams; }
     const TParams& Params() const { return FParams; }
-    TParam& ParamByName(const QString& name) { return FParams.ParamByName(name); }  // EDatabaseError "Parameter 'X' not found"
+    TParam& ParamByName(const QString& name) { return FParams.ParamByName(name); }  // EDatabaseError DBConsts::ParameterNotFound
 
     // Column definitions of a local table.
     TFieldDefs& FieldDefs() { return FFieldDefs; }
     // Opens an empty local table with the field definitions, or, when there are none, with the
     // persistent data fields' names, types and sizes.
     void CreateDataSet();
+    // The stored index definitions.
+    TIndexDefs& IndexDefs() { return FIndexDefs; }
+    const TIndexDefs& IndexDefs() const { return FIndexDefs; }
 
 protected:
-    // Without a provider only CreateDataSet gives rows: EDatabaseError "Missing data provider or data packet".
+    // Without a provider only CreateDataSet gives rows: EDatabaseError DBConsts::MissingDataPacket.
     void InternalOpen() override;
     void InternalClose() override { FLocal = false; }
     bool Creating() const { return FCreating; }  // CreateDataSet is opening the dataset
@@ -36,6 +40,7 @@ private:
     QString FCommandText;
     TParams FParams;
     TFieldDefs FFieldDefs;
+    TIndexDefs FIndexDefs;
     bool FCreating = false;
     bool FLocal = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/data/TDataSet.h"
 
+#include "platform/data/DBConsts.h"
 #include "platform/data/TBlobField.h"
 #include "platform/data/TColumnIndex.h"
 #include "platform/data/TDataSource.h"
@@ -14,6 +15,7 @@
 #include "platform/data/TStringField.h"
 #include "platform/data/TVariantField.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/SysUtils.h"
 
 #include <algorithm>
 
@@ -26,7 +28,7 @@ const Variant& NullValue()
 
 [[noreturn]] void ErrorClosed()
 {
-    throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    throw EDatabaseError(DBConsts::DataSetClosed());
 }
 
 bool IsTextField(const TField* field)
@@ -91,7 +93,7 @@ TDataSet::~TDataSet()
 
 void TDataSet::ErrorNotEditing()
 {
-    throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
+    throw EDatabaseError(DBConsts::NotEditing());
 }
 
 void TDataSet::CheckActive() const
@@ -137,9 +139,9 @@ void TDataSet::DetachDataSource(TDataSource* source)
 
 void TDataSet::AddField(TField* field)
 {
-    if (Active()) throw EDatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
+    if (Active()) throw EDatabaseError(DBConsts::DataSetOpen());
     if (FindField(field->FieldName()))
-        throw EDatabaseError(QStringLiteral("Duplicate field name '%1'").arg(field->FieldName()));
+        throw EDatabaseError(DBConsts::DuplicateFieldName(field->FieldName()));
     field->FIndex = int(FFields.size());
     FFields.push_back(field);
     if (field->FieldKind() != fkData) field->FFieldNo = FCalcCount++;
@@ -167,7 +169,7 @@ TField* TDataSet::FindField(const QString& name) const
 TField* TDataSet::FieldByName(const QString& name) const
 {
     TField* field = FindField(name);
-    if (!field) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
+    if (!field) throw EDatabaseError(DBConsts::FieldNotFound(name));
     return field;
 }
 
@@ -216,7 +218,7 @@ void TDataSet::BindFields()
         int column = -1;
         for (size_t i = 0; i < FColumns.size(); ++i)
             if (FColumns[i].Name.compare(field->FieldName(), Qt::CaseInsensitive) == 0) { column = int(i); break; }
-        if (column < 0) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(field->FieldName()));
+        if (column < 0) throw EDatabaseError(DBConsts::FieldNotFound(field->FieldName()));
         field->FFieldNo = column;
         if (FColumns[size_t(column)].InKey) field->SetProviderFlags(field->ProviderFlags() | pfInKey);
     }
@@ -281,9 +283,9 @@ void TDataSet::SetFieldValue(TField* field, Variant&& value)
     }
     if ((FState != dsEdit && FState != dsInsert) || FDisplayDepth > 0) ErrorNotEditing();
     if (field->ReadOnly())
-        throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(field->DisplayLabel()));
+        throw EDatabaseError(DBConsts::FieldReadOnly(field->DisplayLabel()));
     if (field->FieldKind() == fkData) {
-        if (field->FFieldNo < 0) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(field->FieldName()));
+        if (field->FFieldNo < 0) throw EDatabaseError(DBConsts::FieldNotFound(field->FieldName()));
         FEditRow[size_t(field->FFieldNo)] = std::move(value);
         FModified = true;
         CalculateCurrent();
@@ -342,7 +344,7 @@ void TDataSet::SetData(std::vector<TFieldDef> columns, std::vector<TRow>&& rows)
 {
     for (const TRow& row : rows)
         if (row.size() != columns.size())
-            throw EDatabaseError(QStringLiteral("The data packet of %1 has rows of a wrong width").arg(FName));
+            throw EDatabaseError(DBConsts::RowsOfWrongWidth(FName));
     DropIndexes();
     FColumns = std::move(columns);
     FRows = std::move(rows);
@@ -413,7 +415,7 @@ std::unique_ptr<TFilterExpression> TDataSet::CompileFilter(const QString& text) 
     if (text.trimmed().isEmpty()) return nullptr;
     return TFilterExpression::Compile(text, [this](const QString& name, int& column, TFieldType& type) {
         TField* f = FieldByName(name);
-        if (f->FieldKind() != fkData) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
+        if (f->FieldKind() != fkData) throw EDatabaseError(DBConsts::FieldNotFound(name));
         column = f->FFieldNo;
         type = f->DataType();
     });
@@ -592,8 +594,10 @@ void TDataSet::CheckRequiredFields() const
 {
     for (const TField* field : FFields) {
         if (field->FieldKind() != fkData || !field->Required() || field->FFieldNo < 0) continue;
-        if (FEditRow[size_t(field->FFieldNo)].IsEmptyOrNull())
-            throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(field->DisplayLabel()));
+        const Variant& value = FEditRow[size_t(field->FFieldNo)];
+        // A text of blanks only is no value either.
+        if (value.IsEmptyOrNull() || (value.VarType() == varString && Trim(value.AsString()).isEmpty()))
+            throw EDatabaseError(DBConsts::FieldRequired(field->DisplayLabel()));
     }
 }
 
@@ -677,7 +681,7 @@ void TDataSet::Delete()
         Cancel();
         return;
     }
-    if (ViewCount() == 0) throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    if (ViewCount() == 0) throw EDatabaseError(DBConsts::DataSetEmpty());
     Fire(BeforeDelete);
     Fire(BeforeScroll);
     const int phys = Phys(FCur);
@@ -763,7 +767,7 @@ std::vector<TField*> TDataSet::ResolveFields(const QString& names) const
         const QString name = part.trimmed();
         if (!name.isEmpty()) fields.push_back(FieldByName(name));
     }
-    if (fields.empty()) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(names));
+    if (fields.empty()) throw EDatabaseError(DBConsts::FieldNotFound(names));
     return fields;
 }
 
@@ -804,7 +808,7 @@ int TDataSet::FindRow(const QString& keyFields, const Variant& keyValues, TLocat
         keys.push_back(keyValues);
     } else {
         if (!keyValues.IsArray() || keyValues.ArrayCount() != int(fields.size()))
-            throw EDatabaseError(QStringLiteral("The values do not match the fields %1").arg(keyFields));
+            throw EDatabaseError(DBConsts::ValuesDoNotMatchFields(keyFields));
         keys = keyValues.Items();
     }
     for (size_t i = 0; i < fields.size(); ++i) {
@@ -911,7 +915,7 @@ void TDataSet::ReadDisplayRow(int row, const std::function<void()>& reader)
 {
     CheckActive();
     if (row < 0 || row >= DisplayRowCount())
-        throw EDatabaseError(QStringLiteral("Row %1 of %2 does not exist").arg(row).arg(FName));
+        throw EDatabaseError(DBConsts::RowDoesNotExist(row, FName));
     if (row == DisplayCurrentRow()) {
         TOverrideScope scope(this, CurrentRow(), &FCurCalc, false, true);
         reader();

@@ -103,7 +103,7 @@ public:
     void Append();
     void Insert();  // before the current record
     void Edit();
-    void Post();    // EDatabaseError "Dataset not in edit or insert mode" in browse
+    void Post();    // EDatabaseError DBConsts::NotEditing in browse
     void Cancel();
     void Delete();
     void Refresh();  // reads the rows again, keeping the current record by its key where it can
@@ -112,7 +112,7 @@ public:
     // ---- fields
     const std::vector<TField*>& Fields() const { return FFields; }
     int FieldCount() const { return int(FFields.size()); }
-    TField* FieldByName(const QString& name) const;  // letter case ignored; EDatabaseError "Field 'X' not found"
+    TField* FieldByName(const QString& name) const;  // letter case ignored; EDatabaseError DBConsts::FieldNotFound
     TField* FindField(const QString& name) const;    // nullptr when missing
 
     // ---- filter: "FIELD op constant" joined by AND / OR, with parentheses; op one of = <> < > <= >=;

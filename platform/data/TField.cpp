@@ -1,5 +1,6 @@
 #include "platform/data/TField.h"
 
+#include "platform/data/DBConsts.h"
 #include "platform/data/TDataSet.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/SysUtils.h"
@@ -7,7 +8,7 @@
 TField::TField(TDataSet* dataSet, const QString& fieldName, TFieldType dataType, int size, TFieldKind kind)
     : FDataSet(dataSet), FFieldName(fieldName), FDataType(dataType), FFieldKind(kind), FSize(size)
 {
-    if (!dataSet) throw EDatabaseError(QStringLiteral("Field '%1' has no dataset").arg(fieldName));
+    if (!dataSet) throw EDatabaseError(DBConsts::FieldWithoutDataSet(fieldName));
     dataSet->AddField(this);
 }
 
@@ -18,7 +19,7 @@ TField::~TField()
 
 void TField::AccessError(const char* typeName) const
 {
-    throw EDatabaseError(QStringLiteral("Cannot access field '%1' as type %2").arg(DisplayLabel(), QLatin1String(typeName)));
+    throw EDatabaseError(DBConsts::FieldAccessError(DisplayLabel(), QLatin1String(typeName)));
 }
 
 const Variant& TField::RawValue() const

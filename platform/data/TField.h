@@ -121,7 +121,7 @@ protected:
     virtual Variant FromBytes(const QByteArray& value) const;
 
     void SetDataType(TFieldType type) { FDataType = type; }
-    [[noreturn]] void AccessError(const char* typeName) const;  // "Cannot access field 'X' as type Y"
+    [[noreturn]] void AccessError(const char* typeName) const;  // DBConsts::FieldAccessError
     const Variant& RawValue() const;
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/data/TFilterExpression.h"
 
+#include "platform/data/DBConsts.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/SysUtils.h"
 
@@ -39,7 +40,7 @@ public:
 private:
     [[noreturn]] void Fail() const
     {
-        throw EDatabaseError(QStringLiteral("Invalid filter expression: %1").arg(FText));
+        throw EDatabaseError(DBConsts::InvalidFilter(FText));
     }
 
     void SkipBlanks()

@@ -15,7 +15,7 @@ public:
     // Finds a field's column and type; raises for an unknown name.
     using TResolver = std::function<void(const QString& name, int& column, TFieldType& type)>;
 
-    // EDatabaseError "Invalid filter expression: <text>" for text that is not a filter.
+    // EDatabaseError DBConsts::InvalidFilter for text that is not a filter.
     static std::unique_ptr<TFilterExpression> Compile(const QString& text, const TResolver& resolve);
 
     bool Matches(const std::vector<Variant>& row) const { return Eval(FRoot, row); }

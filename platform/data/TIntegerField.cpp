@@ -1,6 +1,8 @@
 #include "platform/data/TIntegerField.h"
 
+#include "platform/data/DBConsts.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/SysConst.h"
 #include "platform/runtime/SysUtils.h"
 
 #include <cmath>
@@ -31,8 +33,7 @@ QString TIntegerField::GetDisplayText(const Variant& value) const
 void TIntegerField::CheckRange(int64_t value) const
 {
     if (value < FMinValue || value > FMaxValue)
-        throw EDatabaseError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-                                 .arg(IntToStr(value), DisplayLabel(), IntToStr(FMinValue), IntToStr(FMaxValue)));
+        throw EDatabaseError(DBConsts::FieldRangeError(IntToStr(value), DisplayLabel(), IntToStr(FMinValue), IntToStr(FMaxValue)));
 }
 
 Variant TIntegerField::MakeValue(int64_t value) const { return Variant(int32_t(value)); }
@@ -41,7 +42,7 @@ Variant TIntegerField::FromString(const QString& value) const
 {
     if (value.isEmpty()) return Variant::Null();
     int64_t v;
-    if (!TryStrToInt64(value, v)) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(value));
+    if (!TryStrToInt64(value, v)) throw EConvertError(SysConst::InvalidInteger(value));
     CheckRange(v);
     return MakeValue(v);
 }
@@ -57,7 +58,6 @@ Variant TIntegerField::FromFloat(double value) const
 {
     const double r = std::nearbyint(value);
     if (!(r >= double(FMinValue) && r <= double(FMaxValue)))
-        throw EDatabaseError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-                                 .arg(FloatToStr(value), DisplayLabel(), IntToStr(FMinValue), IntToStr(FMaxValue)));
+        throw EDatabaseError(DBConsts::FieldRangeError(FloatToStr(value), DisplayLabel(), IntToStr(FMinValue), IntToStr(FMaxValue)));
     return MakeValue(int64_t(r));
 }

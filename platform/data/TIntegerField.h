@@ -20,7 +20,7 @@ protected:
     Variant FromInteger(int32_t value) const override;
     Variant FromFloat(double value) const override;
 
-    // EDatabaseError "<v> is not a valid value for field 'X'. The allowed range is <min> to <max>".
+    // EDatabaseError DBConsts::FieldRangeError.
     void CheckRange(int64_t value) const;
     virtual Variant MakeValue(int64_t value) const;
 

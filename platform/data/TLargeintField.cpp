@@ -1,6 +1,8 @@
 #include "platform/data/TLargeintField.h"
 
+#include "platform/data/DBConsts.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/SysConst.h"
 #include "platform/runtime/SysUtils.h"
 
 #include <cmath>
@@ -39,9 +41,16 @@ Variant TLargeintField::FromString(const QString& value) const
 {
     if (value.isEmpty()) return Variant::Null();
     int64_t v;
-    if (!TryStrToInt64(value, v)) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(value));
+    if (!TryStrToInt64(value, v)) throw EConvertError(SysConst::InvalidInteger(value));
     return Variant(v);
 }
 
 Variant TLargeintField::FromInteger(int32_t value) const { return Variant(int64_t(value)); }
-Variant TLargeintField::FromFloat(double value) const { return Variant(int64_t(std::nearbyint(value))); }
+// Rounds half to even; a value that no 64-bit integer holds is refused, not cast.
+Variant TLargeintField::FromFloat(double value) const
+{
+    const double r = std::nearbyint(value);
+    if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0))
+        throw EDatabaseError(DBConsts::FieldRangeError(FloatToStr(value), DisplayLabel(), IntToStr(INT64_MIN), IntToStr(INT64_MAX)));
+    return Variant(int64_t(r));
+}

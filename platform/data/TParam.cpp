@@ -1,5 +1,6 @@
 #include "platform/data/TParam.h"
 
+#include "platform/data/DBConsts.h"
 #include "platform/runtime/Exceptions.h"
 
 const char* FieldTypeName(TFieldType type)
@@ -75,7 +76,7 @@ const TParam* TParams::FindParam(const QString& name) const
 TParam& TParams::ParamByName(const QString& name)
 {
     TParam* p = FindParam(name);
-    if (!p) throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
+    if (!p) throw EDatabaseError(DBConsts::ParameterNotFound(name));
     return *p;
 }
 

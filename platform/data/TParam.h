@@ -40,7 +40,7 @@ public:
     const TParam& Items(int index) const { return FItems.at(size_t(index)); }
     TParam* FindParam(const QString& name);              // letter case ignored; nullptr when missing
     const TParam* FindParam(const QString& name) const;
-    TParam& ParamByName(const QString& name);            // EDatabaseError "Parameter 'X' not found"
+    TParam& ParamByName(const QString& name);            // EDatabaseError DBConsts::ParameterNotFound
     const TParam& ParamByName(const QString& name) const;
     TParam& CreateParam(TFieldType type, const QString& name);
     void Clear() { FItems.clear(); }

@@ -1,5 +1,7 @@
 #include "platform/report/TPreparedReport.h"
 
+#include "platform/report/TReportRichText.h"
+
 namespace {
 
 QString Mm(double v)
@@ -53,6 +55,9 @@ QString TPreparedReport::Dump() const
             }
         }
     }
+    for (const TPreparedOutlineItem& o : Outline)
+        out += QStringLiteral("outline ") + QString::number(o.Page + 1) + u' ' + Mm(o.Y) + QStringLiteral(" \"") + o.Text +
+               QStringLiteral("\"\n");
     return out;
 }
 
@@ -61,6 +66,6 @@ int TPreparedReport::FindText(const QString& text, int fromPage) const
     if (text.isEmpty()) return -1;
     for (int p = qMax(0, fromPage); p < PageCount(); ++p)
         for (const TPreparedItem& it : Pages[size_t(p)].Items)
-            if (it.Kind == pkText && it.Text.contains(text, Qt::CaseInsensitive)) return p;
+            if (it.Kind == pkText && TReportRichText::PlainText(it.Text).contains(text, Qt::CaseInsensitive)) return p;
     return -1;
 }

@@ -28,20 +28,41 @@ struct TPreparedPage {
     std::vector<TPreparedItem> Items;
 };
 
+// An entry of the document outline: a text that leads to a place on a page.
+struct TPreparedOutlineItem {
+    QString Text;
+    int Page = 0;   // 0-based
+    double Y = 0;   // mm from the top of the sheet
+};
+
 class TPreparedReport {
 public:
     std::vector<TPreparedPage> Pages;
+    std::vector<TPreparedOutlineItem> Outline;  // in printing order; empty when the layout defines none
 
     int PageCount() const { return int(Pages.size()); }
-    void Clear() { Pages.clear(); }
+    void Clear()
+    {
+        Pages.clear();
+        Outline.clear();
+    }
     bool IsLandscape() const { return !Pages.empty() && Pages.front().Width > Pages.front().Height; }
 
     // One line per item, in printing order:
     //   <page> text <x> <y> <w> <h> <family>/<px>[b][i] <L|C|R><T|C|B> "<text>"
     //   <page> line <x> <y> <w> <pen>
     //   <page> picture <x> <y> <w> <h> image <ix> <iy> <iw> <ih> <pixels w>x<h>
-    // millimetres with two decimals; a page's first line is "<page> page <w> <h>".
+    // millimetres with two decimals; a page's first line is "<page> page <w> <h>". The outline
+    // follows, one line an entry: outline <page> <y> "<text>".
     QString Dump() const;
+
+    // The pages in the prepared-report file (docs/prepared-report-file.md), written whole or not
+    // at all: EInOutError "Cannot create file \"<path>\". <reason>", an earlier file kept.
+    void SaveToFile(const QString& path) const;
+    // Replaces these pages with a file's; EInOutError "Cannot open file \"<path>\". <reason>",
+    // or Exception "El archivo \"<path>\" no es un reporte preparado: <reason>."; on failure
+    // the pages stay as they were.
+    void LoadFromFile(const QString& path);
 
     // The first page at or after `fromPage` (0-based) holding a text that contains `text`
     // (letter case ignored); -1 when none.

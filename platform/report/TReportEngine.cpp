@@ -1,5 +1,7 @@
 #include "platform/report/TReportEngine.h"
 
+#include "platform/report/TReportRichText.h"
+
 #include "platform/data/TDataSet.h"
 #include "platform/data/TField.h"
 #include "platform/runtime/Exceptions.h"
@@ -8,6 +10,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QTextDocument>
 #include <algorithm>
 
 namespace {
@@ -27,6 +30,8 @@ QFont QtFont(const TReportFont& f)
 double TextHeight(const TReportFont& f, double widthMm, const QString& text, bool wordWrap)
 {
     if (text.isEmpty()) return 0;
+    if (TReportRichText::HasTags(text))
+        return TReportRichText::Layout(text, f, widthMm / kMmPerPx, wordWrap, haLeft)->size().height() * kMmPerPx;
     const QFontMetricsF metrics(QtFont(f));
     const QRectF r = metrics.boundingRect(QRectF(0, 0, widthMm / kMmPerPx, 1e6),
                                           wordWrap ? int(Qt::TextWordWrap) : 0, text);
@@ -299,7 +304,6 @@ TPreparedReport TReportEngine::Prepare()
     FOut.Clear();
     FPageNo = 0;
     FDetailCount = 0;
-    FFirstPageTold = false;
     FNow = Clock ? Clock() : TDateTime::Now();
 
     int records = 0;
@@ -326,6 +330,7 @@ TPreparedReport TReportEngine::Prepare()
             if (again) laid = LayOut(b);
         }
         Place(laid, FY);
+        if (!b.OutlineText.isEmpty()) FOut.Outline.push_back({Expand(b.OutlineText, rfDefault), FPageNo - 1, FY});
         FY += laid.Height;
         FBodyUsed = true;
     };
@@ -336,17 +341,11 @@ TPreparedReport TReportEngine::Prepare()
         TDataSet* ds = DataSetOf(b.DataSetName, b.DataSet);
         if (!ds->Active()) continue;
         const int rows = ds->DisplayRowCount();
-        for (int r = 0; r < rows; ++r) {
+        for (int r = 0; r < rows; ++r)
             ds->ReadDisplayRow(r, [&] {
                 ++FDetailCount;
                 print(b);
             });
-            // Outside the record's reading: the hook may paint and show windows.
-            if (!FFirstPageTold && FOut.Pages.size() > 1) {
-                FFirstPageTold = true;
-                if (OnFirstPage) OnFirstPage(FOut.Pages.front());
-            }
-        }
     }
     for (const TReportBand& b : FLayout.Bands)
         if (b.Kind == bkSummary) print(b);

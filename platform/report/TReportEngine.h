@@ -30,9 +30,6 @@ public:
     void AddDataSet(const QString& name, TDataSet* dataSet) { FDataSets.insert(name, dataSet); }
     TGetValueEvent OnGetValue;
     std::function<TDateTime()> Clock;  // the moment of preparation; now when unset
-    // Called once, with the first page, as soon as it is complete and before the other pages are
-    // prepared (not at all when there is no second page): a preview can show it meanwhile.
-    std::function<void(const TPreparedPage& page)> OnFirstPage;
 
     // Raises what a dataset, a variable callback or a print hook raises; an unknown name in a
     // text raises Exception "Unknown name [<name>] in report text \"<text>\"".
@@ -59,6 +56,5 @@ private:
     double FY = 0;
     bool FBodyUsed = false;
     bool FPageNumberRead = false;  // the band being laid out shows the page number
-    bool FFirstPageTold = false;
     TDateTime FNow;
 };

@@ -103,6 +103,7 @@ struct TReportBand {
     bool CanGrow = false;   // grows to hold its elements as they grow
     QString DataSetName;    // bkMasterData
     TDataSet* DataSet = nullptr;
+    QString OutlineText;    // data and summary bands: one outline entry each time printed, [expressions] expanded
     std::deque<TReportElement> Elements;  // a deque: references stay valid as elements are added
 
     TReportElement& Add(const TReportElement& element) { Elements.push_back(element); return Elements.back(); }

@@ -1,5 +1,10 @@
 #include "platform/report/TReportPainter.h"
 
+#include "platform/report/TReportRichText.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -97,16 +102,36 @@ private:
     std::array<TChar, 256> FChars{};
 };
 
+// A tagged text, laid out in pixels at 96 dpi and scaled onto the device.
+void PaintRichText(QPainter& painter, const TPreparedItem& it, double pxPerMm)
+{
+    constexpr double kPxPerMm96 = 96.0 / 25.4;
+    const auto doc = TReportRichText::Layout(it.Text, it.Font, it.W * kPxPerMm96, it.WordWrap, it.HAlign);
+    const double frameH = it.H * kPxPerMm96;
+    const double textH = doc->size().height();
+    const double dy = it.VAlign == vaCenter ? (frameH - textH) / 2 : it.VAlign == vaBottom ? frameH - textH : 0;
+    painter.save();
+    painter.setClipRect(QRectF(it.X * pxPerMm, it.Y * pxPerMm, it.W * pxPerMm, it.H * pxPerMm));
+    painter.translate(it.X * pxPerMm, it.Y * pxPerMm);
+    painter.scale(pxPerMm / kPxPerMm96, pxPerMm / kPxPerMm96);
+    painter.translate(0, dy);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    doc->documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
 }  // namespace
 
 namespace TReportPainter {
 
-void PaintPage(QPainter& painter, const TPreparedPage& page, double pxPerMm)
+void PaintPage(QPainter& painter, const TPreparedPage& page, double pxPerMm, const TReportPaintOptions& options)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::LosslessImageRendering, options.LosslessImages);
     const double dpi = painter.device() ? painter.device()->logicalDpiY() : 96.0;
     auto r = [&](double x, double y, double w, double h) { return QRectF(x * pxPerMm, y * pxPerMm, w * pxPerMm, h * pxPerMm); };
     // Fonts and the black pen are set only when they change, and a text is clipped to its frame
@@ -118,6 +143,10 @@ void PaintPage(QPainter& painter, const TPreparedPage& page, double pxPerMm)
     for (const TPreparedItem& it : page.Items) {
         switch (it.Kind) {
         case pkText: {
+            if (options.HtmlTags && TReportRichText::HasTags(it.Text)) {
+                PaintRichText(painter, it, pxPerMm);  // saves and restores the painter's state
+                break;
+            }
             if (!current || !current->Is(it.Font)) {
                 current = nullptr;
                 for (const auto& f : fonts)

@@ -6,6 +6,12 @@
 
 class QPainter;
 
+struct TReportPaintOptions {
+    bool HtmlTags = true;             // texts' HTML tags drawn as what they mean, not printed
+    bool LosslessImages = false;      // pictures kept exact (a PDF writer would make them JPEG)
+};
+
 namespace TReportPainter {
-void PaintPage(QPainter& painter, const TPreparedPage& page, double pxPerMm);
+void PaintPage(QPainter& painter, const TPreparedPage& page, double pxPerMm,
+               const TReportPaintOptions& options = TReportPaintOptions());
 }

@@ -10,14 +10,20 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSplitter>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
-TReportPreview::TReportPreview(QWidget* parent) : QWidget(parent, Qt::Window)
+TReportPreview::TReportPreview(TComponent* AOwner) : TForm(AOwner)
 {
-    setWindowTitle(QStringLiteral("Vista previa"));
-    auto* bar = new QHBoxLayout;
+    Name = QStringLiteral("frxPreviewForm");
+    SetCaption(QStringLiteral("Vista previa"));
+    // Two rows: what is done with the report, then how it is read; one row would not fit a screen.
+    auto* actions = new QHBoxLayout;
+    auto* reading = new QHBoxLayout;
+    QHBoxLayout* bar = actions;
     auto button = [&](const QString& text, const QString& name, const std::function<void()>& action) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
@@ -28,6 +34,17 @@ TReportPreview::TReportPreview(QWidget* parent) : QWidget(parent, Qt::Window)
     FPrintButton = button(QStringLiteral("Imprimir"), QStringLiteral("btnImprimir"), [this] { if (OnPrint) OnPrint(); });
     FExportButton = button(QStringLiteral("Exportar a PDF"), QStringLiteral("btnExportarPdf"),
                            [this] { if (OnExportPdf) OnExportPdf(); });
+    FQuickExportButton = button(QStringLiteral("Exportación rápida"), QStringLiteral("btnExportacionRapida"),
+                                [this] { if (OnQuickExport) OnQuickExport(); });
+    FPageSetupButton = button(QStringLiteral("Configurar página"), QStringLiteral("btnConfigurarPagina"),
+                              [this] { if (OnPageSetup) OnPageSetup(); });
+    FLoadButton = button(QStringLiteral("Abrir"), QStringLiteral("btnAbrir"), [this] { if (OnLoad) OnLoad(); });
+    FSaveButton = button(QStringLiteral("Guardar"), QStringLiteral("btnGuardar"), [this] { if (OnSave) OnSave(); });
+    FOutlineButton = button(QStringLiteral("Esquema"), QStringLiteral("btnEsquema"), [this] { ShowOutline(!OutlineShown()); });
+    FOutlineButton->setCheckable(true);
+    button(QStringLiteral("Cerrar"), QStringLiteral("btnCerrar"), [this] { Close(); });
+    actions->addStretch();
+    bar = reading;
     FFirst = button(QStringLiteral("Primera"), QStringLiteral("btnPrimera"), [this] { FirstPage(); });
     FPrior = button(QStringLiteral("Anterior"), QStringLiteral("btnAnterior"), [this] { PriorPage(); });
     FPageLabel = new QLabel(this);
@@ -44,8 +61,7 @@ TReportPreview::TReportPreview(QWidget* parent) : QWidget(parent, Qt::Window)
     bar->addWidget(FFindEdit);
     button(QStringLiteral("Buscar"), QStringLiteral("btnBuscar"), [this] { Find(FFindEdit->text()); });
     connect(FFindEdit, &QLineEdit::returnPressed, this, [this] { Application->Dispatch([this] { Find(FFindEdit->text()); }); });
-    button(QStringLiteral("Cerrar"), QStringLiteral("btnCerrar"), [this] { close(); });
-    bar->addStretch();
+    reading->addStretch();
 
     FSheet = new QLabel;
     FSheet->setAlignment(Qt::AlignCenter);
@@ -54,9 +70,25 @@ TReportPreview::TReportPreview(QWidget* parent) : QWidget(parent, Qt::Window)
     FScroll->setWidgetResizable(true);
     FScroll->setBackgroundRole(QPalette::Dark);
 
+    FOutline = new QTreeWidget(this);
+    FOutline->setObjectName(QStringLiteral("tvEsquema"));
+    FOutline->setHeaderHidden(true);
+    FOutline->hide();
+    connect(FOutline, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        if (item) GoToPage(item->data(0, Qt::UserRole).toInt());
+    });
+    connect(FOutline, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (item) GoToPage(item->data(0, Qt::UserRole).toInt());
+    });
+    auto* split = new QSplitter(this);
+    split->addWidget(FOutline);
+    split->addWidget(FScroll);
+    split->setStretchFactor(1, 1);
+
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    layout->addWidget(FScroll, 1);
+    layout->addLayout(actions);
+    layout->addLayout(reading);
+    layout->addWidget(split, 1);
     resize(1000, 800);
     UpdateButtons();
 }
@@ -66,7 +98,28 @@ void TReportPreview::SetPages(const TPreparedReport& pages)
     FPages = pages;
     FPage = 0;
     FZoom = 1.0;
+    FillOutline();
     Render();
+}
+
+void TReportPreview::FillOutline()
+{
+    FOutline->clear();
+    for (const TPreparedOutlineItem& o : FPages.Outline) {
+        auto* item = new QTreeWidgetItem(FOutline, QStringList{o.Text});
+        item->setData(0, Qt::UserRole, o.Page);
+    }
+}
+
+void TReportPreview::ShowOutline(bool show)
+{
+    FOutline->setVisible(show);
+    FOutlineButton->setChecked(show);
+}
+
+bool TReportPreview::OutlineShown() const
+{
+    return !FOutline->isHidden();
 }
 
 QString TReportPreview::PageText() const
@@ -99,6 +152,10 @@ void TReportPreview::UpdateButtons()
 {
     FPrintButton->setEnabled(bool(OnPrint) && PageCount() > 0);
     FExportButton->setEnabled(bool(OnExportPdf) && PageCount() > 0);
+    FQuickExportButton->setEnabled(bool(OnQuickExport) && PageCount() > 0);
+    FSaveButton->setEnabled(bool(OnSave) && PageCount() > 0);
+    FPageSetupButton->setEnabled(bool(OnPageSetup));
+    FLoadButton->setEnabled(bool(OnLoad));
     FFirst->setEnabled(FPage > 0);
     FPrior->setEnabled(FPage > 0);
     FNext->setEnabled(FPage + 1 < PageCount());

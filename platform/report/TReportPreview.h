@@ -1,22 +1,25 @@
 #pragma once
 // The preview window of a prepared report: one page at a time, with page navigation, zoom,
-// search, printing and PDF export. Not modal; its buttons run through the application object's
-// dispatcher, so a failure shows as a message box.
+// search, the outline, printing, PDF export (with its settings dialog, or quick), page setup,
+// and saving and opening prepared reports. A form: the report shows it modally through the
+// application object. Its buttons run through the application object's dispatcher, so a
+// failure shows as a message box.
 
 #include "platform/report/TPreparedReport.h"
+#include "platform/ui/TForm.h"
 
-#include <QWidget>
 #include <functional>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QTreeWidget;
 
-class TReportPreview : public QWidget {
+class TReportPreview : public TForm {
     Q_OBJECT
 public:
-    explicit TReportPreview(QWidget* parent = nullptr);
+    explicit TReportPreview(TComponent* AOwner = nullptr);
 
     // Shows these pages from the first, at 100 %.
     void SetPages(const TPreparedReport& pages);
@@ -39,14 +42,26 @@ public:
     // `text`; false when no page holds it.
     bool Find(const QString& text);
 
+    // The outline panel beside the page: one entry per outline item of the pages; choosing one
+    // goes to its page. Hidden until the outline button shows it.
+    void ShowOutline(bool show);
+    bool OutlineShown() const;
+    QTreeWidget* OutlinePanel() const { return FOutline; }
+
     const QImage& PageImage() const { return FImage; }  // the current page as shown
 
-    std::function<void()> OnPrint;      // the print button; none: disabled
-    std::function<void()> OnExportPdf;  // the export button; none: disabled
+    // The buttons' actions; a button without one is disabled.
+    std::function<void()> OnPrint;
+    std::function<void()> OnExportPdf;    // with the export's settings dialog
+    std::function<void()> OnQuickExport;  // the same export, without the dialog
+    std::function<void()> OnPageSetup;
+    std::function<void()> OnSave;
+    std::function<void()> OnLoad;
     void UpdateButtons();
 
 private:
     void Render();
+    void FillOutline();
 
     TPreparedReport FPages;
     int FPage = 0;
@@ -57,8 +72,14 @@ private:
     QLabel* FPageLabel = nullptr;
     QLabel* FZoomLabel = nullptr;
     QLineEdit* FFindEdit = nullptr;
+    QTreeWidget* FOutline = nullptr;
     QPushButton* FPrintButton = nullptr;
     QPushButton* FExportButton = nullptr;
+    QPushButton* FQuickExportButton = nullptr;
+    QPushButton* FPageSetupButton = nullptr;
+    QPushButton* FSaveButton = nullptr;
+    QPushButton* FLoadButton = nullptr;
+    QPushButton* FOutlineButton = nullptr;
     QPushButton* FFirst = nullptr;
     QPushButton* FPrior = nullptr;
     QPushButton* FNext = nullptr;

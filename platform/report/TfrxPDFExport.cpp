@@ -1,10 +1,12 @@
 #include "platform/report/TfrxPDFExport.h"
 
 #include "platform/report/TReportPainter.h"
+#include "platform/report/TfrxProgress.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/ui/TApplication.h"
 
 #include <QBuffer>
+#include <QImageWriter>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -16,6 +18,8 @@
 #include <qpdf/QPDFWriter.hh>
 #include <qpdf/Buffer.hh>
 
+#include <memory>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -27,7 +31,8 @@ constexpr int kResolution = 600;
     throw EInOutError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
 }
 
-QByteArray Render(const TPreparedReport& pages, const TfrxPDFExport& s)
+QByteArray Render(const TPreparedReport& pages, const std::vector<int>& numbers, const TfrxPDFExport& s,
+                  TfrxProgress* progress)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -38,9 +43,12 @@ QByteArray Render(const TPreparedReport& pages, const TfrxPDFExport& s)
         writer.setTitle(s.Title);
         writer.setCreator(s.Creator);
         const double pxPerMm = kResolution / 25.4;
+        TReportPaintOptions options;
+        options.HtmlTags = s.HTMLTags;
+        options.LosslessImages = true;  // made JPEG of the set quality afterwards
         QPainter painter;
-        for (size_t i = 0; i < pages.Pages.size(); ++i) {
-            const TPreparedPage& page = pages.Pages[i];
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            const TPreparedPage& page = pages.Pages.at(size_t(numbers[i]));
             const bool landscape = page.Width > page.Height;
             const QPageSize size(QSizeF(landscape ? page.Height : page.Width, landscape ? page.Width : page.Height),
                                  QPageSize::Millimeter);
@@ -51,9 +59,10 @@ QByteArray Render(const TPreparedReport& pages, const TfrxPDFExport& s)
             } else {
                 writer.newPage();
             }
-            TReportPainter::PaintPage(painter, page, pxPerMm);
+            TReportPainter::PaintPage(painter, page, pxPerMm, options);
+            if (progress) progress->Step(int(i + 1));
         }
-        if (pages.Pages.empty()) {
+        if (numbers.empty()) {
             // A document needs a page; an empty report gives one blank page.
             if (!painter.begin(&writer)) throw std::runtime_error("the PDF writer did not start");
         }
@@ -62,10 +71,47 @@ QByteArray Render(const TPreparedReport& pages, const TfrxPDFExport& s)
     return bytes;
 }
 
+// The pictures as JPEG of the set quality. Qt wrote them losslessly, so they are compressed once;
+// soft masks (a picture's transparency) and one-bit masks keep their lossless form.
+void CompressImages(QPDF& doc, int quality)
+{
+    std::vector<QPDFObjectHandle> objects = doc.getAllObjects();
+    std::set<QPDFObjGen> masks;
+    for (QPDFObjectHandle& o : objects)
+        if (o.isStream() && o.getDict().hasKey("/SMask")) masks.insert(o.getDict().getKey("/SMask").getObjGen());
+    for (QPDFObjectHandle& o : objects) {
+        if (!o.isStream() || masks.count(o.getObjGen())) continue;
+        QPDFObjectHandle dict = o.getDict();
+        if (!dict.getKey("/Subtype").isNameAndEquals("/Image")) continue;
+        if (dict.getKey("/ImageMask").isBool() && dict.getKey("/ImageMask").getBoolValue()) continue;
+        if (dict.getKey("/Filter").isNameAndEquals("/DCTDecode")) continue;
+        if (!dict.getKey("/BitsPerComponent").isInteger() || dict.getKey("/BitsPerComponent").getIntValue() != 8)
+            continue;
+        QPDFObjectHandle space = dict.getKey("/ColorSpace");
+        const bool rgb = space.isNameAndEquals("/DeviceRGB");
+        if (!rgb && !space.isNameAndEquals("/DeviceGray")) continue;
+        const int w = dict.getKey("/Width").getIntValueAsInt(), h = dict.getKey("/Height").getIntValueAsInt();
+        const int lineBytes = w * (rgb ? 3 : 1);
+        const std::shared_ptr<Buffer> data = o.getStreamData(qpdf_dl_generalized);
+        if (w <= 0 || h <= 0 || data->getSize() < size_t(lineBytes) * size_t(h))
+            throw std::runtime_error("a picture of the document could not be read back");
+        const QImage image =
+            QImage(data->getBuffer(), w, h, lineBytes, rgb ? QImage::Format_RGB888 : QImage::Format_Grayscale8).copy();
+        QByteArray jpeg;
+        QBuffer out(&jpeg);
+        out.open(QIODevice::WriteOnly);
+        QImageWriter writer(&out, "jpeg");
+        writer.setQuality(quality);
+        if (!writer.write(image)) throw std::runtime_error("the JPEG writer failed: " + writer.errorString().toStdString());
+        o.replaceStreamData(jpeg.toStdString(), QPDFObjectHandle::newName("/DCTDecode"), QPDFObjectHandle::newNull());
+    }
+}
+
 QByteArray SetDocumentSettings(const QByteArray& pdf, const TfrxPDFExport& s)
 {
     QPDF doc;
     doc.processMemoryFile("report.pdf", pdf.constData(), size_t(pdf.size()));
+    CompressImages(doc, s.JpegQuality);
     QPDFObjectHandle trailer = doc.getTrailer();
     QPDFObjectHandle info = trailer.getKey("/Info");
     if (!info.isDictionary()) {
@@ -98,10 +144,27 @@ QByteArray SetDocumentSettings(const QByteArray& pdf, const TfrxPDFExport& s)
 
 void TfrxPDFExport::Export(const TPreparedReport& pages, const QString& path) const
 {
+    std::vector<int> all(size_t(pages.PageCount()));
+    for (int i = 0; i < pages.PageCount(); ++i) all[size_t(i)] = i;
+    Export(pages, all, path);
+}
+
+void TfrxPDFExport::Export(const TPreparedReport& pages, const std::vector<int>& pageNumbers, const QString& path) const
+{
     TApplication::EnsureQtApplication();
+    for (int n : pageNumbers)
+        if (n < 0 || n >= pages.PageCount()) CreateError(path, QStringLiteral("Page %1 does not exist.").arg(n + 1));
+    // The window goes on every path, the failed ones too.
+    std::unique_ptr<TfrxProgress> progress;
+    if (ShowProgress) {
+        TfrxProgress* made = nullptr;
+        Application->CreateForm(made);
+        progress.reset(made);
+        progress->Start(QStringLiteral("Exportando a PDF"), int(pageNumbers.size()));
+    }
     QByteArray pdf;
     try {
-        pdf = SetDocumentSettings(Render(pages, *this), *this);
+        pdf = SetDocumentSettings(Render(pages, pageNumbers, *this, progress.get()), *this);
     } catch (const std::exception& e) {
         CreateError(path, QString::fromUtf8(e.what()));
     }

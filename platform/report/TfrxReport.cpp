@@ -1,11 +1,12 @@
 #include "platform/report/TfrxReport.h"
 
+#include "platform/report/TReportPageSetupDialog.h"
 #include "platform/report/TReportPainter.h"
 #include "platform/report/TReportPreview.h"
+#include "platform/report/TfrxExportDialog.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/ui/TApplication.h"
 
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QPageLayout>
 #include <QPageSize>
@@ -13,16 +14,40 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+namespace {
+
+const QString kReportFilter = QStringLiteral("Reportes preparados (*.vrp)");
+
+QString RunFileDialog(QWidget* parent, const QString& caption, const QString& filter, const QString& suffix,
+                      bool forSaving, bool askBeforeReplacing)
+{
+    QFileDialog dialog(parent, caption, QString(), filter);
+    dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(suffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !askBeforeReplacing);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+// A modal form made for one question and released after it, on every path.
+template <class T>
+std::unique_ptr<T> MakeForm()
+{
+    T* made = nullptr;
+    Application->CreateForm(made);
+    return std::unique_ptr<T>(made);
+}
+
+}  // namespace
+
 TfrxReport::TfrxReport() = default;
 
-TfrxReport::~TfrxReport()
-{
-    delete FPreview.data();
-}
+TfrxReport::~TfrxReport() = default;
 
 TReportPreview* TfrxReport::Preview() const
 {
-    return FPreview.data();
+    return FPreview.get();
 }
 
 void TfrxReport::AddDataSet(TfrxDBDataset* link)
@@ -32,70 +57,113 @@ void TfrxReport::AddDataSet(TfrxDBDataset* link)
 
 bool TfrxReport::PrepareReport()
 {
-    return Prepare(nullptr);
-}
-
-bool TfrxReport::Prepare(const std::function<void(const TPreparedPage& page)>& firstPage)
-{
     FPages.Clear();
     FPrepared = false;
     TReportEngine engine(Layout);
     for (TfrxDBDataset* link : FDataSets) engine.AddDataSet(link->UserName, link->DataSet);
     engine.OnGetValue = OnGetValue;
     engine.Clock = Clock;
-    engine.OnFirstPage = firstPage;
     FPages = engine.Prepare();
     FPrepared = true;
     return FPages.PageCount() > 0;
 }
 
-void TfrxReport::ShowPreview(const TPreparedReport& pages)
-{
-    TApplication::EnsureQtApplication();
-    if (!FPreview) {
-        FPreview = new TReportPreview;
-        FPreview->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    FPreview->OnPrint = [this] { Print(); };
-    FPreview->OnExportPdf = nullptr;
-    if (PdfExport)
-        FPreview->OnExportPdf = [this] {
-            const QString path = OnAskPdfFileName
-                                     ? OnAskPdfFileName()
-                                     : QFileDialog::getSaveFileName(FPreview, QStringLiteral("Exportar a PDF"), QString(),
-                                                                    QStringLiteral("Archivos PDF (*.pdf)"));
-            if (!path.isEmpty()) PdfExport->Export(FPages, path);
-        };
-    if (!Layout.Title.isEmpty()) FPreview->setWindowTitle(QStringLiteral("Vista previa - ") + Layout.Title);
-    FPreview->SetPages(pages);
-    FPreview->show();
-}
-
 void TfrxReport::ShowReport(bool prepare)
 {
-    if (prepare || !FPrepared) {
-        const bool hadPreview = !FPreview.isNull();
-        // The clerk sees the first page while the others are prepared: painted now, as the
-        // progress window paints itself, with no input taken meanwhile. The window taking the
-        // activation is no move between controls: data edits hand over nothing for it.
-        auto firstPage = [this](const TPreparedPage& page) {
-            TPreparedReport first;
-            first.Pages.push_back(page);
-            ShowPreview(first);
-            FPreview->repaint();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        };
-        try {
-            Prepare(firstPage);
-        } catch (...) {
-            if (FPreview) {
-                FPreview->SetPages(FPages);  // an open preview keeps no pages of an earlier preparation
-                if (!hadPreview) FPreview->close();
-            }
-            throw;
-        }
+    if (FPreview) return;  // the preview is already up: the clerk is in it
+    if (prepare || !FPrepared) PrepareReport();
+    TApplication::EnsureQtApplication();
+
+    // The layout's page comes back as it was once the preview closes, whatever the page setup did.
+    struct TRestorePage {
+        TReportLayout& layout;
+        TReportPageSetup page;
+        ~TRestorePage() { layout.Page = page; }
+    } restore{Layout, Layout.Page};
+
+    FPreview = MakeForm<TReportPreview>();
+    struct TRelease {
+        std::unique_ptr<TReportPreview>& preview;
+        ~TRelease() { preview.reset(); }
+    } release{FPreview};
+
+    TReportPreview* preview = FPreview.get();
+    preview->OnPrint = [this] { Print(); };
+    if (PdfExport) {
+        preview->OnExportPdf = [this] { ExportFromPreview(true); };
+        preview->OnQuickExport = [this] { ExportFromPreview(false); };
     }
-    ShowPreview(FPages);
+    preview->OnPageSetup = [this] { PageSetupFromPreview(); };
+    preview->OnSave = [this] { SaveFromPreview(); };
+    preview->OnLoad = [this] { LoadFromPreview(); };
+    if (!Layout.Title.isEmpty()) preview->SetCaption(QStringLiteral("Vista previa - ") + Layout.Title);
+    preview->SetPages(FPages);
+    preview->ShowModal();
+}
+
+QString TfrxReport::AskPdfFileName()
+{
+    if (OnAskPdfFileName) return OnAskPdfFileName();
+    // An existing file is replaced without a question.
+    return RunFileDialog(FPreview.get(), QStringLiteral("Exportar a PDF"), QStringLiteral("Archivos PDF (*.pdf)"),
+                         QStringLiteral("pdf"), true, false);
+}
+
+QString TfrxReport::AskReportFileName(bool forSaving)
+{
+    if (OnAskReportFileName) return OnAskReportFileName(forSaving);
+    return RunFileDialog(FPreview.get(), forSaving ? QStringLiteral("Guardar reporte") : QStringLiteral("Abrir reporte"),
+                         kReportFilter, QStringLiteral("vrp"), forSaving, true);
+}
+
+void TfrxReport::ExportFromPreview(bool withDialog)
+{
+    if (!PdfExport) return;
+    std::vector<int> pages;
+    if (withDialog) {
+        auto dialog = MakeForm<TfrxExportDialog>();
+        dialog->Cargar(FPreview ? FPreview->PageIndex() : 0, FPages.PageCount());
+        if (dialog->ShowModal() != mrOk) return;
+        pages = dialog->Paginas();
+    } else {
+        for (int i = 0; i < FPages.PageCount(); ++i) pages.push_back(i);
+    }
+    const QString path = AskPdfFileName();
+    if (path.isEmpty()) return;
+    PdfExport->Export(FPages, pages, path);
+}
+
+void TfrxReport::PageSetupFromPreview()
+{
+    auto dialog = MakeForm<TReportPageSetupDialog>();
+    dialog->Cargar(Layout.Page);
+    if (dialog->ShowModal() != mrOk) return;
+    Layout.Page = dialog->Configuracion();
+    try {
+        PrepareReport();
+    } catch (...) {
+        if (FPreview) FPreview->SetPages(FPages);  // no pages of the earlier preparation stay
+        throw;
+    }
+    if (FPreview) FPreview->SetPages(FPages);
+}
+
+void TfrxReport::SaveFromPreview()
+{
+    const QString path = AskReportFileName(true);
+    if (path.isEmpty()) return;
+    FPages.SaveToFile(path);
+}
+
+void TfrxReport::LoadFromPreview()
+{
+    const QString path = AskReportFileName(false);
+    if (path.isEmpty()) return;
+    TPreparedReport loaded;
+    loaded.LoadFromFile(path);  // a bad file leaves the pages shown as they are
+    FPages = std::move(loaded);
+    FPrepared = true;
+    if (FPreview) FPreview->SetPages(FPages);
 }
 
 bool TfrxReport::Print()
@@ -103,16 +171,22 @@ bool TfrxReport::Print()
     if (!FPrepared) PrepareReport();
     TApplication::EnsureQtApplication();
     QPrinter printer(QPrinter::HighResolution);  // the system's default printer
-    const TReportPageSetup& setup = Layout.Page;
+    // The sheet of the pages as prepared (or opened), which a page setup may have changed.
+    double width = Layout.Page.Width(), height = Layout.Page.Height();
+    if (!FPages.Pages.empty()) {
+        width = FPages.Pages.front().Width;
+        height = FPages.Pages.front().Height;
+    }
+    const bool landscape = width > height;
     printer.setFullPage(true);  // our positions count from the sheet's edge
-    printer.setPageLayout(QPageLayout(QPageSize(QSizeF(setup.PaperWidth, setup.PaperHeight), QPageSize::Millimeter),
-                                      setup.Orientation == roLandscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                      QMarginsF(0, 0, 0, 0)));
+    printer.setPageLayout(QPageLayout(QPageSize(QSizeF(landscape ? height : width, landscape ? width : height),
+                                                QPageSize::Millimeter),
+                                      landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     printer.setFromTo(1, FPages.PageCount());
     if (OnPrintDialog) {
         if (!OnPrintDialog(printer)) return false;
     } else {
-        QPrintDialog dialog(&printer, FPreview);
+        QPrintDialog dialog(&printer, FPreview.get());
         dialog.setMinMax(1, FPages.PageCount());
         if (dialog.exec() != QDialog::Accepted) return false;
     }

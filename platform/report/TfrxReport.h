@@ -1,6 +1,6 @@
 #pragma once
 // A banded report (FastReport's TfrxReport): its layout, its dataset links, the variables'
-// callback, the prepared pages, the preview window, printing and PDF export.
+// callback, the prepared pages, the modal preview window, printing and PDF export.
 //
 //   TfrxReport report;
 //   report.Layout.AddVariable(" Globales", "gStNomProg");
@@ -17,8 +17,8 @@
 #include "platform/report/TfrxDBDataset.h"
 #include "platform/report/TfrxPDFExport.h"
 
-#include <QPointer>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPrinter;
@@ -42,33 +42,42 @@ public:
 
     // Asks where and how to print (a QPrintDialog when unset); false cancels. Tests set it.
     std::function<bool(QPrinter& printer)> OnPrintDialog;
-    // Asks the PDF file name (a save dialog when unset); an empty name cancels. Tests set it.
+    // Asks the PDF file name (a save dialog that does not ask before replacing a file, when
+    // unset); an empty name cancels. Tests set it.
     std::function<QString()> OnAskPdfFileName;
+    // Asks the name of a prepared-report file to save (forSaving) or to open (an open or save
+    // dialog when unset); an empty name cancels. Tests set it.
+    std::function<QString(bool forSaving)> OnAskReportFileName;
 
     void AddDataSet(TfrxDBDataset* link);  // the link must outlive the report's use of it
 
     // Discards earlier pages and prepares anew; true when there is at least one page. What a
     // dataset, OnGetValue or a print hook raises propagates, with no pages left.
     bool PrepareReport();
-    // Prepares (with `prepare`, or when nothing is prepared) and shows the preview, not modal,
-    // at 100 %. The same window is reused by later calls; a failed preparation leaves it empty
-    // (and closes it when this call opened it). A preparation of several pages shows the first
-    // one as soon as it is ready, then all of them.
+    // Prepares (with `prepare`, or when nothing is prepared) and shows the preview modally, at
+    // 100 %, through the application object; returns when the preview is closed. A failed
+    // preparation shows no preview. A page setup in the preview lasts for that showing.
     void ShowReport(bool prepare = true);
     // Prints the prepared pages after OnPrintDialog (or the print dialog); false when cancelled.
     bool Print();
     // Writes the prepared pages (prepared now when none are) as PDF with these settings.
     void ExportToPdf(const QString& path, const TfrxPDFExport& settings);
 
+    // The preview's functions, as its buttons run them.
+    void ExportFromPreview(bool withDialog);
+    void PageSetupFromPreview();
+    void SaveFromPreview();
+    void LoadFromPreview();
+
     const TPreparedReport& PreparedPages() const { return FPages; }
-    TReportPreview* Preview() const;  // the window last shown, if still open
+    TReportPreview* Preview() const;  // the window being shown; none once it is closed
 
 private:
-    bool Prepare(const std::function<void(const TPreparedPage& page)>& firstPage);
-    void ShowPreview(const TPreparedReport& pages);
+    QString AskPdfFileName();
+    QString AskReportFileName(bool forSaving);
 
     std::vector<TfrxDBDataset*> FDataSets;
     TPreparedReport FPages;
     bool FPrepared = false;
-    QPointer<TReportPreview> FPreview;
+    std::unique_ptr<TReportPreview> FPreview;
 };

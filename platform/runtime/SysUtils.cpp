@@ -2,49 +2,182 @@
 
 #include "platform/runtime/Exceptions.h"
 
+#include "platform/runtime/SysConst.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QRegularExpression>
 
+#include <charconv>
+#include <climits>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <langinfo.h>
+#include <locale.h>
+#include <string>
 
 // ---------------------------------------------------------------- format settings
 
 namespace {
-// Turns a Qt date pattern into the runtime's tokens (M -> m); the runtime ignores letter case.
-QString FromQtDatePattern(const QString& pattern)
+const char* const kMonthNames[12] = {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio",
+                                     "agosto", "septiembre", "octubre", "noviembre", "diciembre"};
+const char* const kDayNames[7] = {"domingo", "lunes", "martes", "miércoles", "jueves", "viernes", "sábado"};
+
+// The locale name of one category, as the C library resolves it from the environment.
+QByteArray CategoryName(const char* variable)
+{
+    for (const char* v : {"LC_ALL", variable, "LANG"}) {
+        const QByteArray value = qgetenv(v);
+        if (!value.isEmpty()) return value;
+    }
+    return QByteArrayLiteral("C");
+}
+
+bool IsCLocale(const QByteArray& name)
+{
+    return name == "C" || name == "POSIX" || name.startsWith("C.") || name.startsWith("POSIX.");
+}
+
+// One category of a named locale, read through its own handle: the process's current C locale
+// (which Qt sets from the environment) is never consulted.
+class TLocaleCategory {
+public:
+    TLocaleCategory(int mask, const QByteArray& name)
+    {
+        // With the character set of the same locale, which says how its texts are encoded.
+        if (!IsCLocale(name)) FLocale = newlocale(mask | LC_CTYPE_MASK, name.constData(), locale_t(nullptr));
+        if (FLocale) FUtf8 = qstrcmp(nl_langinfo_l(CODESET, FLocale), "UTF-8") == 0;
+    }
+    ~TLocaleCategory()
+    {
+        if (FLocale) freelocale(FLocale);
+    }
+    TLocaleCategory(const TLocaleCategory&) = delete;
+    TLocaleCategory& operator=(const TLocaleCategory&) = delete;
+
+    bool Valid() const { return FLocale != locale_t(nullptr); }
+    QString Text(nl_item item) const
+    {
+        const char* t = nl_langinfo_l(item, FLocale);
+        return FUtf8 ? QString::fromUtf8(t) : QString::fromLatin1(t);
+    }
+    // A one-byte item of the monetary category (CHAR_MAX when the locale leaves it open).
+    int Number(nl_item item) const { return int(static_cast<signed char>(*nl_langinfo_l(item, FLocale))); }
+
+private:
+    locale_t FLocale = locale_t(nullptr);
+    bool FUtf8 = false;
+};
+
+// Turns a C library date format (strftime) into the runtime's tokens.
+QString FromStrftime(const QString& f)
 {
     QString out;
-    for (QChar c : pattern) {
-        if (c == u'M') out += u'm';
-        else out += c;
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        QChar c = f.at(i);
+        if (c != u'%') {
+            if (c.isLetter()) out += u'"' + QString(c) + u'"';
+            else out += c;
+            continue;
+        }
+        if (++i >= f.size()) break;
+        bool noPad = false;
+        while (i < f.size() && (f.at(i) == u'-' || f.at(i) == u'_' || f.at(i) == u'0' || f.at(i) == u'E' || f.at(i) == u'O')) {
+            noPad = noPad || f.at(i) == u'-';
+            ++i;
+        }
+        if (i >= f.size()) break;
+        switch (f.at(i).unicode()) {
+        case u'd': out += noPad ? QStringLiteral("d") : QStringLiteral("dd"); break;
+        case u'e': out += QStringLiteral("d"); break;
+        case u'm': out += noPad ? QStringLiteral("m") : QStringLiteral("mm"); break;
+        case u'y': out += QStringLiteral("yy"); break;
+        case u'Y': case u'G': out += QStringLiteral("yyyy"); break;
+        case u'b': case u'h': out += QStringLiteral("mmm"); break;
+        case u'B': out += QStringLiteral("mmmm"); break;
+        case u'a': out += QStringLiteral("ddd"); break;
+        case u'A': out += QStringLiteral("dddd"); break;
+        case u'D': out += QStringLiteral("mm/dd/yy"); break;
+        case u'F': out += QStringLiteral("yyyy-mm-dd"); break;
+        case u'%': out += u'%'; break;
+        default: break;
+        }
     }
     return out;
 }
+
+// The runtime's currency formats from the C library's conventions (symbol before or after,
+// blank between, position of the sign).
+int CurrencyFormatOf(int csPrecedes, int sepBySpace)
+{
+    const bool before = csPrecedes != 0, blank = sepBySpace == 1;
+    return before ? (blank ? 2 : 0) : (blank ? 3 : 1);
+}
+
+int NegCurrFormatOf(int csPrecedes, int sepBySpace, int signPosn)
+{
+    static const int kBefore[2][5] = {{0, 1, 3, 1, 2}, {14, 9, 11, 9, 12}};
+    static const int kAfter[2][5] = {{4, 5, 7, 6, 7}, {15, 8, 10, 13, 10}};
+    const int blank = sepBySpace == 1 ? 1 : 0;
+    const int posn = signPosn >= 0 && signPosn <= 4 ? signPosn : 1;
+    return csPrecedes != 0 ? kBefore[blank][posn] : kAfter[blank][posn];
+}
 }  // namespace
 
-TFormatSettings TFormatSettings::FromLocale()
+TFormatSettings::TFormatSettings()
+    : ShortDateFormat(QStringLiteral("dd/mm/yyyy")), LongTimeFormat(QStringLiteral("hh:nn:ss"))
+{
+    for (int i = 0; i < 12; ++i) {
+        LongMonthNames[i] = QString::fromUtf8(kMonthNames[i]);
+        ShortMonthNames[i] = LongMonthNames[i].left(3);
+    }
+    for (int i = 0; i < 7; ++i) {
+        LongDayNames[i] = QString::fromUtf8(kDayNames[i]);
+        ShortDayNames[i] = LongDayNames[i].left(3);
+    }
+}
+
+TFormatSettings TFormatSettings::FromLocale(const QString& localeName)
 {
     TFormatSettings fs;
-    QLocale loc = QLocale::system();
-    if (loc.language() == QLocale::C) {
-        fs.ShortDateFormat = QStringLiteral("dd/mm/yyyy");
-    } else {
-        fs.ShortDateFormat = FromQtDatePattern(loc.dateFormat(QLocale::ShortFormat));
-        QString dp = loc.decimalPoint();
-        QString gs = loc.groupSeparator();
+    auto name = [&](const char* variable) {
+        return localeName.isEmpty() ? CategoryName(variable) : localeName.toLocal8Bit();
+    };
+
+    const TLocaleCategory numeric(LC_NUMERIC_MASK, name("LC_NUMERIC"));
+    if (numeric.Valid()) {
+        const QString dp = numeric.Text(RADIXCHAR), ts = numeric.Text(THOUSEP);
         if (dp.size() == 1) fs.DecimalSeparator = dp.at(0);
-        if (gs.size() == 1) fs.ThousandSeparator = gs.at(0);
-        QString cs = loc.currencySymbol();
-        if (!cs.isEmpty()) fs.CurrencyString = cs;
+        if (ts.size() == 1 && ts.at(0) != fs.DecimalSeparator) fs.ThousandSeparator = ts.at(0);
+        else fs.ThousandSeparator = fs.DecimalSeparator == u',' ? u'.' : u',';
     }
+
+    const TLocaleCategory monetary(LC_MONETARY_MASK, name("LC_MONETARY"));
+    if (monetary.Valid() && !monetary.Text(CURRENCY_SYMBOL).isEmpty()) {
+        fs.CurrencyString = monetary.Text(CURRENCY_SYMBOL);
+        fs.CurrencyFormat = CurrencyFormatOf(monetary.Number(P_CS_PRECEDES), monetary.Number(P_SEP_BY_SPACE));
+        fs.NegCurrFormat = NegCurrFormatOf(monetary.Number(N_CS_PRECEDES), monetary.Number(N_SEP_BY_SPACE),
+                                           monetary.Number(N_SIGN_POSN));
+        const int digits = monetary.Number(FRAC_DIGITS);
+        if (digits >= 0 && digits <= 18) fs.CurrencyDecimals = digits;
+    }
+
+    const TLocaleCategory dates(LC_TIME_MASK, name("LC_TIME"));
+    if (dates.Valid()) {
+        const QString shortDate = FromStrftime(dates.Text(D_FMT));
+        if (!Trim(shortDate).isEmpty()) fs.ShortDateFormat = shortDate;
+        for (int i = 0; i < 12; ++i) {
+            fs.LongMonthNames[i] = dates.Text(nl_item(MON_1 + i));
+            fs.ShortMonthNames[i] = dates.Text(nl_item(ABMON_1 + i));
+        }
+        for (int i = 0; i < 7; ++i) {
+            fs.LongDayNames[i] = dates.Text(nl_item(DAY_1 + i));
+            fs.ShortDayNames[i] = dates.Text(nl_item(ABDAY_1 + i));
+        }
+    }
+    fs.DateSeparator = u'/';
     for (QChar c : fs.ShortDateFormat) {
-        if (!c.isLetter() && !c.isSpace()) { fs.DateSeparator = c; break; }
+        if (!c.isLetter() && !c.isSpace() && c != u'"') { fs.DateSeparator = c; break; }
     }
-    fs.LongTimeFormat = QStringLiteral("hh:nn:ss");
     return fs;
 }
 
@@ -110,18 +243,20 @@ bool TryStrToInt64(const UnicodeString& text, int64_t& value)
     if (i < s.size() && s.at(i) == u'$') { base = 16; ++i; }
     else if (i + 1 < s.size() && s.at(i) == u'0' && (s.at(i + 1) == u'x' || s.at(i + 1) == u'X')) { base = 16; i += 2; }
     if (i >= s.size()) return false;
+    // The most a magnitude may reach: INT64_MAX, or one more for a negative value.
+    const uint64_t limit = uint64_t(INT64_MAX) + (neg ? 1u : 0u);
     uint64_t acc = 0;
     for (; i < s.size(); ++i) {
         char16_t c = s.at(i).unicode();
-        int d;
+        unsigned d;
         if (c >= u'0' && c <= u'9') d = c - u'0';
         else if (base == 16 && c >= u'a' && c <= u'f') d = c - u'a' + 10;
         else if (base == 16 && c >= u'A' && c <= u'F') d = c - u'A' + 10;
         else return false;
-        acc = acc * uint64_t(base) + uint64_t(d);
-        if (acc > uint64_t(INT64_MAX) + 1) return false;
+        // Checked before the step, so that no value wraps past 64 bits.
+        if (acc > (limit - d) / unsigned(base)) return false;
+        acc = acc * unsigned(base) + d;
     }
-    if (!neg && acc > uint64_t(INT64_MAX)) return false;
     value = neg ? int64_t(0 - acc) : int64_t(acc);
     return true;
 }
@@ -137,7 +272,7 @@ bool TryStrToInt(const UnicodeString& s, int32_t& value)
 int32_t StrToInt(const UnicodeString& s)
 {
     int32_t v;
-    if (!TryStrToInt(s, v)) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
+    if (!TryStrToInt(s, v)) throw EConvertError(SysConst::InvalidInteger(s));
     return v;
 }
 
@@ -156,17 +291,24 @@ bool TryStrToFloat(const UnicodeString& text, double& value)
     QString s = Trim(text);
     if (s.isEmpty()) return false;
     QChar sep = FormatSettings().DecimalSeparator;
-    QByteArray ascii;
-    ascii.reserve(s.size());
+    std::string ascii;
+    ascii.reserve(size_t(s.size()));
     for (QChar c : s) {
         char16_t u = c.unicode();
         if (c == sep) ascii += '.';
         else if ((u >= u'0' && u <= u'9') || u == u'-' || u == u'+' || u == u'e' || u == u'E') ascii += char(u);
         else return false;
     }
-    char* end = nullptr;
-    double v = std::strtod(ascii.constData(), &end);
-    if (end == ascii.constData() || *end != '\0' || !std::isfinite(v)) return false;
+    // from_chars reads the C form whatever the process's locale; it takes no leading '+'.
+    const char* first = ascii.data();
+    const char* last = first + ascii.size();
+    if (*first == '+') {
+        ++first;
+        if (first == last || *first == '+' || *first == '-') return false;
+    }
+    double v = 0;
+    const auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
+    if (ec != std::errc() || end != last || !std::isfinite(v)) return false;
     value = v;
     return true;
 }
@@ -174,24 +316,40 @@ bool TryStrToFloat(const UnicodeString& text, double& value)
 double StrToFloat(const UnicodeString& s)
 {
     double v;
-    if (!TryStrToFloat(s, v)) throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
+    if (!TryStrToFloat(s, v)) throw EConvertError(SysConst::InvalidFloat(s));
     return v;
 }
+
+namespace {
+// The 15 significant digits of a finite, non-zero magnitude (trailing zeros kept) and the decimal
+// exponent of the first one: value = d.dddddddddddddd x 10^exponent.
+void SignificantDigits(double magnitude, QString& digits, int& exponent)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
+    const std::string_view text(buf, size_t(r.ptr - buf));
+    const size_t e = text.find('e');
+    digits.clear();
+    for (char c : text.substr(0, e))
+        if (c != '.') digits += QLatin1Char(c);
+    std::string_view exp = text.substr(e + 1);
+    const bool negative = !exp.empty() && exp.front() == '-';
+    if (!exp.empty() && (exp.front() == '-' || exp.front() == '+')) exp.remove_prefix(1);
+    exponent = 0;
+    std::from_chars(exp.data(), exp.data() + exp.size(), exponent);
+    if (negative) exponent = -exponent;
+}
+}  // namespace
 
 UnicodeString FloatToStr(double value)
 {
     if (std::isnan(value)) return QStringLiteral("NAN");
     if (std::isinf(value)) return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     if (value == 0.0) return QStringLiteral("0");
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", value);  // 15 significant digits: d.dddddddddddddde±x
-    QString s = QString::fromLatin1(buf);
-    bool neg = s.startsWith(u'-');
-    if (neg) s.remove(0, 1);
-    qsizetype epos = s.indexOf(u'e');
-    int exp = s.mid(epos + 1).toInt();
-    QString digits = s.left(epos);
-    digits.remove(u'.');
+    const bool neg = value < 0;
+    QString digits;
+    int exp;
+    SignificantDigits(std::fabs(value), digits, exp);
     while (digits.size() > 1 && digits.endsWith(u'0')) digits.chop(1);
     QChar dec = FormatSettings().DecimalSeparator;
     QString out;
@@ -212,18 +370,36 @@ UnicodeString FloatToStr(double value)
 }
 
 namespace {
-// Rounds half away from zero to the given number of decimals, on the decimal text of the value
-// so that 0.125 rounds as written, not as stored in binary.
+// The magnitude as "integer.fraction" in C form with the given number of decimals, rounded half
+// away from zero on its 15 significant digits, so that 0.125 rounds as written, not as stored.
 QString FixedDigits(double value, int decimals)
 {
-    // 15 significant digits decide the rounding, as the runtime does.
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.15g", std::fabs(value));
-    double v15 = std::strtod(buf, nullptr);
-    double scale = std::pow(10.0, decimals);
-    double r = std::floor(v15 * scale + 0.5 + 1e-9) / scale;
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
-    return QString::fromLatin1(buf);
+    QString rounded;  // the digits of round(|value| * 10^decimals)
+    const double magnitude = std::fabs(value);
+    if (magnitude == 0.0 || !std::isfinite(magnitude)) {
+        rounded = QStringLiteral("0");
+    } else {
+        QString digits;
+        int exp;
+        SignificantDigits(magnitude, digits, exp);
+        const qsizetype kept = qsizetype(exp) + 1 + decimals;  // digits at or above the last decimal
+        if (kept <= 0) {
+            rounded = kept == 0 && digits.at(0) >= u'5' ? QStringLiteral("1") : QStringLiteral("0");
+        } else if (kept >= digits.size()) {
+            rounded = digits + QString(kept - digits.size(), u'0');
+        } else {
+            rounded = digits.left(kept);
+            if (digits.at(kept) >= u'5') {
+                qsizetype i = rounded.size() - 1;
+                while (i >= 0 && rounded.at(i) == u'9') rounded[i--] = u'0';
+                if (i < 0) rounded.prepend(u'1');
+                else rounded[i] = QChar(rounded.at(i).unicode() + 1);
+            }
+        }
+    }
+    if (rounded.size() <= decimals) rounded = QString(decimals + 1 - rounded.size(), u'0') + rounded;
+    if (decimals == 0) return rounded;
+    return rounded.left(rounded.size() - decimals) + u'.' + rounded.right(decimals);
 }
 
 // A value that rounds to zero shows no minus sign.
@@ -317,7 +493,7 @@ QString ApplySection(const QString& section, double absValue)
 
 UnicodeString FormatFloat(const UnicodeString& format, double value)
 {
-    if (format.isEmpty()) return FloatToStr(value);
+    if (format.isEmpty() || !std::isfinite(value)) return FloatToStr(value);
     QStringList sections = SplitSections(format);
     if (value == 0.0 && sections.size() >= 3 && !sections.at(2).isEmpty()) return ApplySection(sections.at(2), 0.0);
     if (value < 0 && sections.size() >= 2 && !sections.at(1).isEmpty()) return ApplySection(sections.at(1), -value);
@@ -331,6 +507,7 @@ UnicodeString FormatFloat(const UnicodeString& format, double value)
 
 UnicodeString CurrToStrF(double value, int decimals)
 {
+    if (!std::isfinite(value)) return FloatToStr(value);
     const TFormatSettings& fs = FormatSettings();
     QString fmt = decimals > 0 ? QStringLiteral("#,##0.") + QString(decimals, u'0') : QStringLiteral("#,##0");
     QString n = ApplySection(fmt, std::fabs(value));
@@ -346,10 +523,20 @@ UnicodeString CurrToStrF(double value, int decimals)
     }
     switch (fs.NegCurrFormat) {
     case 0: return u'(' + c + n + u')';
+    case 2: return c + u'-' + n;
+    case 3: return c + n + u'-';
+    case 4: return u'(' + n + c + u')';
     case 5: return u'-' + n + c;
+    case 6: return n + u'-' + c;
+    case 7: return n + c + u'-';
     case 8: return u'-' + n + u' ' + c;
     case 9: return u'-' + c + u' ' + n;
+    case 10: return n + u' ' + c + u'-';
+    case 11: return c + u' ' + n + u'-';
     case 12: return c + QStringLiteral(" -") + n;
+    case 13: return n + QStringLiteral("- ") + c;
+    case 14: return QStringLiteral("(") + c + u' ' + n + u')';
+    case 15: return u'(' + n + u' ' + c + u')';
     default: return u'-' + c + n;
     }
 }
@@ -358,13 +545,11 @@ UnicodeString CurrToStrF(double value, int decimals)
 
 UnicodeString FormatDateTime(const UnicodeString& format, TDateTime value)
 {
-    static const char* const kMonths[12] = {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio",
-                                            "agosto", "septiembre", "octubre", "noviembre", "diciembre"};
-    static const char* const kDays[7] = {"lunes", "martes", "miércoles", "jueves", "viernes", "sábado", "domingo"};
     const TFormatSettings& fs = FormatSettings();
     int y, mo, d, h, mi, s, ms;
-    value.DecodeDate(y, mo, d);
+    value.DecodeDate(y, mo, d);  // EConvertError for a value that is no date
     value.DecodeTime(h, mi, s, ms);
+    const int weekDay = value.DatePart().dayOfWeek() % 7;  // Sunday first, as the names
     QString out;
     QString f = format;
     bool lastWasHour = false;
@@ -387,8 +572,8 @@ UnicodeString FormatDateTime(const UnicodeString& format, TDateTime value)
             int n = run(u'd');
             if (n == 1) out += QString::number(d);
             else if (n == 2) out += QString::number(d).rightJustified(2, u'0');
-            else if (n == 3) out += QString::fromUtf8(kDays[value.DatePart().dayOfWeek() - 1]).left(3);
-            else out += QString::fromUtf8(kDays[value.DatePart().dayOfWeek() - 1]);
+            else if (n == 3) out += fs.ShortDayNames[weekDay];
+            else out += fs.LongDayNames[weekDay];
             i += n;
             lastWasHour = false;
         } else if (lc == u'm') {
@@ -397,8 +582,8 @@ UnicodeString FormatDateTime(const UnicodeString& format, TDateTime value)
                 out += n == 1 ? QString::number(mi) : QString::number(mi).rightJustified(2, u'0');
             } else if (n == 1) out += QString::number(mo);
             else if (n == 2) out += QString::number(mo).rightJustified(2, u'0');
-            else if (n == 3) out += QString::fromUtf8(kMonths[mo - 1]).left(3);
-            else out += QString::fromUtf8(kMonths[mo - 1]);
+            else if (n == 3) out += fs.ShortMonthNames[mo - 1];
+            else out += fs.LongMonthNames[mo - 1];
             i += n;
             lastWasHour = false;
         } else if (lc == u'y') {
@@ -550,14 +735,14 @@ bool TryStrToDateTime(const UnicodeString& text, TDateTime& value)
 TDateTime StrToDate(const UnicodeString& s)
 {
     TDateTime v;
-    if (!TryStrToDate(s, v)) throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(s));
+    if (!TryStrToDate(s, v)) throw EConvertError(SysConst::InvalidDate(s));
     return v;
 }
 
 TDateTime StrToDateTime(const UnicodeString& s)
 {
     TDateTime v;
-    if (!TryStrToDateTime(s, v)) throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(s));
+    if (!TryStrToDateTime(s, v)) throw EConvertError(SysConst::InvalidDateTime(s));
     return v;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/runtime/TDateTime.h"
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/SysConst.h"
+#include "platform/runtime/SysUtils.h"
 
 #include <cmath>
 
@@ -9,10 +11,18 @@ constexpr qint64 kMsPerDay = 86400000;
 // A function, not a namespace-scope object: date-times may be built during static initialisation.
 QDate Epoch() { return QDate(1899, 12, 30); }
 
+// The days of 0001-01-01 and 9999-12-31, the runtime's first and last dates.
+constexpr qint64 kFirstDay = -693593;
+constexpr qint64 kLastDay = 2958465;
+
 // Splits a date-time into whole days and milliseconds of the day, as the runtime does:
-// the fraction's magnitude is the time, also for dates before the epoch.
+// the fraction's magnitude is the time, also for dates before the epoch. A value that is no
+// date (NaN, an infinity, outside the first and last dates) is the runtime's conversion error,
+// raised before anything is cast.
 void Split(double value, qint64& days, qint64& ms)
 {
+    if (!(value > double(kFirstDay - 1) && value < double(kLastDay + 1)))
+        throw EConvertError(SysConst::InvalidDateTime(FloatToStr(value)));
     qint64 total = std::llround(value * kMsPerDay);
     if (value >= 0) {
         days = total / kMsPerDay;
@@ -23,6 +33,8 @@ void Split(double value, qint64& days, qint64& ms)
         ms = std::llround(std::fabs(value - whole) * kMsPerDay);
         if (ms >= kMsPerDay) { ms -= kMsPerDay; days -= 1; }
     }
+    // The last millisecond may round up into the day after the last date.
+    if (days < kFirstDay || days > kLastDay) throw EConvertError(SysConst::InvalidDateTime(FloatToStr(value)));
 }
 }  // namespace
 
@@ -34,21 +46,21 @@ bool IsLeapYear(int year)
 int DaysInAMonth(int year, int month)
 {
     static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) throw EConvertError(QStringLiteral("Invalid argument to date encode"));
+    if (month < 1 || month > 12) throw EConvertError(SysConst::DateEncodeError());
     return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
 }
 
 TDateTime TDateTime::EncodeDate(int year, int month, int day)
 {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInAMonth(year, month))
-        throw EConvertError(QStringLiteral("Invalid argument to date encode"));
+        throw EConvertError(SysConst::DateEncodeError());
     return TDateTime(double(Epoch().daysTo(QDate(year, month, day))));
 }
 
 TDateTime TDateTime::EncodeTime(int hour, int minute, int second, int msec)
 {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 || msec > 999)
-        throw EConvertError(QStringLiteral("Invalid argument to time encode"));
+        throw EConvertError(SysConst::TimeEncodeError());
     return TDateTime(double(((hour * 60 + minute) * 60 + second) * 1000 + msec) / kMsPerDay);
 }
 

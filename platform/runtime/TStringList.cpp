@@ -1,23 +1,24 @@
 #include "platform/runtime/TStringList.h"
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/SysConst.h"
 #include "platform/runtime/SysUtils.h"
 
 const QString& TStringList::Strings(int index) const
 {
-    if (index < 0 || index >= Count()) throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    if (index < 0 || index >= Count()) throw EListError(SysConst::ListIndexError(index));
     return FItems.at(index);
 }
 
 void TStringList::SetStrings(int index, const QString& value)
 {
-    if (index < 0 || index >= Count()) throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    if (index < 0 || index >= Count()) throw EListError(SysConst::ListIndexError(index));
     FItems[index] = value;
 }
 
 void TStringList::Delete(int index)
 {
-    if (index < 0 || index >= Count()) throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    if (index < 0 || index >= Count()) throw EListError(SysConst::ListIndexError(index));
     FItems.removeAt(index);
 }
 
@@ -68,8 +69,11 @@ QString TStringList::CommaText() const
 
 void TStringList::SetCommaText(const QString& text) { FItems = SplitCommaText(text); }
 
-QStringList SplitCommaText(const QString& text)
+QStringList SplitCommaText(const QString& whole)
 {
+    // The runtime reads the text as a NUL-terminated string: it ends at the first NUL.
+    const qsizetype nul = whole.indexOf(QChar(u'\0'));
+    const QString text = nul < 0 ? whole : whole.left(nul);
     QStringList out;
     const qsizetype n = text.size();
     auto blank = [&](qsizetype i) { return i < n && text.at(i).unicode() >= 1 && text.at(i).unicode() <= 32; };

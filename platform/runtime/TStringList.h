@@ -13,7 +13,7 @@ public:
     int Count() const { return int(FItems.size()); }
     void Add(const QString& s) { FItems.append(s); }
     void Clear() { FItems.clear(); }
-    const QString& Strings(int index) const;   // EListError "List index out of bounds (i)"
+    const QString& Strings(int index) const;   // EListError SysConst::ListIndexError
     void SetStrings(int index, const QString& value);
     void Delete(int index);
     int IndexOf(const QString& s) const;       // ignoring the case of a..z, as the runtime's lists do
@@ -34,4 +34,5 @@ private:
 // Splits a comma text as the runtime does: leading blanks and control characters are skipped;
 // an item in double quotes runs to its closing quote (a doubled quote stands for one); any other
 // item ends at a comma, blank or control character; a comma that ends the text adds an empty item.
+// The text ends at its first NUL, as the runtime's NUL-terminated text does.
 QStringList SplitCommaText(const QString& text);

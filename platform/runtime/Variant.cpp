@@ -1,14 +1,22 @@
 #include "platform/runtime/Variant.h"
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/SysConst.h"
 #include "platform/runtime/SysUtils.h"
 
 #include <cfenv>
 #include <cmath>
 
 namespace {
-// Variant conversions to integers round half to even, as the runtime does.
-int64_t RoundEven(double value) { return int64_t(std::nearbyint(value)); }
+// Variant conversions to integers round half to even, as the runtime does; a value that no
+// 64-bit integer holds (NaN and infinities too) does not convert.
+bool RoundEven(double value, int64_t& result)
+{
+    const double r = std::nearbyint(value);
+    if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0)) return false;
+    result = int64_t(r);
+    return true;
+}
 }  // namespace
 
 Variant::Variant(const Variant& other)
@@ -50,8 +58,7 @@ const char* Variant::TypeName(TVarType type)
 
 void Variant::CastError(const char* target) const
 {
-    throw EVariantError(QStringLiteral("Could not convert variant of type (%1) into type (%2)")
-                            .arg(QLatin1String(TypeName(VarType())), QLatin1String(target)));
+    throw EVariantError(SysConst::InvalidVarCast(QLatin1String(TypeName(VarType())), QLatin1String(target)));
 }
 
 bool Variant::IsNumeric() const
@@ -87,14 +94,19 @@ int64_t Variant::AsInt64() const
     case varInteger: return std::get<int32_t>(FData);
     case varByte: return std::get<uint8_t>(FData);
     case varInt64: return std::get<int64_t>(FData);
-    case varDouble: return RoundEven(std::get<double>(FData));
-    case varDate: return RoundEven(std::get<TDateTime>(FData).Val);
+    case varDouble:
+    case varDate: {
+        int64_t v;
+        const double d = VarType() == varDouble ? std::get<double>(FData) : std::get<TDateTime>(FData).Val;
+        if (RoundEven(d, v)) return v;
+        CastError("Integer");
+    }
     case varBoolean: return std::get<bool>(FData) ? -1 : 0;
     case varString: {
         int64_t v;
         if (TryStrToInt64(std::get<QString>(FData), v)) return v;
         double d;
-        if (TryStrToFloat(std::get<QString>(FData), d)) return RoundEven(d);
+        if (TryStrToFloat(std::get<QString>(FData), d) && RoundEven(d, v)) return v;
         CastError("Integer");
     }
     default: CastError("Integer");
@@ -183,7 +195,7 @@ const Variant::Array& Variant::Items() const
 const Variant& Variant::operator[](int index) const
 {
     const Array& a = Items();
-    if (index < 0 || size_t(index) >= a.size()) throw EVariantError(QStringLiteral("Variant or safe array index out of bounds"));
+    if (index < 0 || size_t(index) >= a.size()) throw EVariantError(SysConst::VarArrayBounds());
     return a[size_t(index)];
 }
 
@@ -191,7 +203,7 @@ Variant& Variant::operator[](int index)
 {
     if (!IsArray()) CastError("Array");
     Array& a = *std::get<std::unique_ptr<Array>>(FData);
-    if (index < 0 || size_t(index) >= a.size()) throw EVariantError(QStringLiteral("Variant or safe array index out of bounds"));
+    if (index < 0 || size_t(index) >= a.size()) throw EVariantError(SysConst::VarArrayBounds());
     return a[size_t(index)];
 }
 

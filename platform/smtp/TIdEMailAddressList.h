@@ -8,11 +8,13 @@
 
 class TIdEMailAddressList {
 public:
-    // Replaces the list with the addresses of `text`, an RFC 5322 address list parsed by GMime:
-    // one address or several separated by commas, each bare ("ana@example.com") or with a
-    // display name ("Ana Pérez <ana@example.com>"); the members of a group count one by one.
-    // A blank text gives an empty list. Throws EIdException when a non-blank text holds no
-    // address at all; the list is then left as it was.
+    // Replaces the list with the addresses of `text`, an address list parsed by GMime: one
+    // address or several separated by commas, each bare ("ana@example.com") or with a display
+    // name ("Ana Pérez <ana@example.com>"). Plain addresses only: a group ("Nómina: a@x;"),
+    // header-like text ("Bcc: b@y"), a comment, two addresses without a comma, a control
+    // character (CR and LF included) or anything else GMime would have to skip or guess at makes
+    // the whole text fail. A blank text gives an empty list. Throws EIdException when the text is
+    // refused; the list is then left as it was.
     void SetEMailAddresses(const QString& text);
 
     int Count() const { return FItems.size(); }

@@ -44,8 +44,12 @@ extern "C" int PamConversation(int count, const struct pam_message** messages, s
         default: break;                                                   // notices are not shown
         }
         if (answer == nullptr) continue;
-        replies[i].resp = strdup(answer->constData());
-        if (replies[i].resp == nullptr) {
+        // Copied by its length; Check refused a NUL inside either text, so PAM reads it whole.
+        replies[i].resp = static_cast<char*>(std::malloc(size_t(answer->size()) + 1));
+        if (replies[i].resp != nullptr) {
+            std::memcpy(replies[i].resp, answer->constData(), size_t(answer->size()));
+            replies[i].resp[answer->size()] = '\0';
+        } else {
             for (int j = 0; j < i; ++j) {
                 if (replies[j].resp != nullptr) explicit_bzero(replies[j].resp, std::strlen(replies[j].resp));
                 std::free(replies[j].resp);
@@ -168,6 +172,12 @@ TLogonCheck::TLogonCheck(TLogonSettings settings) : FSettings(std::move(settings
 bool TLogonCheck::Check(const UnicodeString& account, const UnicodeString& password, UnicodeString& errorText) const
 {
     errorText.clear();
+    // PAM and the directory take the account as a C string: a NUL would cut it short (and drop the
+    // configured suffix), a line break or another control character is no part of any account.
+    if (!IsValidAccount(account)) {
+        errorText = QStringLiteral("La cuenta de Windows contiene un carácter de control.");
+        return false;
+    }
     const QString domain = FSettings.Domain.trimmed();
     if (domain == QLatin1String(".")) return CheckLocal(account, password, errorText);
     if (IsDirectoryUrl(domain) && std::none_of(domain.cbegin(), domain.cend(), [](QChar c) { return c.isSpace(); })) {
@@ -182,6 +192,11 @@ bool TLogonCheck::Check(const UnicodeString& account, const UnicodeString& passw
 bool TLogonCheck::CheckLocal(const UnicodeString& account, const UnicodeString& password,
                              UnicodeString& errorText) const
 {
+    // PAM reads the password as a C string: one holding a NUL would be checked cut short.
+    if (password.contains(QChar(0))) {
+        errorText = QStringLiteral("La contraseña contiene un carácter nulo.");
+        return false;
+    }
     const QByteArray user = account.toUtf8();
     QByteArray secret = password.toUtf8();
     PamCredentials credentials{&user, &secret};
@@ -209,7 +224,8 @@ bool TLogonCheck::CheckDirectory(const UnicodeString& url, const UnicodeString& 
         bindName = FSettings.DnPattern;
         bindName.replace(QLatin1String("%s"), EscapeDnValue(account));
     } else if (!FSettings.UpnSuffix.isEmpty()) {
-        bindName = account + QLatin1Char('@') + FSettings.UpnSuffix;
+        // The account part is escaped as in the DN form, so it cannot bring in a name of its own.
+        bindName = EscapeDnValue(account) + QLatin1Char('@') + FSettings.UpnSuffix;
     } else {
         errorText = QStringLiteral("Falta SUFIJO_UPN o PATRON_DN en la sección LOGON de %1.")
                         .arg(TLogonSettings::FileName());
@@ -268,16 +284,25 @@ bool TLogonCheck::CheckDirectory(const UnicodeString& url, const UnicodeString& 
         return false;
     }
 
+    // The password goes with its length; the name, which the library takes as a C string, holds no
+    // NUL (refused in the account, escaped as \00 anywhere else).
+    const QByteArray name = bindName.toUtf8();
     QByteArray secret = password.toUtf8();
     berval credentials{ber_len_t(secret.size()), secret.data()};
-    rc = ldap_sasl_bind_s(ld, bindName.toUtf8().constData(), LDAP_SASL_SIMPLE, &credentials, nullptr, nullptr,
-                          nullptr);
+    rc = ldap_sasl_bind_s(ld, name.constData(), LDAP_SASL_SIMPLE, &credentials, nullptr, nullptr, nullptr);
     Wipe(secret);
     if (rc != LDAP_SUCCESS) {
         errorText = LdapText(ld, rc);
         return false;
     }
     return true;
+}
+
+bool TLogonCheck::IsValidAccount(const UnicodeString& account)
+{
+    // Also refused: a lone surrogate, which the conversion to UTF-8 would turn into another name.
+    if (!account.isValidUtf16()) return false;
+    return std::none_of(account.cbegin(), account.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 UnicodeString TLogonCheck::EscapeDnValue(const UnicodeString& value)

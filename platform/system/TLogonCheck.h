@@ -22,10 +22,16 @@ public:
 
     // True when the password is right for the account in the configured domain; otherwise false,
     // with the system's reason (PAM's or the directory's text) in errorText. The password appears
-    // in no text.
+    // in no text. An account that IsValidAccount refuses, or (for PAM, which takes C strings) a
+    // password holding a NUL, is refused before anything is asked.
     bool Check(const UnicodeString& account, const UnicodeString& password, UnicodeString& errorText) const;
 
-    // The value escaped for use in a DN (RFC 4514), as the account goes into PATRON_DN.
+    // False for an account that holds a NUL or another control character (C0, DEL, C1) or is not
+    // valid UTF-16; Check refuses it before PAM or the directory hears of it.
+    static bool IsValidAccount(const UnicodeString& account);
+
+    // The value escaped for use in a DN (RFC 4514), as the account goes into PATRON_DN and into
+    // the account part of the user-principal name.
     static UnicodeString EscapeDnValue(const UnicodeString& value);
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/ui/TComponent.h"
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/SysConst.h"
 
 TComponent::TComponent(TComponent* AOwner)
 {
@@ -16,7 +17,7 @@ TComponent::~TComponent()
 TComponent* TComponent::Components(int index) const
 {
     if (index < 0 || index >= ComponentCount())
-        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+        throw EListError(SysConst::ListIndexError(index));
     return FComponents.at(index);
 }
 

@@ -16,7 +16,7 @@ public:
 
     TComponent* Owner() const { return FOwner; }
     int ComponentCount() const { return int(FComponents.size()); }
-    TComponent* Components(int index) const;  // EListError "List index out of bounds (i)"
+    TComponent* Components(int index) const;  // EListError SysConst::ListIndexError
 
     void InsertComponent(TComponent* component);
     void RemoveComponent(TComponent* component);

@@ -8,7 +8,9 @@
 #include "platform/data/TDataSource.h"
 #include "platform/ui/TSpeedButton.h"
 
+#include <QClipboard>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -390,15 +392,63 @@ TEST_F(CapturaTest, ADoubleClickWhoseAcceptanceFailsLeavesTheDialogOpenAndNotAcc
     target.Data.Edit();
     button.Destino().SetText(QStringLiteral("RMT_SOUV"));  // fewer lines than Variables
     bool open = false;
+    std::string whileOpen;
     EXPECT_EQ(0, Run({[&] { DoubleClickRow(1); },
                       [&] {
                           open = Captura->isVisible() && Captura->IsModal();
+                          whileOpen = target.Record().toStdString();
                           Captura->BitBtn2->Click();
                       }}));
     EXPECT_TRUE(open);
-    EXPECT_EQ((QStringList{"List index out of bounds (1)"}), shown);
-    EXPECT_EQ("12|9|ANTES", target.Record().toStdString());
+    EXPECT_EQ((QStringList{"Índice de lista fuera de los límites (1)"}), shown);
+    EXPECT_EQ("12|9|ANTES", whileOpen);  // the first line was copied before the second failed
+    EXPECT_EQ("1|9|ANTES", target.Record().toStdString());  // and put back by Cancelar
 }
+
+// After a double click whose acceptance failed, the user still decides: Cancelar (or Esc) hands
+// nothing back and leaves every destination as it was; Aceptar gathers the values afresh.
+struct AfterFailureCase {
+    const char* name;
+    const char* how;        // "Button", "Escape" or "Aceptar"
+    int result;
+    QStringList valores;
+    const char* record;
+    const char* lookUpValue;
+    int boxes;              // the index error, once per acceptance
+    friend void PrintTo(const AfterFailureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CapturaAfterAFailedDoubleClick : public CapturaTest, public ::testing::WithParamInterface<AfterFailureCase> {};
+
+TEST_P(CapturaAfterAFailedDoubleClick, TheNextButtonDecides)
+{
+    const AfterFailureCase& c = GetParam();
+    target.Data.Edit();
+    button.Destino().SetText(QStringLiteral("RMT_SOUV"));  // fewer lines than Variables
+    button.Valores().SetText(QStringLiteral("antes"));
+    button.SetLookUpField(QStringLiteral("COD_EMPL"));
+    button.SetLookUpValue(QStringLiteral("previo"));
+    const std::string how = c.how;
+    EXPECT_EQ(c.result, Run({[&] { DoubleClickRow(1); },
+                             [&] {
+                                 if (how == "Button") Captura->BitBtn2->Click();
+                                 else if (how == "Escape") QTest::keyClick(Captura->edtBusqueda, Qt::Key_Escape);
+                                 else Captura->BitBtnAceptar->Click();
+                             }}));
+    EXPECT_FALSE(leftOpen);
+    EXPECT_EQ(c.valores, button.Valores().List());
+    EXPECT_EQ(c.record, target.Record().toStdString());
+    EXPECT_EQ(QString::fromUtf8(c.lookUpValue), button.LookUpValue());
+    EXPECT_EQ(c.boxes, shown.size());
+    EXPECT_EQ(dsEdit, target.Data.State());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, CapturaAfterAFailedDoubleClick,
+    ::testing::Values(AfterFailureCase{"Cancelar", "Button", 0, {"antes"}, "1|9|ANTES", "previo", 1},
+                      AfterFailureCase{"Escape", "Escape", 0, {"antes"}, "1|9|ANTES", "previo", 1},
+                      AfterFailureCase{"Aceptar", "Aceptar", 1, {"12", "102"}, "12|9|ANTES", "102", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct VariablesCase {
     const char* name;
@@ -439,15 +489,15 @@ INSTANTIATE_TEST_SUITE_P(
         VariablesCase{"UnknownWithTarget", "RMT_SOUV|xyz|NRO_CONT", "RMT_SOUV|COD_EMPL|NRO_CONT", true,
                       "[Error en VARIABLES][no existe variable <XYZ> en Query ]", "12", "12|9|ANTES"},
         VariablesCase{"UnknownWithoutTarget", "RMT_SOUV|xyz|NRO_CONT", "RMT_SOUV|COD_EMPL|NRO_CONT", false,
-                      "Field 'XYZ' not found", "12", "1|9|ANTES"},
+                      "No se encontró el campo 'XYZ'", "12", "1|9|ANTES"},
         VariablesCase{"BlankLine", "RMT_SOUV|   |NRO_CONT", "RMT_SOUV|COD_EMPL|NRO_CONT", true,
                       "[Error en VARIABLES][Linea (2) vacia ]", "12", "12|9|ANTES"},
         VariablesCase{"BlankSecondDestino", "RMT_SOUV|COD_EMPL|NRO_CONT", "RMT_SOUV|  |NRO_CONT", true,
                       "[Error en DESTINO][Linea (2) vacia ]", "12|102", "12|9|ANTES"},
-        VariablesCase{"DestinoShorter", "RMT_SOUV|COD_EMPL|NRO_CONT", "RMT_SOUV", true, "List index out of bounds (1)",
+        VariablesCase{"DestinoShorter", "RMT_SOUV|COD_EMPL|NRO_CONT", "RMT_SOUV", true, "Índice de lista fuera de los límites (1)",
                       "12|102", "12|9|ANTES"},
         VariablesCase{"DestinoNotAField", "RMT_SOUV|COD_EMPL|NRO_CONT", "RMT_SOUV|NOPE|NRO_CONT", true,
-                      "Field 'NOPE' not found", "12|102", "12|9|ANTES"},
+                      "No se encontró el campo 'NOPE'", "12|102", "12|9|ANTES"},
         VariablesCase{"WithoutTargetOnlyValores", "NRO_CONT|APE_EMPL|DTFCODINTE", "", false, "",
                       "C-102|O'BRIEN'; DROP TABLE BI_EMPLE; --|I102", "1|9|ANTES"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -536,7 +586,7 @@ TEST_F(CapturaTest, TheTagIsRestoredWhenTheTargetRefusesTheValue)
     EXPECT_EQ(5, target.RMT_SOUV->Tag());
     EXPECT_EQ(0, changes);
     ASSERT_EQ(1, shown.size());
-    EXPECT_EQ(QStringLiteral("'C-102' is not a valid integer value"), shown[0]);
+    EXPECT_EQ(QStringLiteral("'C-102' no es un valor entero válido"), shown[0]);
     EXPECT_EQ((QStringList{"C-102"}), button.Valores().List());
     EXPECT_EQ("1|9|ANTES", target.Record().toStdString());
 }
@@ -635,6 +685,45 @@ TEST_F(CapturaTest, SearchByAValueThatDoesNotConvertReturnsToTheTypedText)
     EXPECT_EQ(QStringLiteral("12"), current);
     EXPECT_EQ(QStringList(), shown);
 }
+
+// A paste is a key press too: the last good text is the box's text before the paste, so a pasted
+// text that does not convert gives back what stood in the box.
+struct PasteCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;  // as the window system gives the key
+    friend void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CapturaPaste : public CapturaTest, public ::testing::WithParamInterface<PasteCase> {};
+
+TEST_P(CapturaPaste, FollowsTheLastGoodText)
+{
+    const PasteCase& c = GetParam();
+    QString box = QStringLiteral("?"), pasted = QStringLiteral("?"), value = QStringLiteral("?");
+    Run({[&] {
+        QGuiApplication::clipboard()->setText(QStringLiteral("3"));
+        Captura->edtValor->setText(QStringLiteral("999"));
+        QTest::keyClicks(Captura->edtBusqueda, QStringLiteral("1"));
+        QTest::sendKeyEvent(QTest::Click, Captura->edtBusqueda, c.key, QString::fromLatin1(c.text), c.modifiers);
+        pasted = Captura->edtBusqueda->text();  // a number: kept
+        QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+        QTest::sendKeyEvent(QTest::Click, Captura->edtBusqueda, c.key, QString::fromLatin1(c.text), c.modifiers);
+        box = Captura->edtBusqueda->text();
+        value = Captura->edtValor->text();
+        Captura->BitBtn2->Click();
+    }});
+    EXPECT_EQ(QStringLiteral("13"), pasted);
+    EXPECT_EQ(QStringLiteral("13"), box);
+    EXPECT_EQ(QString(), value);
+    EXPECT_EQ(QStringList(), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CapturaPaste,
+                         ::testing::Values(PasteCase{"CtrlV", Qt::Key_V, Qt::ControlModifier, "\x16"},
+                                           PasteCase{"ShiftInsert", Qt::Key_Insert, Qt::ShiftModifier, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CapturaTest, ShowingEmptiesTheBoxesLeftFromTheLastLookup)
 {

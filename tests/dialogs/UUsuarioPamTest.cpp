@@ -2,6 +2,7 @@
 // libpam_wrapper and pam_matrix standing for the machine's accounts: no real account is touched.
 
 #include "QtPrinters.h"
+#include "support/LocaleScope.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,7 @@ protected:
         environment.insert(QStringLiteral("PAM_WRAPPER_SERVICE_DIR"), FFolder.filePath(QStringLiteral("services")));
         environment.remove(QStringLiteral("PAM_MATRIX_PASSWD"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        PeerMessagesInC(environment);  // PAM's texts untranslated, as the table writes them
         // Drive C: without CNmRuvel.ini: the logon domain is "." by default.
         environment.insert(QStringLiteral("VNMRUVEL_DRIVE_C"), FFolder.filePath(QStringLiteral("C")));
         QProcess probe;

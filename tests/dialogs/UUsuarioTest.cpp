@@ -12,6 +12,8 @@
 #include "fixtures/ldap/SilentListener.h"
 #include "fixtures/ldap/TestCertificates.h"
 
+#include "support/LocaleScope.h"
+
 #include "DialogDriver.h"
 #include "QtPrinters.h"
 
@@ -458,6 +460,7 @@ class FrmUsuarioLogon : public FrmUsuarioTest, public ::testing::WithParamInterf
 
 TEST_P(FrmUsuarioLogon, AceptarChecksThePasswordWithTheDirectory)
 {
+    const TPeerMessagesScope peerMessages;  // the directory's and TLS's texts untranslated, as the table has them
     const LogonRow& row = GetParam();
     UseDirectory(row.peer);
     SetAccount(row.account);

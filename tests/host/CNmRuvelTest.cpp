@@ -4,6 +4,8 @@
 
 #include "host/CNmRuvel.h"
 #include "host/CNmRuvelApi.h"
+#include "platform/components/SClientDataSet.h"
+#include "platform/components/SDCOMConnection.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/suite/Ugnnorma.h"
 #include "platform/ui/TApplication.h"
@@ -13,12 +15,14 @@
 #include "QtPrinters.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QRegularExpression>
 #include <QSize>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 #include <string>
 
 namespace {
@@ -268,7 +272,7 @@ TEST_F(HostLoad, ASecondUnloadAndAnUnloadWithoutLoadDoNothing)
     EXPECT_EQ(gFrmPrincipal, nullptr);
 }
 
-TEST_F(HostLoad, AFailingCloseStillReleasesTheMainWindowAndReachesTheHost)
+TEST_F(HostLoad, AFailingCloseStillReleasesTheMainWindowAndNoExceptionReachesTheHost)
 {
     ASSERT_NE(LoadW(LoadArgs{}), VnmWindowHandle(0));
     QStringList log;
@@ -276,12 +280,13 @@ TEST_F(HostLoad, AFailingCloseStillReleasesTheMainWindowAndReachesTheHost)
     new ReleaseSpy(FrmNmRuvel, log);
     new ReleaseSpy(FrmUsuario, log);
 
+    ::testing::internal::CaptureStderr();
     try {
         VNuUnLoadDll();
-        ADD_FAILURE() << "the close's exception did not reach the host";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("no cierra"));
+    } catch (...) {
+        ADD_FAILURE() << "the close's exception reached the host";
     }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "no cierra\n");
     EXPECT_EQ(log, QStringList{"FrmNmRuvel"});
     EXPECT_EQ(FrmNmRuvel, nullptr);
     EXPECT_EQ(gFrmPrincipal, nullptr);
@@ -301,12 +306,16 @@ TEST_F(HostLoad, AFailedFourthCreationLeavesTheFirstThreeToTheUnload)
             throw Exception(QStringLiteral("no se pudo crear el diálogo"));
         }
     };
+    TApplication::EnsureQtApplication();  // Qt's own start-up notices are not the module's
+    ::testing::internal::CaptureStderr();
+    VnmWindowHandle handle = 1;
     try {
-        LoadBstr(LoadArgs{});
-        ADD_FAILURE() << "the load did not fail";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("no se pudo crear el diálogo"));
+        handle = LoadBstr(LoadArgs{});
+    } catch (...) {
+        ADD_FAILURE() << "the creation's exception reached the host";
     }
+    EXPECT_EQ(handle, VnmWindowHandle(0));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "no se pudo crear el diálogo\n");
     Application->CreationHook = nullptr;
 
     EXPECT_EQ(log, QStringList{"FrmUsuario"});  // the half-made dialog was released
@@ -379,6 +388,72 @@ TEST_F(HostLoad, ASecondLoadMakesASecondSetAndTheFirstStaysWithTheApplication)
     VNuUnLoadDll();
     ASSERT_EQ(Application->ComponentCount(), 6);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(Application->Components(i), firstSet[i]) << i;
+}
+
+// Each set's datasets keep the connection of their own main window, which they resolved when it
+// was created, whatever main window is made after it under the same name.
+TEST_F(HostLoad, AfterASecondLoadEachSetKeepsTheConnectionOfItsMainWindow)
+{
+    ASSERT_NE(LoadW(LoadArgs{}), VnmWindowHandle(0));
+    TDtmNmRuvel* firstData = DtmNmRuvel;
+    TDtmCorreos* firstMail = DtmCorreos;
+    SDCOMConnection* firstConnection = FrmNmRuvel->DCOMCnction;
+    ASSERT_NE(LoadW(LoadArgs{}), VnmWindowHandle(0));
+    SDCOMConnection* secondConnection = FrmNmRuvel->DCOMCnction;
+    ASSERT_NE(firstConnection, secondConnection);
+
+    auto connections = [](TDtmNmRuvel* data, TDtmCorreos* mail) {
+        std::vector<SDCOMConnection*> out;
+        for (SClientDataSet* d : {data->QryNmRuvel, data->QryNmEmple, data->QryNmSouvr, data->QryNmPauvr,
+                                  data->QryNmContr, data->QryRmtRuvel, data->QryGnEmpre, data->QryGnWebse,
+                                  data->QryWfNhtar, data->QryGnUsuar, data->QryGnInfno, data->QryTemporal,
+                                  &mail->QryTemporal})
+            out.push_back(d->RemoteServer());
+        return out;
+    };
+    EXPECT_EQ(connections(firstData, firstMail), std::vector<SDCOMConnection*>(13, firstConnection));
+    EXPECT_EQ(connections(DtmNmRuvel, DtmCorreos), std::vector<SDCOMConnection*>(13, secondConnection));
+
+    // The first set still reads through its own: its rows come back after the second set's go.
+    VNuUnLoadDll();
+    EXPECT_EQ(connections(firstData, firstMail), std::vector<SDCOMConnection*>(13, firstConnection));
+    firstData->QryGnEmpre->Close();
+    firstData->QryGnEmpre->Open();
+    EXPECT_TRUE(firstConnection->Connected());
+}
+
+// A resize whose window fails is reported, not thrown at the C caller.
+class ThrowOnResize : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) throw Exception(QStringLiteral("no cambia de tamaño"));
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(HostLoad, AFailingResizeReachesTheHostAsAMessageOnly)
+{
+    ASSERT_NE(LoadW(LoadArgs{}), VnmWindowHandle(0));
+    FrmNmRuvel->show();  // a shown window takes its new size at once
+    const QSize before = FrmNmRuvel->size();
+    ThrowOnResize filter;
+    FrmNmRuvel->installEventFilter(&filter);
+
+    for (int call = 0; call < 2; ++call) {
+        ::testing::internal::CaptureStderr();
+        try {
+            if (call == 0) CambiarAltura(before.height() + 40);
+            else CambiarTamano(before.width() + 40, before.height() + 40);
+        } catch (...) {
+            ADD_FAILURE() << "the resize's exception reached the host, call " << call;
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "no cambia de tamaño\n") << call;
+    }
+    FrmNmRuvel->removeEventFilter(&filter);
 }
 
 TEST_F(HostLoad, ResizeBeforeALoadAndAfterAnUnloadDoesNothing)
@@ -457,11 +532,15 @@ TEST_P(HostBadSize, EndsWithTheConversionErrorAndResizesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Host, HostBadSize,
-    ::testing::Values(BadSizeCase{"SecondNotANumber", u"800", u"abc", "'abc' is not a valid integer value"},
-                      BadSizeCase{"FirstConvertedFirst", u"x1", u"y2", "'x1' is not a valid integer value"},
-                      BadSizeCase{"EmptyText", u"800", u"", "'' is not a valid integer value"},
-                      BadSizeCase{"Decimal", u"800.5", u"600", "'800.5' is not a valid integer value"},
-                      BadSizeCase{"TooLarge", u"800", u"2147483648", "'2147483648' is not a valid integer value"}),
+    ::testing::Values(BadSizeCase{"SecondNotANumber", u"800", u"abc", "'abc' no es un valor entero válido"},
+                      BadSizeCase{"FirstConvertedFirst", u"x1", u"y2", "'x1' no es un valor entero válido"},
+                      BadSizeCase{"EmptyText", u"800", u"", "'' no es un valor entero válido"},
+                      BadSizeCase{"Decimal", u"800.5", u"600", "'800.5' no es un valor entero válido"},
+                      BadSizeCase{"TooLarge", u"800", u"2147483648", "'2147483648' no es un valor entero válido"},
+                      BadSizeCase{"WrapsPast64Bits", u"18446744073709552616", u"600",
+                                  "'18446744073709552616' no es un valor entero válido"},
+                      BadSizeCase{"HexWrapsPast64Bits", u"800", u"0x10000000000000064",
+                                  "'0x10000000000000064' no es un valor entero válido"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostLoad, IdentityAnswersTheSameBeforeDuringAndAfterALoad)

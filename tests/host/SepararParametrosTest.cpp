@@ -95,4 +95,26 @@ TEST(HostTokenizerLimits, ALongTextIsSplitInFullPastPosition32767)
     gSlParams = nullptr;
 }
 
+// A megabyte of "AND x " items: every "AND" leaves the list, the first one ends in gStParHpv, and
+// the other items keep their order (the time it takes is measured in bench/, not here).
+TEST(HostTokenizerLimits, AMegabyteOfAndItemsGivesTheOtherItemsInOrder)
+{
+    QString text;
+    QStringList expected;
+    for (int i = 0; text.size() < 1024 * 1024; ++i) {
+        const QString word = QStringLiteral("x%1").arg(i % 1000);
+        text += (i % 3 == 1 ? QStringLiteral("and ") : QStringLiteral("AND ")) + word + u' ';
+        expected.append(word);
+    }
+    text.prepend(QStringLiteral("Andes "));
+    gStParHpv = text;
+    SepararParametros(gStParHpv);
+    ASSERT_NE(gSlParams, nullptr);
+    EXPECT_EQ(gSlParams->Count(), expected.size());
+    EXPECT_EQ(gSlParams->List(), expected);
+    EXPECT_EQ(gStParHpv, QStringLiteral("Andes"));
+    delete gSlParams;
+    gSlParams = nullptr;
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "QtPrinters.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -47,6 +48,40 @@ TEST_F(HostProgram, TheLogonWindowHandsOverItsTextsAndForgetsThePassword)
     EXPECT_EQ(logon.company, QStringLiteral("1"));
     EXPECT_EQ(logon.database, QStringLiteral("/datos/vnmruvel.db"));
     EXPECT_EQ(dialog.PasswordEdit()->text(), QString());
+}
+
+// Aceptar runs the check: a refusal stays in the window, which stays open with the password
+// emptied; an acceptance hands over the logon as the check rewrote it.
+TEST_F(HostProgram, TheLogonWindowLetsTheCheckDecide)
+{
+    QStringList checked;
+    bool refuse = true;
+    LogonDialog dialog(QStringLiteral("ana"), QStringLiteral("01"), QStringLiteral("/datos/vnmruvel.db"),
+                       [&](LogonData& logon) {
+                           checked << logon.user + u'/' + logon.password + u'/' + logon.company;
+                           if (refuse) return QStringLiteral("Usuario o contraseña incorrectos.");
+                           logon.user = QStringLiteral("ANA");
+                           logon.company = QStringLiteral("1");
+                           return QString();
+                       });
+    EXPECT_TRUE(dialog.NoteLabel()->text().contains(QLatin1String("scripts/run")));
+    dialog.PasswordEdit()->setText(QStringLiteral("mala"));
+    dialog.AcceptButton()->click();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.MessageLabel()->text(), QStringLiteral("Usuario o contraseña incorrectos."));
+    EXPECT_EQ(dialog.PasswordEdit()->text(), QString());
+
+    refuse = false;
+    dialog.PasswordEdit()->setText(QStringLiteral("buena"));
+    dialog.AcceptButton()->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.MessageLabel()->text(), QString());
+    EXPECT_EQ(dialog.PasswordEdit()->text(), QString());
+    const LogonData logon = dialog.TakeLogon();
+    EXPECT_EQ(logon.user, QStringLiteral("ANA"));
+    EXPECT_EQ(logon.password, QStringLiteral("buena"));
+    EXPECT_EQ(logon.company, QStringLiteral("1"));
+    EXPECT_EQ(checked, (QStringList{"ana/mala/01", "ana/buena/01"}));
 }
 
 TEST_F(HostProgram, EmbedsTheModulesWindowPassesResizesOnAndUnloadsOnClose)

@@ -238,7 +238,7 @@ int main(int argc, char** argv)
         capture_begin();
         tamanoW(w, bad);
         err = capture_end();
-        CHECK(strcmp(err, "'abc' is not a valid integer value\n") == 0,
+        CHECK(strcmp(err, "'abc' no es un valor entero válido\n") == 0,
               "CambiarTamanoW with a second text that is not a number reports the conversion error");
         free(err);
         CHECK(VnmUStrLength(bad) == 3 && VnmUStrHeader(bad)->refCnt == 1, "the host's texts stay the host's");

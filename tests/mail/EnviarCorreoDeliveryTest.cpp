@@ -62,6 +62,9 @@ TEST_F(MailTest, BothAddressesOfTheMailboxTextReceiveTheOneMessage)
     const QStringList both{QStringLiteral("ana@empresa.test"), QStringLiteral("luis@empresa.test")};
     EXPECT_EQ(both, Strings(messages[0]["rcpt_tos"]));
     EXPECT_EQ(both, Strings(messages[0]["to"]));
+    QStringList recipients;
+    for (const QJsonObject& rcpt : server.Recipients()) recipients << rcpt["address"].toString();
+    EXPECT_EQ(both, recipients);
 }
 
 TEST_F(MailTest, StatementsReachTheServerInOrderWithTheirTypes)

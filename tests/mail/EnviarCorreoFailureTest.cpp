@@ -5,6 +5,7 @@
 
 #include "platform/smtp/TIdSMTP.h"
 
+#include "support/LocaleScope.h"
 #include "support/ListeningSocket.h"
 #include "support/SmtpTestServer.h"
 
@@ -107,7 +108,11 @@ struct EmployeeMailboxCase {
 
 void PrintTo(const EmployeeMailboxCase& c, std::ostream* out) { *out << c.name; }
 
-class EmployeeMailbox : public MailTest, public testing::WithParamInterface<EmployeeMailboxCase> {};
+// The identification is written in the C locale's form.
+class EmployeeMailbox : public MailTest, public testing::WithParamInterface<EmployeeMailboxCase> {
+protected:
+    TFormatSettingsScope formats;
+};
 
 TEST_P(EmployeeMailbox, WithoutAddressNothingIsSent)
 {
@@ -138,6 +143,42 @@ INSTANTIATE_TEST_SUITE_P(
                     EmployeeMailboxCase{"OnlyInAnotherCompany", EmployeeRow::OnlyInAnotherCompany, 125,
                                         QStringLiteral("125")}),
     [](const testing::TestParamInfo<EmployeeMailboxCase>& info) { return std::string(info.param.name); });
+
+// An employee's mailbox text that is not a list of plain addresses is the sender's error: no
+// recipient reaches the server, no message goes out, and the dialogue is ended.
+struct MailboxTextCase {
+    const char* name;
+    QString mailbox;
+};
+
+void PrintTo(const MailboxTextCase& c, std::ostream* out) { *out << c.name; }
+
+class EmployeeMailboxText : public MailTest, public testing::WithParamInterface<MailboxTextCase> {};
+
+TEST_P(EmployeeMailboxText, NotPlainAddressesSendNothing)
+{
+    Exec(QStringLiteral("UPDATE BI_EMPLE SET BOX_MAIL = ? WHERE COD_EMPR = 5 AND COD_EMPL = 123"), {GetParam().mailbox});
+    SmtpTestServer server(Accepting());
+    WriteSettingsFor(server.Port());
+
+    EXPECT_EQ(QStringLiteral("Error al intentar enviar el correo."), Notify());
+
+    QStringList recipients;
+    for (const QJsonObject& rcpt : server.Recipients()) recipients << rcpt["address"].toString();
+    EXPECT_EQ(QStringList(), recipients);
+    EXPECT_EQ(0, server.Messages().size());
+    EXPECT_EQ(1, server.Connections().size());
+    EXPECT_EQ(1, server.Quits().size()) << "the dialogue was ended";
+    EXPECT_EQ(QStringLiteral("0 0 0"), LiveObjects());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EnviarCorreo, EmployeeMailboxText,
+    testing::Values(MailboxTextCase{"BccAfterALineBreak", QStringLiteral("emp@x\r\nBcc: evil@y")},
+                    MailboxTextCase{"BccWithoutALineBreak", QStringLiteral("emp@x Bcc: evil@y")},
+                    MailboxTextCase{"Group", QStringLiteral("Nomina: emp@x, evil@y;")},
+                    MailboxTextCase{"AWordAmongTheAddresses", QStringLiteral("emp@x, nadie")}),
+    [](const testing::TestParamInfo<MailboxTextCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MailTest, RefusedLoginFailsAtConnectingWithoutThePassword)
 {

@@ -2,6 +2,7 @@
 // them, with their statements, values and types.
 
 #include "PaymentsFixture.h"
+#include "support/LocaleScope.h"
 
 namespace {
 
@@ -64,7 +65,11 @@ struct CalcCase {
 };
 void PrintTo(const CalcCase& c, std::ostream* os) { *os << c.name; }
 
-class PaymentsCalcFields : public PaymentsFixture, public ::testing::WithParamInterface<CalcCase> {};
+// The amounts read as texts in the C locale's form.
+class PaymentsCalcFields : public PaymentsFixture, public ::testing::WithParamInterface<CalcCase> {
+protected:
+    TFormatSettingsScope formats;
+};
 
 // A record being inserted is calculated again after each change of its values: the calculation
 // after the last change is what is checked.
@@ -143,7 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
         CalcCase{"NothingToLookUp", {}, "~|~|~|~|~", {}}),
     [](const ::testing::TestParamInfo<CalcCase>& info) { return std::string(info.param.name); });
 
-class PaymentsCalcLookups : public PaymentsFixture {};
+class PaymentsCalcLookups : public PaymentsFixture {
+protected:
+    TFormatSettingsScope formats;
+};
 
 TEST_F(PaymentsCalcLookups, StatementsReachTheServerAsTheyStand)
 {
@@ -184,6 +192,34 @@ TEST_F(PaymentsCalcLookups, EveryMoveQueriesTheServerAgain)
     EXPECT_EQ(one, namesAfter([&] { dm->QryNmRuvel->Prior(); }));
     EXPECT_EQ(kFullName + "|INT-1001|2500000.75|~|~", CalcFields(dm));
 }
+
+struct AmountCase {
+    const char* name;
+    const char* locale;
+    QString display;
+    QString text;
+};
+void PrintTo(const AmountCase& c, std::ostream* os) { *os << c.name; }
+
+class PaymentsCreditAmount : public PaymentsFixture, public ::testing::WithParamInterface<AmountCase> {};
+
+// The credit amount comes over as the request's text and is read back as a number: in every
+// locale it keeps its value and shows in the locale's form.
+TEST_P(PaymentsCreditAmount, KeepsItsValueAndShowsInTheLocalesForm)
+{
+    const TFormatSettingsScope formats(GetParam().locale);
+    AddPayment();
+    OpenAsTheScreenDoes();
+    EXPECT_EQ(2500000.75, dm->QryNmRuvelDtfNmbValMonto->AsFloat());
+    EXPECT_EQ(GetParam().display, dm->QryNmRuvelDtfNmbValMonto->DisplayText());
+    EXPECT_EQ(GetParam().text, dm->QryNmRuvelDtfNmbValMonto->AsString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Payments, PaymentsCreditAmount,
+    ::testing::Values(AmountCase{"C", "C.UTF-8", "$ 2,500,000.75", "2500000.75"},
+                      AmountCase{"Colombia", "es_CO.UTF-8", "$ 2.500.000,75", "2500000,75"}),
+    [](const ::testing::TestParamInfo<AmountCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PaymentsCalcLookups, ServerFailureReachesTheOperation)
 {

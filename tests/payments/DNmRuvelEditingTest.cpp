@@ -314,4 +314,32 @@ TEST_F(PaymentsBeforePost, BalanceIsNotCheckedAgainWhenPosting)
     EXPECT_EQ(dsBrowse, dm->QryNmRuvel->State());
 }
 
+// ---- the contract, a required key column
+
+struct ContractCase {
+    const char* name;
+    QString contract;
+};
+void PrintTo(const ContractCase& c, std::ostream* os) { *os << c.name; }
+
+class PaymentsContract : public PaymentsFixture, public ::testing::WithParamInterface<ContractCase> {};
+
+// A contract of blanks only is no contract: the post is refused and nothing is stored.
+TEST_P(PaymentsContract, EmptyOrBlankIsRefusedAtPost)
+{
+    AddPayment();
+    OpenAsTheScreenDoes();
+    const QStringList before = db.Dump(QStringLiteral("SELECT * FROM NM_RUVEL"));
+    dm->QryNmRuvel->Edit();
+    dm->QryNmRuvelNRO_CONT->SetAsString(GetParam().contract);
+    EXPECT_EQ(QStringLiteral("El campo 'No. Contrato' debe tener un valor"), Run([&] { dm->QryNmRuvel->Post(); }));
+    EXPECT_EQ(dsEdit, dm->QryNmRuvel->State());
+    EXPECT_EQ(before, db.Dump(QStringLiteral("SELECT * FROM NM_RUVEL")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Payments, PaymentsContract,
+                         ::testing::Values(ContractCase{"Empty", QString()}, ContractCase{"Blanks", QStringLiteral("   ")},
+                                           ContractCase{"Tab", QStringLiteral("\t")}),
+                         [](const ::testing::TestParamInfo<ContractCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

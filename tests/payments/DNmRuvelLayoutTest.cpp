@@ -75,6 +75,21 @@ TEST_F(PaymentsLayout, PaymentRecordHasTheColumnsInTableOrderThenTheLookupAndCal
     EXPECT_EQ(dm->QryNmRuvel->Fields(), members);
 }
 
+TEST_F(PaymentsLayout, TheStoredKeyIndexIsPrimaryUniqueOverTheSixKeyColumnsInOrder)
+{
+    ASSERT_EQ(1, dm->QryNmRuvel->IndexDefs().Count());
+    const TIndexDef* key = dm->QryNmRuvel->IndexDefs().Find(QStringLiteral("QryNmRuvelKey"));
+    ASSERT_NE(nullptr, key);
+    EXPECT_EQ(QStringLiteral("QryNmRuvelKey"), key->Name);
+    EXPECT_EQ(QStringLiteral("COD_EMPR;COD_EMPL;NRO_CONT;RMT_SOUV;MES_PAGO;ANO_PAGO"), key->Fields);
+    EXPECT_EQ((TIndexOptions{ixPrimary, ixUnique}), key->Options);
+    // The index covers exactly the fields that the provider's updates use as the key, in their order.
+    QStringList inKey;
+    for (const TField* f : dm->QryNmRuvel->Fields())
+        if (f->ProviderFlags() & pfInKey) inKey << f->FieldName();
+    EXPECT_EQ(inKey, key->FieldList());
+}
+
 TEST_F(PaymentsLayout, CompanyNameIsLookedUpInTheCompanyData)
 {
     const TField* f = dm->QryNmRuvelDtfNmbEmpresa;

@@ -774,7 +774,7 @@ class PaymentsNoveltyMonth : public PaymentsNovelty, public ::testing::WithParam
 TEST_P(PaymentsNoveltyMonth, FailsBeforeTheSearch)
 {
     AddRecord({{"MES_PAGO", GetParam().month}});
-    EXPECT_EQ(QStringLiteral("Invalid argument to date encode"), PostWithState("A"));
+    EXPECT_EQ(QStringLiteral("Argumento no válido para codificar una fecha"), PostWithState("A"));
     EXPECT_EQ(QStringList(), ReactionKinds());
     EXPECT_EQ(0, server->Calls);
     EXPECT_EQ(QStringList(), Novelties());

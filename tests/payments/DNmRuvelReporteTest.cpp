@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QRegularExpression>
 
 namespace {
@@ -194,6 +196,27 @@ TEST_F(ReporteFixture, ElLogoQuedaCentradoYEscaladoEnSuMarco)
     EXPECT_EQ(QString("1 picture 10.00 10.00 40.00 25.00 image 10.00 12.50 40.00 20.00 100x50"), lines.value(1));
 }
 
+TEST_F(ReporteFixture, ElLogoVaAlPdfComoJpeg)
+{
+    QImage logo(100, 50, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    logo.save(&buf, "PNG");
+    EXPECT_EQ(QString(), db.Exec("UPDATE GN_EMPRE SET BMP_REPO = ? WHERE COD_EMPR = 1", {png}));
+    AddPayment();
+    OpenAsTheScreenDoes();
+    const QString path = tmp.filePath(QStringLiteral("logo.pdf"));
+    dm->frxRNmRuvel->ExportToPdf(path, *dm->frxPDFExport1);
+    // pdfimages: page num type width height color comp bpc enc ...
+    QStringList rows = RunProgram(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(3, rows.size());  // the heading, its rule and the logo
+    const QStringList logoRow = rows[2].split(u' ', Qt::SkipEmptyParts);
+    ASSERT_GE(logoRow.size(), 9);
+    EXPECT_EQ((QStringList{"1", "0", "image", "100", "50", "rgb", "3", "8", "jpeg"}), logoRow.mid(0, 9));
+}
+
 // Page body: from 35 mm (under the 25 mm header) to 265.4 mm (over the footer): twelve
 // blocks of 19 mm; the summary goes to the next page when it no longer fits.
 struct Paginas {
@@ -293,12 +316,21 @@ TEST_F(ReporteFixture, ElPdfEsCartaVerticalConLosDatosDelDocumento)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("antes");
     old.close();
-    // Through the preview's export, as the user does it.
+    // Through the preview's quick export, as the user does it.
     dm->frxRNmRuvel->OnAskPdfFileName = [&] { return path; };
+    int previews = 0;
+    Application->OnShowModal = [&](TForm& form) {
+        auto* preview = dynamic_cast<TReportPreview*>(&form);
+        EXPECT_NE(nullptr, preview) << form.Name.toStdString();
+        if (!preview) return mrCancel;
+        ++previews;
+        EXPECT_TRUE(bool(preview->OnQuickExport));
+        if (preview->OnQuickExport) preview->OnQuickExport();
+        return mrCancel;
+    };
     dm->frxRNmRuvel->ShowReport(true);
-    ASSERT_NE(nullptr, dm->frxRNmRuvel->Preview());
-    ASSERT_TRUE(bool(dm->frxRNmRuvel->Preview()->OnExportPdf));
-    dm->frxRNmRuvel->Preview()->OnExportPdf();
+    Application->OnShowModal = nullptr;
+    ASSERT_EQ(1, previews);
 
     const QString info = RunProgram(QStringLiteral("pdfinfo"), {path});
     auto field = [&](const char* name) {
@@ -324,28 +356,61 @@ TEST_F(ReporteFixture, ElPdfEsCartaVerticalConLosDatosDelDocumento)
     for (const char* s : {"/HideToolbar false", "/HideMenubar false", "/HideWindowUI false", "/FitWindow false",
                           "/CenterWindow false", "/PrintScaling /None"})
         EXPECT_TRUE(bytes.contains(s)) << s;
+
+    EXPECT_EQ(95, dm->frxPDFExport1->JpegQuality);
+    EXPECT_TRUE(dm->frxPDFExport1->HTMLTags);
+    EXPECT_TRUE(dm->frxPDFExport1->ShowProgress);
 }
 
 TEST_F(ReporteFixture, CadaVistaPreviaPreparaDeNuevo)
 {
     AddPayment();
     OpenAsTheScreenDoes();
+    std::vector<TPreparedReport> seen;
+    Application->OnShowModal = [&](TForm& form) {
+        auto* preview = dynamic_cast<TReportPreview*>(&form);
+        EXPECT_NE(nullptr, preview);
+        if (!preview) return mrCancel;
+        EXPECT_TRUE(preview->IsModal());
+        EXPECT_EQ(1.0, preview->Zoom());
+        EXPECT_EQ(0, preview->PageIndex());
+        EXPECT_TRUE(preview->Find(QStringLiteral("Usuario: ANA")));
+        seen.push_back(preview->Pages());
+        return mrCancel;
+    };
     dm->frxRNmRuvel->ShowReport(true);
-    TReportPreview* preview = dm->frxRNmRuvel->Preview();
-    ASSERT_NE(nullptr, preview);
-    EXPECT_EQ(1.0, preview->Zoom());
-    EXPECT_EQ(0, preview->PageIndex());
-    EXPECT_GE(preview->Pages().FindText(QStringLiteral("Número de Registros de Detalle: 1")), 0);
-
     AddPayment({{"MES_PAGO", 2}});
     AddPayment({{"MES_PAGO", 3}});
     dm->QryNmRuvel->Close();
     dm->QryNmRuvel->Open();
     dm->frxRNmRuvel->ShowReport(true);
-    EXPECT_EQ(preview, dm->frxRNmRuvel->Preview());
-    EXPECT_EQ(-1, preview->Pages().FindText(QStringLiteral("Número de Registros de Detalle: 1")));
-    EXPECT_EQ(0, preview->Pages().FindText(QStringLiteral("Número de Registros de Detalle: 3")));
-    EXPECT_TRUE(preview->Find(QStringLiteral("Usuario: ANA")));
+    Application->OnShowModal = nullptr;
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_GE(seen[0].FindText(QStringLiteral("Número de Registros de Detalle: 1")), 0);
+    EXPECT_EQ(-1, seen[1].FindText(QStringLiteral("Número de Registros de Detalle: 1")));
+    EXPECT_EQ(0, seen[1].FindText(QStringLiteral("Número de Registros de Detalle: 3")));
+    EXPECT_EQ(nullptr, dm->frxRNmRuvel->Preview());
+}
+
+TEST_F(ReporteFixture, LaVistaPreviaMuestraElEsquemaVacio)
+{
+    AddPayment();
+    OpenAsTheScreenDoes();
+    int previews = 0;
+    Application->OnShowModal = [&](TForm& form) {
+        auto* preview = dynamic_cast<TReportPreview*>(&form);
+        if (!preview) return mrCancel;
+        ++previews;
+        EXPECT_FALSE(preview->OutlineShown());
+        preview->findChild<QPushButton*>(QStringLiteral("btnEsquema"))->click();
+        EXPECT_TRUE(preview->OutlineShown());
+        EXPECT_EQ(0, preview->OutlinePanel()->topLevelItemCount());  // the layout defines no entries
+        EXPECT_TRUE(preview->Pages().Outline.empty());
+        return mrCancel;
+    };
+    dm->frxRNmRuvel->ShowReport(true);
+    Application->OnShowModal = nullptr;
+    EXPECT_EQ(1, previews);
 }
 
 TEST_F(ReporteFixture, UnaFallaDelServidorAlCalcularLlegaAlUsuario)
@@ -387,15 +452,24 @@ TEST_P(ReporteDesdeLaVentana, TomaLaOrientacionYAbreLaVistaPrevia)
 {
     AddPayment({{"MES_PAGO", 12}});
     OpenAsTheScreenDoes();
+    std::vector<TPreparedReport> seen;
+    std::vector<TPrinterOrientation> layoutOrientation;
+    Application->OnShowModal = [&](TForm& form) {
+        auto* preview = dynamic_cast<TReportPreview*>(&form);
+        EXPECT_NE(nullptr, preview);
+        if (!preview) return mrCancel;
+        EXPECT_TRUE(preview->IsModal());
+        layoutOrientation.push_back(RptNmRuvel->QCKReporte->Orientation());
+        seen.push_back(preview->Pages());
+        return mrCancel;
+    };
     Printer()->SetOrientation(poLandscape);
     EXPECT_EQ(QString(), Run([&] { GetParam().click(FrmNmRuvel); }));
-    EXPECT_EQ(poLandscape, RptNmRuvel->QCKReporte->Orientation());
-    TReportPreview* preview = dm->frxRNmRuvel->Preview();
-    ASSERT_NE(nullptr, preview);
-    EXPECT_TRUE(preview->isVisible());
-    ASSERT_EQ(1, preview->PageCount());
-    EXPECT_EQ(215.9, preview->Pages().Pages[0].Width);  // the payment report stays portrait
-    EXPECT_EQ(0, preview->Pages().FindText(QStringLiteral("Número de Registros de Detalle: 1")));
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ(poLandscape, layoutOrientation[0]);  // already when the preview is up
+    ASSERT_EQ(1, seen[0].PageCount());
+    EXPECT_EQ(215.9, seen[0].Pages[0].Width);  // the payment report stays portrait
+    EXPECT_EQ(0, seen[0].FindText(QStringLiteral("Número de Registros de Detalle: 1")));
 
     // The next showing takes the printer's orientation again and prepares anew.
     Printer()->SetOrientation(poPortrait);
@@ -403,9 +477,10 @@ TEST_P(ReporteDesdeLaVentana, TomaLaOrientacionYAbreLaVistaPrevia)
     dm->QryNmRuvel->Close();
     dm->QryNmRuvel->Open();
     EXPECT_EQ(QString(), Run([&] { GetParam().click(FrmNmRuvel); }));
-    EXPECT_EQ(poPortrait, RptNmRuvel->QCKReporte->Orientation());
-    EXPECT_EQ(preview, dm->frxRNmRuvel->Preview());
-    EXPECT_EQ(0, preview->Pages().FindText(QStringLiteral("Número de Registros de Detalle: 2")));
+    Application->OnShowModal = nullptr;
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ(poPortrait, layoutOrientation[1]);
+    EXPECT_EQ(0, seen[1].FindText(QStringLiteral("Número de Registros de Detalle: 2")));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,7 @@
 #include "ScreenFixture.h"
 
 #include "platform/components/TVInfoAyuda.h"
+#include "platform/report/TReportPreview.h"
 #include "platform/suite/TMenuItem.h"
 #include "platform/ui/TPrinter.h"
 #include "reports/RNmRuvel.h"
@@ -350,6 +351,11 @@ protected:
 TEST_P(ScreenReport, TheLayoutPageTakesThePrintersOrientation)
 {
     ASSERT_NE(nullptr, RptNmRuvel);
+    int previews = 0;
+    Application->OnShowModal = [&](TForm& f) {
+        if (dynamic_cast<TReportPreview*>(&f)) ++previews;
+        return mrCancel;
+    };
     Printer()->SetOrientation(poLandscape);
     GetParam().click(form);
     EXPECT_EQ(QStringList(), shown);
@@ -357,6 +363,8 @@ TEST_P(ScreenReport, TheLayoutPageTakesThePrintersOrientation)
     Printer()->SetOrientation(poPortrait);
     GetParam().click(form);
     EXPECT_EQ(poPortrait, RptNmRuvel->QCKReporte->Orientation());
+    Application->OnShowModal = nullptr;
+    EXPECT_EQ(2, previews);  // the report's preview, shown modally each time
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -139,7 +139,7 @@ TEST_F(ScreenFormula, ARateBelowMinusHundredPercentStopsBeforeAnythingIsWritten)
 {
     NewRecord(-150.0, QStringLiteral("10000000"), QStringLiteral("150000"));
     form->BitBtnCalcular->Click();
-    EXPECT_EQ(QStringList{"Invalid floating point operation"}, shown);
+    EXPECT_EQ(QStringList{"Operación de punto flotante no válida"}, shown);
     EXPECT_TRUE(dm->QryNmRuvelINT_ETVD->IsNull());
     EXPECT_TRUE(dm->QryNmRuvelVAL_SUBS->IsNull());
 }

@@ -47,8 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(YearCase{"InRange", "2010", 2010, "2010", ""},
                       YearCase{"BeyondTheArrowsRange", "3000", 3000, "3000", ""},
                       YearCase{"BelowTheArrowsRange", "1800", 1800, "1800", ""},
-                      YearCase{"NotAnInteger", "20.5", 2024, "20.5", "'20.5' is not a valid integer value"},
-                      YearCase{"Empty", "", 2024, "", "'' is not a valid integer value"}),
+                      YearCase{"NotAnInteger", "20.5", 2024, "20.5", "'20.5' no es un valor entero válido"},
+                      YearCase{"Empty", "", 2024, "", "'' no es un valor entero válido"}),
     [](const ::testing::TestParamInfo<YearCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenYear, TheYearOfANewRecordIsWrittenToo)

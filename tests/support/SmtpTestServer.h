@@ -1,7 +1,8 @@
 #pragma once
 // A real SMTP server for the tests: tests/fixtures/smtp_server.py (aiosmtpd) on 127.0.0.1 on a
 // free port, in a temporary folder, stopped by its own pid when the object goes. It records
-// every connection, AUTH command, message and QUIT; the records are read back as JSON objects.
+// every connection, AUTH command, accepted recipient, message and QUIT; the records are read
+// back as JSON objects.
 
 #include <QJsonObject>
 #include <QList>
@@ -28,6 +29,8 @@ public:
 
     QList<QJsonObject> Connections() const { return Records(QStringLiteral("connections.jsonl")); }
     QList<QJsonObject> AuthCommands() const { return Records(QStringLiteral("auth.jsonl")); }
+    // Every envelope recipient the server accepted, also for a message that never came.
+    QList<QJsonObject> Recipients() const { return Records(QStringLiteral("rcpts.jsonl")); }
     QList<QJsonObject> Messages() const { return Records(QStringLiteral("messages.jsonl")); }
     QList<QJsonObject> Quits() const { return Records(QStringLiteral("quits.jsonl")); }
 

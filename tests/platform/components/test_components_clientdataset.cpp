@@ -11,6 +11,8 @@
 #include "platform/data/TStringField.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -145,6 +147,30 @@ TEST(SClientDataSet, NamedRemoteServerResolvesOnceItExists)
     EXPECT_EQ(QStringLiteral("Remote server 'FrmNmRuvel.DCOMCnction' not found"), MessageOf([&] { qry.Open(); }));
 }
 
+// A name resolves to the first connection of that name made after it was set, and stays there
+// when a later one of the same name comes; it is looked up by name again once that one is gone.
+TEST(SClientDataSet, ANamedConnectionIsKeptOnceResolved)
+{
+    const QString name = QStringLiteral("FrmNmRuvel.DCOMCnction");
+    SClientDataSet older;
+    older.SetRemoteServerName(name);
+    auto first = std::make_unique<SDCOMConnection>(QStringLiteral("frmnmruvel.dcomcnction"));
+    SClientDataSet newer;
+    newer.SetRemoteServerName(name);  // set while the first exists: waits for a connection made later
+    SDCOMConnection second(name);
+    EXPECT_EQ(first.get(), older.RemoteServer());
+    EXPECT_EQ(&second, newer.RemoteServer());
+
+    first.reset();
+    EXPECT_EQ(&second, older.RemoteServer());  // by name again
+    SDCOMConnection third(name);
+    EXPECT_EQ(&third, older.RemoteServer());   // and resolved to the next one made
+    EXPECT_EQ(&second, newer.RemoteServer());
+
+    older.SetRemoteServerName(QStringLiteral("Otra.DCOMCnction"));
+    EXPECT_EQ(nullptr, older.RemoteServer());
+}
+
 TEST(SClientDataSet, DestroyedConnectionIsNoLongerUsed)
 {
     SClientDataSet qry;
@@ -155,14 +181,14 @@ TEST(SClientDataSet, DestroyedConnectionIsNoLongerUsed)
         EXPECT_EQ(&connection, qry.RemoteServer());
     }
     EXPECT_EQ(nullptr, qry.RemoteServer());
-    EXPECT_EQ(QStringLiteral("Missing data provider or data packet"), MessageOf([&] { qry.Open(); }));
+    EXPECT_EQ(QStringLiteral("Falta el proveedor de datos o el paquete de datos"), MessageOf([&] { qry.Open(); }));
 }
 
 TEST(SClientDataSet, WithoutProviderNameOpenIsRefused)
 {
     Fixture fx;
     fx.qry.SetProviderName(QString());
-    EXPECT_EQ(QStringLiteral("Missing data provider or data packet"), MessageOf([&] { fx.qry.Open(); }));
+    EXPECT_EQ(QStringLiteral("Falta el proveedor de datos o el paquete de datos"), MessageOf([&] { fx.qry.Open(); }));
     EXPECT_TRUE(fx.server->Opens.empty());
 }
 

@@ -135,6 +135,34 @@ TEST_F(Qbe, AValueThatIsNoNumberStopsBeforeAnythingReachesTheServer)
     EXPECT_EQ(5, query.RecordCount());
 }
 
+struct NoFitCase {
+    const char* name;
+    const char* value;
+};
+
+class QbeNoFit : public Qbe, public ::testing::WithParamInterface<NoFitCase> {};
+
+// A number that the field's integer type cannot hold stops before the server, never searched wrapped.
+TEST_P(QbeNoFit, AnIntegerThatDoesNotFitStopsBeforeTheServer)
+{
+    Bind(kSolicitudes);
+    const size_t before = Opens().size();
+    const QString value = QString::fromLatin1(GetParam().value);
+    try {
+        qbe.AplicarCondiciones({{QStringLiteral("RMT_SOUV"), TQbeOperador::Igual, value}});
+        FAIL() << "no error";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(QStringLiteral("'%1' no es un valor válido para el campo 'RMT_SOUV'").arg(value), e.Message());
+    }
+    EXPECT_EQ(before, Opens().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, QbeNoFit,
+                         ::testing::Values(NoFitCase{"wraps_to_1000", "18446744073709552616"},
+                                           NoFitCase{"hex_wraps_to_100", "0x10000000000000064"},
+                                           NoFitCase{"beyond_32_bits", "4294967297"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Qbe, OnlyTheDatasetsOwnFieldsCanBeQueried)
 {
     for (const QString& field : {QStringLiteral("COD_INTE"), QStringLiteral("APE_EMPL = APE_EMPL OR 1"), QString()}) {

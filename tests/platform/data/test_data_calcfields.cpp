@@ -2,6 +2,7 @@
 // computation, and computed per row for display without moving the current record.
 
 #include "MemoryDataSet.h"
+#include "support/LocaleScope.h"
 
 #include "platform/data/TFloatField.h"
 #include "platform/data/TIntegerField.h"
@@ -12,6 +13,7 @@
 namespace {
 
 struct Fixture {
+    TFormatSettingsScope formats;  // numbers shown in the C locale's form
     TMemoryDataSet ds;
     TIntegerField* key = new TIntegerField(&ds, QStringLiteral("RMT_SOUV"));
     TFloatField* saldo = new TFloatField(&ds, QStringLiteral("SAL_NUEV"));
@@ -190,7 +192,7 @@ TEST(CalcFields, FieldsCannotBeWrittenInADisplayRead)
     Fixture fx;
     fx.ds.Open();
     fx.ds.Edit();
-    EXPECT_EQ(QStringLiteral("Dataset not in edit or insert mode"),
+    EXPECT_EQ(QStringLiteral("El conjunto de datos no está en modo de edición o inserción"),
               MessageOf([&] { fx.ds.ReadDisplayRow(1, [&] { fx.saldo->SetAsFloat(1); }); }));
     EXPECT_EQ(1.5, fx.saldo->AsFloat());
 }
@@ -199,7 +201,7 @@ TEST(CalcFields, DataFieldsCannotBeWrittenWhileCalculating)
 {
     Fixture fx;
     fx.ds.OnCalcFields = [&](TDataSet*) { fx.saldo->SetAsFloat(1); };
-    EXPECT_EQ(QStringLiteral("Dataset not in edit or insert mode"), MessageOf([&] { fx.ds.Open(); }));
+    EXPECT_EQ(QStringLiteral("El conjunto de datos no está en modo de edición o inserción"), MessageOf([&] { fx.ds.Open(); }));
     EXPECT_EQ(dsBrowse, fx.ds.State());
 }
 

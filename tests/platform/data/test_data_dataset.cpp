@@ -279,11 +279,47 @@ TEST(Failure, RequiredFieldWithoutValueIsRefusedAtPost)
     fx.ds.Open();
     fx.ds.Append();
     fx.empr->SetAsInteger(1);
-    EXPECT_EQ(QStringLiteral("Field 'Estado Solicitud' must have a value"), MessageOf([&] { fx.ds.Post(); }));
+    EXPECT_EQ(QStringLiteral("El campo 'Estado Solicitud' debe tener un valor"), MessageOf([&] { fx.ds.Post(); }));
     EXPECT_EQ(dsInsert, fx.ds.State());
     EXPECT_EQ(1, fx.empr->AsInteger());
     EXPECT_TRUE(fx.log.contains("BeforePost"));
 }
+
+struct RequiredCase {
+    const char* name;
+    QString value;
+    bool refused;
+};
+
+class RequiredText : public ::testing::TestWithParam<RequiredCase> {};
+
+// A required text of blanks only (codes up to 32) counts as empty; any other character is a value.
+TEST_P(RequiredText, BlanksOnlyAreNoValue)
+{
+    Fixture fx;
+    fx.ds.Open();
+    fx.ds.Append();
+    fx.empr->SetAsInteger(1);
+    fx.souv->SetAsInteger(20);
+    fx.esta->SetAsString(GetParam().value);
+    const QString message = MessageOf([&] { fx.ds.Post(); });
+    if (GetParam().refused) {
+        EXPECT_EQ(QStringLiteral("El campo 'Estado Solicitud' debe tener un valor"), message);
+        EXPECT_EQ(dsInsert, fx.ds.State());
+        EXPECT_EQ(3, fx.ds.RecordCount());
+    } else {
+        EXPECT_EQ(QString(), message);
+        EXPECT_EQ(dsBrowse, fx.ds.State());
+        EXPECT_EQ(4, fx.ds.RecordCount());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Failure, RequiredText,
+                         ::testing::Values(RequiredCase{"Blank", QStringLiteral(" "), true},
+                                           RequiredCase{"Tab", QStringLiteral("\t"), true},
+                                           RequiredCase{"Letter", QStringLiteral("A"), false},
+                                           RequiredCase{"NoBreakSpace", QStringLiteral("\u00A0"), false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Failure, RefusedDeleteKeepsTheRow)
 {
@@ -358,14 +394,14 @@ TEST(Navigation, EmptyDataset)
     EXPECT_EQ(0, fx.ds.RecNo());
     EXPECT_EQ(0, fx.ds.RecordCount());
     EXPECT_TRUE(fx.souv->IsNull());
-    EXPECT_EQ(QStringLiteral("Cannot perform this operation on an empty dataset"), MessageOf([&] { fx.ds.Delete(); }));
+    EXPECT_EQ(QStringLiteral("No se puede realizar esta operación en un conjunto de datos vacío"), MessageOf([&] { fx.ds.Delete(); }));
 }
 
 TEST(Navigation, ClosedDatasetRefusesMoves)
 {
     Fixture fx;
-    EXPECT_EQ(QStringLiteral("Cannot perform this operation on a closed dataset"), MessageOf([&] { fx.ds.Next(); }));
-    EXPECT_EQ(QStringLiteral("Cannot perform this operation on a closed dataset"), MessageOf([&] { fx.ds.Append(); }));
+    EXPECT_EQ(QStringLiteral("No se puede realizar esta operación en un conjunto de datos cerrado"), MessageOf([&] { fx.ds.Next(); }));
+    EXPECT_EQ(QStringLiteral("No se puede realizar esta operación en un conjunto de datos cerrado"), MessageOf([&] { fx.ds.Append(); }));
     EXPECT_EQ(0, fx.ds.RecordCount());
     EXPECT_TRUE(fx.ds.IsEmpty());
 }
@@ -473,7 +509,7 @@ TEST(Binding, PersistentFieldWithoutColumnFailsTheOpen)
     new TStringField(&ds, QStringLiteral("EST_SOLI"), 1);
     ds.SourceColumns = {{"COD_EMPR", ftSmallint}};
     ds.SourceRows = {{Variant(int16_t(4))}};
-    EXPECT_EQ(QStringLiteral("Field 'EST_SOLI' not found"), MessageOf([&] { ds.Open(); }));
+    EXPECT_EQ(QStringLiteral("No se encontró el campo 'EST_SOLI'"), MessageOf([&] { ds.Open(); }));
     EXPECT_FALSE(ds.Active());
 }
 
@@ -492,14 +528,14 @@ TEST(Binding, WithoutPersistentFieldsTheColumnsMakeTheFields)
     EXPECT_EQ(3, ds.FieldByName("COD_CONC")->AsInteger());
     ds.Close();
     EXPECT_EQ(0, ds.FieldCount());
-    EXPECT_EQ(QStringLiteral("Field 'MAXIMO' not found"), MessageOf([&] { ds.FieldByName("MAXIMO"); }));
+    EXPECT_EQ(QStringLiteral("No se encontró el campo 'MAXIMO'"), MessageOf([&] { ds.FieldByName("MAXIMO"); }));
 }
 
 TEST(Binding, FieldsCannotBeAddedToAnOpenDataset)
 {
     Fixture fx;
     fx.ds.Open();
-    EXPECT_EQ(QStringLiteral("Cannot perform this operation on an open dataset"),
+    EXPECT_EQ(QStringLiteral("No se puede realizar esta operación en un conjunto de datos abierto"),
               MessageOf([&] { new TStringField(&fx.ds, QStringLiteral("X"), 1); }));
 }
 
@@ -543,7 +579,7 @@ TEST(ClientDataSet, OpenWithoutProviderIsRefused)
 {
     TClientDataSet cds;
     cds.FieldDefs().Add(QStringLiteral("A"), ftInteger);
-    EXPECT_EQ(QStringLiteral("Missing data provider or data packet"), MessageOf([&] { cds.Open(); }));
+    EXPECT_EQ(QStringLiteral("Falta el proveedor de datos o el paquete de datos"), MessageOf([&] { cds.Open(); }));
     EXPECT_FALSE(cds.Active());
 }
 
@@ -557,7 +593,7 @@ TEST(ClientDataSet, CommandTextMakesOneParameterPerMarker)
     EXPECT_EQ(ftString, cds.Params().Items(3).DataType);
     cds.SetCommandText(QString());
     EXPECT_EQ(0, cds.Params().Count());
-    EXPECT_EQ(QStringLiteral("Parameter 'P_COD_PROG' not found"), MessageOf([&] { cds.ParamByName("P_COD_PROG"); }));
+    EXPECT_EQ(QStringLiteral("No se encontró el parámetro 'P_COD_PROG'"), MessageOf([&] { cds.ParamByName("P_COD_PROG"); }));
 }
 
 }  // namespace

@@ -7,11 +7,14 @@
 #include "platform/data/TDateTimeField.h"
 #include "platform/data/TFloatField.h"
 #include "platform/data/TIntegerField.h"
+#include "platform/data/TLargeintField.h"
 #include "platform/data/TMemoField.h"
 #include "platform/data/TSmallintField.h"
 #include "platform/data/TStringField.h"
 #include "platform/runtime/SysUtils.h"
 
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -170,11 +173,11 @@ TEST_P(BadText, RaisesConvertErrorAndKeepsTheValue)
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, BadText,
-    ::testing::Values(BadTextCase{"Smallint", "COD_EMPR", "1", "12a", "'12a' is not a valid integer value"},
-                      BadTextCase{"Integer", "RMT_SOUV", "1", "4.5", "'4.5' is not a valid integer value"},
-                      BadTextCase{"Double", "SAL_NUEV", "1", "1,234.5", "'1,234.5' is not a valid floating point value"},
-                      BadTextCase{"DoubleLetters", "SAL_NUEV", "2.5", "abc", "'abc' is not a valid floating point value"},
-                      BadTextCase{"DateTime", "FEC_PAGO", "01/01/2024", "31/02/2024", "'31/02/2024' is not a valid date and time"}),
+    ::testing::Values(BadTextCase{"Smallint", "COD_EMPR", "1", "12a", "'12a' no es un valor entero válido"},
+                      BadTextCase{"Integer", "RMT_SOUV", "1", "4.5", "'4.5' no es un valor entero válido"},
+                      BadTextCase{"Double", "SAL_NUEV", "1", "1,234.5", "'1,234.5' no es un valor de punto flotante válido"},
+                      BadTextCase{"DoubleLetters", "SAL_NUEV", "2.5", "abc", "'abc' no es un valor de punto flotante válido"},
+                      BadTextCase{"DateTime", "FEC_PAGO", "01/01/2024", "31/02/2024", "'31/02/2024' no es una fecha y hora válida"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FieldWrite, SmallintOutOfRangeIsRefused)
@@ -183,7 +186,7 @@ TEST(FieldWrite, SmallintOutOfRangeIsRefused)
     fx.small->SetDisplayLabel(QStringLiteral("Código Empresa"));
     fx.ds.Edit();
     fx.small->SetAsInteger(5);
-    EXPECT_EQ(QStringLiteral("40000 is not a valid value for field 'Código Empresa'. The allowed range is -32768 to 32767"),
+    EXPECT_EQ(QStringLiteral("40000 no es un valor válido para el campo 'Código Empresa'. El rango permitido es de -32768 a 32767"),
               MessageOf([&] { fx.small->SetAsInteger(40000); }));
     EXPECT_EQ(5, fx.small->AsInteger());
 }
@@ -213,6 +216,50 @@ TEST(FieldWrite, FloatWrittenToIntegerRoundsHalfToEven)
     fx.integer->SetAsFloat(3.5);
     EXPECT_EQ(4, fx.integer->AsInteger());
 }
+
+struct NoFitCase {
+    const char* name;
+    const char* field;
+    std::function<void(TField*)> write;
+    const char* message;
+};
+
+class IntegerNoFit : public ::testing::TestWithParam<NoFitCase> {};
+
+// An integer field refuses a value it cannot hold, whatever way it comes; the value stays.
+TEST_P(IntegerNoFit, IsRefusedAndTheValueStays)
+{
+    FormatScope formats;
+    TMemoryDataSet ds;
+    new TIntegerField(&ds, QStringLiteral("RMT_SOUV"));
+    new TLargeintField(&ds, QStringLiteral("COD_EMPL"));
+    ds.SourceColumns = {{"RMT_SOUV", ftInteger}, {"COD_EMPL", ftLargeint}};
+    ds.SourceRows = {{Variant(int32_t(5)), Variant(int64_t(5))}};
+    ds.Open();
+    ds.Edit();
+    TField* f = ds.FieldByName(QLatin1String(GetParam().field));
+    EXPECT_EQ(QString::fromUtf8(GetParam().message), MessageOf([&] { GetParam().write(f); }));
+    EXPECT_EQ(5, f->AsInteger());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, IntegerNoFit,
+    ::testing::Values(
+        NoFitCase{"TextWrapsPast64Bits", "RMT_SOUV", [](TField* f) { f->SetAsString(QStringLiteral("18446744073709552616")); },
+                  "'18446744073709552616' no es un valor entero válido"},
+        NoFitCase{"TextBeyond32Bits", "RMT_SOUV", [](TField* f) { f->SetAsString(QStringLiteral("4294967296")); },
+                  "4294967296 no es un valor válido para el campo 'RMT_SOUV'. El rango permitido es de -2147483648 a 2147483647"},
+        NoFitCase{"NaN", "RMT_SOUV", [](TField* f) { f->SetAsFloat(std::nan("")); },
+                  "NAN no es un valor válido para el campo 'RMT_SOUV'. El rango permitido es de -2147483648 a 2147483647"},
+        NoFitCase{"LargeText", "COD_EMPL", [](TField* f) { f->SetAsString(QStringLiteral("0x10000000000000064")); },
+                  "'0x10000000000000064' no es un valor entero válido"},
+        NoFitCase{"LargeHuge", "COD_EMPL", [](TField* f) { f->SetAsFloat(1e30); },
+                  "1E30 no es un valor válido para el campo 'COD_EMPL'. El rango permitido es de -9223372036854775808 a "
+                  "9223372036854775807"},
+        NoFitCase{"LargeInfinity", "COD_EMPL", [](TField* f) { f->SetAsFloat(-HUGE_VAL); },
+                  "-INF no es un valor válido para el campo 'COD_EMPL'. El rango permitido es de -9223372036854775808 a "
+                  "9223372036854775807"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A 25-character surname, a blank and a 25-character name: the 50-character field keeps 50.
 TEST(FieldWrite, NameOfFiftyOneCharactersKeepsFifty)
@@ -294,10 +341,10 @@ TEST(FieldDisplay, DateAndIntegerFormats)
 TEST(FieldWrite, OutsideEditOrInsertIsRefused)
 {
     Fixture fx;
-    EXPECT_EQ(QStringLiteral("Dataset not in edit or insert mode"), MessageOf([&] { fx.text->SetAsString("x"); }));
+    EXPECT_EQ(QStringLiteral("El conjunto de datos no está en modo de edición o inserción"), MessageOf([&] { fx.text->SetAsString("x"); }));
     EXPECT_TRUE(fx.text->IsNull());
     fx.ds.Close();
-    EXPECT_EQ(QStringLiteral("Dataset not in edit or insert mode"), MessageOf([&] { fx.number->SetAsFloat(1); }));
+    EXPECT_EQ(QStringLiteral("El conjunto de datos no está en modo de edición o inserción"), MessageOf([&] { fx.number->SetAsFloat(1); }));
 }
 
 TEST(FieldWrite, ReadOnlyFieldIsRefused)
@@ -306,7 +353,7 @@ TEST(FieldWrite, ReadOnlyFieldIsRefused)
     fx.number->SetReadOnly(true);
     fx.number->SetDisplayLabel(QStringLiteral("Saldo Nuevo"));
     fx.ds.Edit();
-    EXPECT_EQ(QStringLiteral("Field 'Saldo Nuevo' cannot be modified"), MessageOf([&] { fx.number->SetAsFloat(1); }));
+    EXPECT_EQ(QStringLiteral("El campo 'Saldo Nuevo' no se puede modificar"), MessageOf([&] { fx.number->SetAsFloat(1); }));
     EXPECT_TRUE(fx.number->IsNull());
 }
 
@@ -337,7 +384,7 @@ TEST(FieldByName, IgnoresLetterCaseAndNamesAMissingField)
     Fixture fx;
     EXPECT_EQ(fx.number, fx.ds.FieldByName(QStringLiteral("sal_nuev")));
     EXPECT_EQ(nullptr, fx.ds.FindField(QStringLiteral("SAL_ANTE")));
-    EXPECT_EQ(QStringLiteral("Field 'SAL_ANTE' not found"), MessageOf([&] { fx.ds.FieldByName(QStringLiteral("SAL_ANTE")); }));
+    EXPECT_EQ(QStringLiteral("No se encontró el campo 'SAL_ANTE'"), MessageOf([&] { fx.ds.FieldByName(QStringLiteral("SAL_ANTE")); }));
 }
 
 TEST(FieldByName, FieldsAreInDeclarationOrder)
@@ -359,7 +406,7 @@ TEST(FieldRead, TextFieldReadAsNumber)
     fx.text->SetAsString(QString());
     EXPECT_EQ(0, fx.text->AsInteger());
     fx.text->SetAsString(QStringLiteral("x1"));
-    EXPECT_EQ(QStringLiteral("'x1' is not a valid integer value"), MessageOf([&] { (void)fx.text->AsInteger(); }));
+    EXPECT_EQ(QStringLiteral("'x1' no es un valor entero válido"), MessageOf([&] { (void)fx.text->AsInteger(); }));
 }
 
 }  // namespace

@@ -113,10 +113,10 @@ TEST(Filter, InvalidTextIsRefusedAndTheFilterStays)
     fx.ds.SetFilter(QStringLiteral("COD_EMPR > 0"));
     fx.ds.SetFiltered(true);
     fx.ds.Open();
-    EXPECT_EQ(QStringLiteral("Invalid filter expression: COD_EMPR >"), MessageOf([&] { fx.ds.SetFilter("COD_EMPR >"); }));
+    EXPECT_EQ(QStringLiteral("Expresión de filtro no válida: COD_EMPR >"), MessageOf([&] { fx.ds.SetFilter("COD_EMPR >"); }));
     EXPECT_EQ(QStringLiteral("COD_EMPR > 0"), fx.ds.Filter());
     EXPECT_EQ(2, fx.ds.RecordCount());
-    EXPECT_EQ(QStringLiteral("Field 'COD_XXXX' not found"), MessageOf([&] { fx.ds.SetFilter("COD_XXXX = 1"); }));
+    EXPECT_EQ(QStringLiteral("No se encontró el campo 'COD_XXXX'"), MessageOf([&] { fx.ds.SetFilter("COD_XXXX = 1"); }));
 }
 
 TEST(Filter, PostedRowThatFailsTheFilterDisappears)
@@ -302,8 +302,8 @@ TEST(LocateRules, UnknownFieldAndBadKey)
 {
     Fixture fx;
     fx.ds.Open();
-    EXPECT_EQ(QStringLiteral("Field 'NRO_CONT' not found"), MessageOf([&] { fx.ds.Locate("NRO_CONT", Variant("1")); }));
-    EXPECT_EQ(QStringLiteral("'12a' is not a valid floating point value"), MessageOf([&] { fx.ds.Locate("COD_EMPL", Variant("12a")); }));
+    EXPECT_EQ(QStringLiteral("No se encontró el campo 'NRO_CONT'"), MessageOf([&] { fx.ds.Locate("NRO_CONT", Variant("1")); }));
+    EXPECT_EQ(QStringLiteral("'12a' no es un valor de punto flotante válido"), MessageOf([&] { fx.ds.Locate("COD_EMPL", Variant("12a")); }));
 }
 
 // ---------------------------------------------------------------- lookup

@@ -118,78 +118,72 @@ TEST_F(ReportTest, PreviewOpensOnTheFirstPageAndNavigatesZoomsFindsPrintsAndExpo
         return true;
     };
 
+    int shown = 0;
+    TReportPreview* seen = nullptr;
+    std::function<void(TReportPreview*)> user;
+    Application->OnShowModal = [&](TForm& form) {
+        auto* preview = dynamic_cast<TReportPreview*>(&form);
+        EXPECT_NE(nullptr, preview);
+        if (!preview) return mrCancel;
+        ++shown;
+        seen = preview;
+        EXPECT_TRUE(preview->IsModal());
+        EXPECT_EQ(preview, report.Preview());
+        user(preview);
+        return mrCancel;
+    };
+    user = [&](TReportPreview* preview) {
+        EXPECT_EQ(QStringLiteral("Página 1 de 3"), preview->PageText());
+        EXPECT_EQ(1.0, preview->Zoom());
+        EXPECT_EQ(816, preview->PageImage().width());  // 215.9 mm at 96 dpi
+        auto button = [&](const char* name) { return preview->findChild<QPushButton*>(QString::fromLatin1(name)); };
+        EXPECT_FALSE(button("btnAnterior")->isEnabled());
+
+        button("btnSiguiente")->click();
+        EXPECT_EQ(QStringLiteral("Página 2 de 3"), preview->PageText());
+        button("btnUltima")->click();
+        EXPECT_EQ(QStringLiteral("Página 3 de 3"), preview->PageText());
+        EXPECT_FALSE(button("btnSiguiente")->isEnabled());
+        button("btnPrimera")->click();
+        EXPECT_EQ(0, preview->PageIndex());
+
+        button("btnAcercar")->click();
+        EXPECT_EQ(1.25, preview->Zoom());
+        EXPECT_EQ(1020, preview->PageImage().width());
+        EXPECT_TRUE(preview->Find(QStringLiteral("registros:")));
+        EXPECT_EQ(2, preview->PageIndex());
+        EXPECT_FALSE(preview->Find(QStringLiteral("no está")));
+
+        button("btnImprimir")->click();
+        EXPECT_TRUE(PdfText(dir.filePath(QStringLiteral("impreso.pdf"))).contains(QStringLiteral("Solicitud 105")));
+        button("btnExportacionRapida")->click();
+        EXPECT_EQ(QStringLiteral("FastReport"), PdfInfo(dir.filePath(QStringLiteral("vista.pdf")), "Author"));
+    };
     report.ShowReport(true);
-    TReportPreview* preview = report.Preview();
-    ASSERT_NE(nullptr, preview);
-    EXPECT_TRUE(preview->isVisible());
-    EXPECT_FALSE(preview->isModal());
-    EXPECT_EQ(QStringLiteral("Página 1 de 3"), preview->PageText());
-    EXPECT_EQ(1.0, preview->Zoom());
-    EXPECT_EQ(816, preview->PageImage().width());  // 215.9 mm at 96 dpi
-    auto button = [&](const char* name) { return preview->findChild<QPushButton*>(QString::fromLatin1(name)); };
-    EXPECT_FALSE(button("btnAnterior")->isEnabled());
+    EXPECT_EQ(1, shown);
+    EXPECT_EQ(nullptr, report.Preview());  // released once closed
 
-    button("btnSiguiente")->click();
-    EXPECT_EQ(QStringLiteral("Página 2 de 3"), preview->PageText());
-    button("btnUltima")->click();
-    EXPECT_EQ(QStringLiteral("Página 3 de 3"), preview->PageText());
-    EXPECT_FALSE(button("btnSiguiente")->isEnabled());
-    button("btnPrimera")->click();
-    EXPECT_EQ(0, preview->PageIndex());
-
-    button("btnAcercar")->click();
-    EXPECT_EQ(1.25, preview->Zoom());
-    EXPECT_EQ(1020, preview->PageImage().width());
-    EXPECT_TRUE(preview->Find(QStringLiteral("registros:")));
-    EXPECT_EQ(2, preview->PageIndex());
-    EXPECT_FALSE(preview->Find(QStringLiteral("no está")));
-
-    button("btnImprimir")->click();
-    EXPECT_TRUE(PdfText(dir.filePath(QStringLiteral("impreso.pdf"))).contains(QStringLiteral("Solicitud 105")));
-    button("btnExportarPdf")->click();
-    EXPECT_EQ(QStringLiteral("FastReport"), PdfInfo(dir.filePath(QStringLiteral("vista.pdf")), "Author"));
-
-    // showing again prepares anew with the data of that moment, in the same window
+    // showing again prepares anew with the data of that moment, at 100 % on the first page
     pagos.SetFilter(QStringLiteral("MES_PAGO = 1"));
     pagos.SetFiltered(true);
-    report.ShowReport(true);
-    EXPECT_EQ(preview, report.Preview());
-    EXPECT_EQ(QStringLiteral("Página 1 de 1"), preview->PageText());
-    EXPECT_EQ(1.0, preview->Zoom());
-}
-
-TEST_F(ReportTest, TheFirstPageIsOnScreenWhileTheOthersArePrepared)
-{
-    QString seen;
-    report.Layout.Bands[2].Elements[1].OnPrint = [&](const TReportElement&, UnicodeString& value) {
-        TReportPreview* preview = report.Preview();
-        if (value == "13") seen += preview ? QStringLiteral("preview at record 3; ") : QStringLiteral("none at record 3; ");
-        if (value == "0" && preview)
-            seen += QStringLiteral("%1 %2 %3")
-                        .arg(preview->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"), preview->PageText())
-                        .arg(preview->PageImage().width());
+    user = [&](TReportPreview* preview) {
+        EXPECT_EQ(QStringLiteral("Página 1 de 1"), preview->PageText());
+        EXPECT_EQ(1.0, preview->Zoom());
     };
     report.ShowReport(true);
-    EXPECT_EQ(QStringLiteral("none at record 3; shown P\u00e1gina 1 de 1 816"), seen);
-    EXPECT_EQ(QStringLiteral("Página 1 de 3"), report.Preview()->PageText());
-    EXPECT_EQ(0, report.Preview()->PageIndex());
-    EXPECT_TRUE(report.Preview()->isVisible());
+    EXPECT_EQ(2, shown);
+    Application->OnShowModal = nullptr;
 }
 
-TEST_F(ReportTest, AFailureAfterTheFirstPageClosesThePreviewThatItOpened)
+TEST_F(ReportTest, AFailureDuringPreparationPropagatesAndShowsNoPreview)
 {
-    report.Layout.Bands[2].Elements[1].OnPrint = [](const TReportElement&, UnicodeString& value) {
-        if (value == "0") throw EDatabaseError(QStringLiteral("Servidor no disponible"));
+    int shown = 0;
+    Application->OnShowModal = [&](TForm&) {
+        ++shown;
+        return mrCancel;
     };
-    EXPECT_THROW(report.ShowReport(true), EDatabaseError);
-    EXPECT_EQ(0, report.PreparedPages().PageCount());
-    EXPECT_TRUE(report.Preview() == nullptr || !report.Preview()->isVisible());
-}
-
-TEST_F(ReportTest, AFailureDuringPreparationPropagatesAndLeavesNoPages)
-{
     report.ShowReport(true);
-    ASSERT_EQ(3, report.Preview()->PageCount());
+    ASSERT_EQ(1, shown);
     report.Layout.Bands[2].Elements[1].OnPrint = [](const TReportElement&, UnicodeString& value) {
         if (value == "13") throw EDatabaseError(QStringLiteral("Servidor no disponible"));
     };
@@ -199,6 +193,8 @@ TEST_F(ReportTest, AFailureDuringPreparationPropagatesAndLeavesNoPages)
     } catch (const EDatabaseError& e) {
         EXPECT_EQ(QStringLiteral("Servidor no disponible"), e.Message());
     }
+    EXPECT_EQ(1, shown);
     EXPECT_EQ(0, report.PreparedPages().PageCount());
-    EXPECT_EQ(QStringLiteral("Página 0 de 0"), report.Preview()->PageText());
+    EXPECT_EQ(nullptr, report.Preview());
+    Application->OnShowModal = nullptr;
 }

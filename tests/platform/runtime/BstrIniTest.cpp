@@ -32,7 +32,7 @@ TEST(TIniFile, ReadsCaseInsensitivelyWithDefaults)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("; comment\r\n[Correo]\r\nservidor = smtp.example.test \r\nPORT=abc\r\nUSEASSL=S\r\nUSEAEXCHANGE=\r\n"
-            "[OTRA]\r\nPORT=25\r\n");
+            "[OTRA]\r\nPORT=25\r\nWRAPS=18446744073709552616\r\nHEXWRAPS=0x10000000000000064\r\n");
     f.close();
     TIniFile ini(path);
     EXPECT_EQ(QStringLiteral("smtp.example.test"), ini.ReadString("CORREO", "SERVIDOR", ""));
@@ -41,6 +41,9 @@ TEST(TIniFile, ReadsCaseInsensitivelyWithDefaults)
     EXPECT_EQ(QString(), ini.ReadString("CORREO", "USEAEXCHANGE", "N"));
     EXPECT_EQ(QStringLiteral("N"), ini.ReadString("CORREO", "MISSING", "N"));
     EXPECT_EQ(25, ini.ReadInteger("OTRA", "PORT", 0));
+    // A number that no integer holds is not one: the default, not the number wrapped.
+    EXPECT_EQ(587, ini.ReadInteger("OTRA", "WRAPS", 587));
+    EXPECT_EQ(587, ini.ReadInteger("OTRA", "HEXWRAPS", 587));
     TIniFile missing(dir.filePath(QStringLiteral("none.ini")));
     EXPECT_EQ(7, missing.ReadInteger("CORREO", "PORT", 7));
 }

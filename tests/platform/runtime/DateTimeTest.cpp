@@ -2,6 +2,10 @@
 #include "platform/runtime/SysUtils.h"
 #include "platform/runtime/TDateTime.h"
 
+#include "support/LocaleScope.h"
+
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,6 +73,59 @@ TEST(TDateTime, FormatsAndParsesWithTheShortDateFormat)
     FormatSettings().ShortDateFormat = QStringLiteral("  ");
     EXPECT_EQ(QStringLiteral("09/02/2024"), DateToStr(v));
     FormatSettings() = saved;
+}
+
+struct NoDateCase {
+    const char* name;
+    double value;
+    QString shown;  // the value as the message writes it
+};
+
+class NoDateTest : public ::testing::TestWithParam<NoDateCase> {};
+
+// A double that is no date (NaN, an infinity, before 0001-01-01 or after 9999-12-31) is the
+// runtime's conversion error in every date routine, before any table is read or value cast.
+TEST_P(NoDateTest, EveryDateRoutineRaisesTheConversionError)
+{
+    const TFormatSettingsScope formats;
+    const TDateTime v(GetParam().value);
+    const QString message = QStringLiteral("'%1' no es una fecha y hora válida").arg(GetParam().shown);
+    auto expectError = [&](const char* routine, const std::function<void()>& f) {
+        try {
+            f();
+            ADD_FAILURE() << routine << " gave no error";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(message, e.Message()) << routine;
+        }
+    };
+    expectError("FormatDateTime", [&] { FormatDateTime(QStringLiteral("dddd d 'de' mmmm yyyy hh:nn"), v); });
+    expectError("DateToStr", [&] { DateToStr(v); });
+    expectError("DateTimeToStr", [&] { DateTimeToStr(v); });
+    expectError("DecodeDate", [&] { int y, m, d; v.DecodeDate(y, m, d); });
+    expectError("DecodeTime", [&] { int h, m, s, ms; v.DecodeTime(h, m, s, ms); });
+    expectError("ToQDateTime", [&] { v.ToQDateTime(); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoDateTest, ::testing::Values(
+    NoDateCase{"NaN", std::nan(""), "NAN"},
+    NoDateCase{"Infinity", HUGE_VAL, "INF"},
+    NoDateCase{"MinusInfinity", -HUGE_VAL, "-INF"},
+    NoDateCase{"FarFuture", 1e20, "1E20"},
+    NoDateCase{"FarPast", -1e20, "-1E20"},
+    NoDateCase{"Year10000", 2958466.0, "2958466"},
+    NoDateCase{"LastMillisecondRoundsIntoYear10000", 2958465.9999999999, "2958466"},
+    NoDateCase{"BeforeYear1", -693594.0, "-693594"},
+    NoDateCase{"BeyondInt64Milliseconds", 1.1e14, "110000000000000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TDateTime, FirstAndLastDatesFormat)
+{
+    const TFormatSettingsScope formats;
+    EXPECT_EQ(-693593.0, TDateTime::EncodeDate(1, 1, 1).Val);
+    EXPECT_EQ(2958465.0, TDateTime::EncodeDate(9999, 12, 31).Val);
+    EXPECT_EQ(QStringLiteral("lunes 01/01/0001"), FormatDateTime(QStringLiteral("dddd dd/mm/yyyy"), TDateTime(-693593.0)));
+    EXPECT_EQ(QStringLiteral("viernes 31/12/9999 23:59:59.999"),
+              FormatDateTime(QStringLiteral("dddd dd/mm/yyyy hh:nn:ss.zzz"), TDateTime::EncodeDateTime(9999, 12, 31, 23, 59, 59, 999)));
 }
 
 }  // namespace

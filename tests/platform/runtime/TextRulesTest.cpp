@@ -52,7 +52,7 @@ TEST_P(StrToIntTest, AcceptsSignAndDigitsOnly)
             StrToInt(c.in);
             FAIL() << "no error for " << c.in.toStdString();
         } catch (const EConvertError& e) {
-            EXPECT_EQ(QStringLiteral("'%1' is not a valid integer value").arg(c.in), e.Message());
+            EXPECT_EQ(QStringLiteral("'%1' no es un valor entero válido").arg(c.in), e.Message());
         }
     }
 }
@@ -69,7 +69,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, StrToIntTest, ::testing::Values(
     IntCase{"decimal", "1.5", false, 0},
     IntCase{"letters", "12a", false, 0},
     IntCase{"empty", "", false, 0},
-    IntCase{"sign_only", "-", false, 0}),
+    IntCase{"sign_only", "-", false, 0},
+    IntCase{"min", "-2147483648", true, INT32_MIN},
+    IntCase{"below_min", "-2147483649", false, 0},
+    IntCase{"hex_beyond_32_bits", "$FFFFFFFF", false, 0},
+    IntCase{"wraps_past_64_bits", "18446744073709552616", false, 0},
+    IntCase{"hex_wraps_past_64_bits", "0x10000000000000064", false, 0},
+    IntCase{"wraps_to_min", "18446744071562067968", false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Int64Case {
+    const char* name;
+    QString in;
+    bool ok;
+    int64_t value;
+};
+
+class TryStrToInt64Test : public ::testing::TestWithParam<Int64Case> {};
+
+// A value that no 64-bit integer holds is refused, never taken wrapped.
+TEST_P(TryStrToInt64Test, RefusesWhatDoesNotFit)
+{
+    const Int64Case& c = GetParam();
+    int64_t v = 7;
+    EXPECT_EQ(c.ok, TryStrToInt64(c.in, v));
+    EXPECT_EQ(c.ok ? c.value : 7, v);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TryStrToInt64Test, ::testing::Values(
+    Int64Case{"max", "9223372036854775807", true, INT64_MAX},
+    Int64Case{"min", "-9223372036854775808", true, INT64_MIN},
+    Int64Case{"above_max", "9223372036854775808", false, 0},
+    Int64Case{"below_min", "-9223372036854775809", false, 0},
+    Int64Case{"wraps_to_1000", "18446744073709552616", false, 0},
+    Int64Case{"hex_wraps_to_100", "0x10000000000000064", false, 0},
+    Int64Case{"hex_max", "$7FFFFFFFFFFFFFFF", true, INT64_MAX},
+    Int64Case{"hex_min", "-$8000000000000000", true, INT64_MIN},
+    Int64Case{"hex_above_max", "$8000000000000000", false, 0},
+    Int64Case{"twenty_digits", "99999999999999999999", false, 0},
+    Int64Case{"leading_zeros", "000000000000000000000000042", true, 42}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FloatCase {
@@ -138,7 +176,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommaTextTest, ::testing::Values(
     CommaCase{"trailing_comma_blank", "a, ", {"a"}},
     CommaCase{"leading_blanks", "  \t a", {"a"}},
     CommaCase{"empty", "", {}},
-    CommaCase{"unclosed_quote", "\"abc", {"abc"}}),
+    CommaCase{"unclosed_quote", "\"abc", {"abc"}},
+    CommaCase{"unquoted_nul_ends_the_text", QString::fromUtf8("a\0b,c", 5), {"a"}},
+    CommaCase{"nul_first", QString::fromUtf8("\0a", 2), {}},
+    CommaCase{"nul_after_comma", QString::fromUtf8("a,\0b", 4), {"a", ""}},
+    CommaCase{"nul_in_quotes", QString::fromUtf8("\"x\0y\",z", 7), {"x"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TStringList, IndexErrorsAndText)
@@ -150,7 +192,7 @@ TEST(TStringList, IndexErrorsAndText)
         l.Strings(3);
         FAIL();
     } catch (const EListError& e) {
-        EXPECT_EQ(QStringLiteral("List index out of bounds (3)"), e.Message());
+        EXPECT_EQ(QStringLiteral("Índice de lista fuera de los límites (3)"), e.Message());
     }
     l.SetText(QStringLiteral("x\r\ny\nz"));
     EXPECT_EQ(QStringList({"x", "y", "z"}), l.List());

@@ -2,6 +2,9 @@
 #include "platform/runtime/SysUtils.h"
 #include "platform/runtime/Variant.h"
 
+#include "support/LocaleScope.h"
+
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,7 +35,7 @@ TEST(Variant, TypedValuesKeepTheirType)
 
 TEST(Variant, Conversions)
 {
-    FormatSettings().DecimalSeparator = u'.';
+    const TFormatSettingsScope formats;
     EXPECT_EQ(QStringLiteral("123"), Variant(123.0).AsString());
     EXPECT_EQ(815, Variant(QStringLiteral("815")).AsInteger());
     EXPECT_EQ(2, Variant(2.5).AsInteger());   // half to even
@@ -54,5 +57,38 @@ TEST(Variant, ArraysIndexedFromZeroCopyDeeply)
     EXPECT_TRUE(a[2].IsNull());
     EXPECT_THROW(a[3], EVariantError);
 }
+
+struct VariantIntegerCase {
+    const char* name;
+    Variant value;
+    const char* type;  // as the message names it
+};
+
+class VariantToInteger : public ::testing::TestWithParam<VariantIntegerCase> {};
+
+// A value that no 64-bit integer holds does not convert; nothing is cast out of range.
+TEST_P(VariantToInteger, RefusesWhatNoIntegerHolds)
+{
+    const QString message =
+        QStringLiteral("No se puede convertir una variante de tipo (%1) al tipo (Integer)").arg(QLatin1String(GetParam().type));
+    for (auto convert : {+[](const Variant& v) { (void)v.AsInt64(); }, +[](const Variant& v) { (void)v.AsInteger(); }}) {
+        try {
+            convert(GetParam().value);
+            ADD_FAILURE() << "no error";
+        } catch (const EVariantError& e) {
+            EXPECT_EQ(message, e.Message());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VariantToInteger, ::testing::Values(
+    VariantIntegerCase{"NaN", Variant(std::nan("")), "Double"},
+    VariantIntegerCase{"Infinity", Variant(HUGE_VAL), "Double"},
+    VariantIntegerCase{"Huge", Variant(1e30), "Double"},
+    VariantIntegerCase{"JustAboveInt64", Variant(9223372036854775808.0), "Double"},
+    VariantIntegerCase{"HugeDate", Variant(TDateTime(-1e25)), "Date"},
+    VariantIntegerCase{"HugeText", Variant(QStringLiteral("1e30")), "UnicodeString"},
+    VariantIntegerCase{"WrappingText", Variant(QStringLiteral("18446744073709552616")), "UnicodeString"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -65,10 +65,84 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"TwoWithNames", QStringLiteral("ana@empresa.test, \"Núñez, José\" <jose@empresa.test>"),
                     {QStringLiteral("ana@empresa.test"), QStringLiteral("jose@empresa.test")},
                     {QString(), QStringLiteral("Núñez, José")}},
-        AddressCase{"GroupMembers", QStringLiteral("Nómina: ana@empresa.test, luis@empresa.test;"),
+        AddressCase{"BlankText", QStringLiteral("   "), {}, {}},
+        AddressCase{"AngleBracketsWithoutName", QStringLiteral("<ana@empresa.test>"), {QStringLiteral("ana@empresa.test")},
+                    {QString()}},
+        AddressCase{"StrayCommas", QStringLiteral("ana@empresa.test, ,luis@empresa.test,"),
                     {QStringLiteral("ana@empresa.test"), QStringLiteral("luis@empresa.test")}, {QString(), QString()}},
-        AddressCase{"BlankText", QStringLiteral("   "), {}, {}}),
+        AddressCase{"QuotedNameWithAtAndSemicolon", QStringLiteral("\"ana@casa; Pérez\" <ana@empresa.test>"),
+                    {QStringLiteral("ana@empresa.test")}, {QStringLiteral("ana@casa; Pérez")}},
+        AddressCase{"DomainLiteral", QStringLiteral("ana@[192.0.2.1]"), {QStringLiteral("ana@[192.0.2.1]")}, {QString()}}),
     [](const testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });
+
+// What is not a list of plain addresses fails whole: no recipient is taken from it, and the list
+// keeps what it held.
+struct RefusedCase {
+    const char* name;
+    QString text;
+    QString message;
+    friend void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RefusedAddressList : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedAddressList, FailsAndKeepsTheList)
+{
+    TIdEMailAddressList list;
+    list.SetEMailAddresses(QStringLiteral("antes@empresa.test"));
+    try {
+        list.SetEMailAddresses(GetParam().text);
+        ADD_FAILURE() << "no error";
+    } catch (const EIdException& error) {
+        EXPECT_EQ(GetParam().message, error.Message());
+    }
+    ASSERT_EQ(1, list.Count());
+    EXPECT_EQ(QStringLiteral("antes@empresa.test"), list.Items()[0].Address());
+}
+
+QString NotPlain(const QString& text, const QString& item)
+{
+    return QStringLiteral("The text \"%1\" is not a list of plain mail addresses: \"%2\".").arg(text, item);
+}
+
+QString NoAddress(const QString& text)
+{
+    return QStringLiteral("The text \"%1\" holds no valid mail address.").arg(text);
+}
+
+QString ControlCharacter(const QString& simplified)
+{
+    return QStringLiteral("The address list \"%1\" holds a control character.").arg(simplified);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TIdMessage, RefusedAddressList,
+    testing::Values(
+        RefusedCase{"BccAfterALineBreak", QStringLiteral("emp@x\r\nBcc: evil@y"), ControlCharacter(QStringLiteral("emp@x Bcc: evil@y"))},
+        RefusedCase{"LineFeedAlone", QStringLiteral("emp@x\nevil@y"), ControlCharacter(QStringLiteral("emp@x evil@y"))},
+        RefusedCase{"Nul", QStringView(u"emp@x\0evil@y", 13).toString(), ControlCharacter(QStringView(u"emp@x\0evil@y", 13).toString())},
+        RefusedCase{"Tab", QStringLiteral("emp@x,\tevil@y"), ControlCharacter(QStringLiteral("emp@x, evil@y"))},
+        RefusedCase{"HeaderLikeWithoutLineBreak", QStringLiteral("emp@x Bcc: evil@y"),
+                    NoAddress(QStringLiteral("emp@x Bcc: evil@y"))},
+        RefusedCase{"HeaderLikeAfterAComma", QStringLiteral("emp@x, Bcc: evil@y"),
+                    NotPlain(QStringLiteral("emp@x, Bcc: evil@y"), QStringLiteral("Bcc: evil@y"))},
+        RefusedCase{"Group", QStringLiteral("Nómina: ana@empresa.test, luis@empresa.test;"),
+                    NoAddress(QStringLiteral("Nómina: ana@empresa.test, luis@empresa.test;"))},
+        RefusedCase{"TwoAddressesWithoutComma", QStringLiteral("ana@x luis@y"),
+                    NoAddress(QStringLiteral("ana@x luis@y"))},
+        RefusedCase{"SemicolonSeparated", QStringLiteral("ana@x;luis@y"), NoAddress(QStringLiteral("ana@x;luis@y"))},
+        RefusedCase{"WordWithoutAt", QStringLiteral("nadie, ana@x"), NotPlain(QStringLiteral("nadie, ana@x"), QStringLiteral("nadie"))},
+        RefusedCase{"TwoAts", QStringLiteral("ana@x@y"), NoAddress(QStringLiteral("ana@x@y"))},
+        RefusedCase{"TrailingWord", QStringLiteral("ana@x ana"), NoAddress(QStringLiteral("ana@x ana"))},
+        RefusedCase{"Comment", QStringLiteral("ana@x (casa)"), NoAddress(QStringLiteral("ana@x (casa)"))},
+        RefusedCase{"UnquotedNameWithAt", QStringLiteral("ana@x <luis@y>"),
+                    NoAddress(QStringLiteral("ana@x <luis@y>"))},
+        RefusedCase{"UnclosedBracket", QStringLiteral("Ana <ana@x"), NotPlain(QStringLiteral("Ana <ana@x"), QStringLiteral("Ana <ana@x"))},
+        RefusedCase{"StrayClosingBracket", QStringLiteral("luis@y, ana@x>"),
+                    NotPlain(QStringLiteral("luis@y, ana@x>"), QStringLiteral("luis@y, ana@x>"))},
+        RefusedCase{"UnclosedQuote", QStringLiteral("\"Ana <ana@x>"), NotPlain(QStringLiteral("\"Ana <ana@x>"), QStringLiteral("\"Ana <ana@x>"))},
+        RefusedCase{"OnlyCommas", QStringLiteral(" , ,"), NoAddress(QStringLiteral(" , ,"))}),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 TEST(TIdMessage, AddressTextWithoutAnyAddressFailsAndKeepsTheList)
 {

@@ -250,6 +250,78 @@ TEST_F(TLogonCheckLdapTest, UserPrincipalNameIsTheBindName)
     EXPECT_TRUE(log.contains(QLatin1String("do_bind: invalid dn (alice@example.org)"))) << log.toStdString();
 }
 
+// The account part of the user-principal name is escaped as a DN value is: the name the
+// directory saw (slapd refuses it as a DN and writes it in its log).
+struct UpnRow {
+    const char* name;
+    std::u16string_view account;
+    const char* seen;
+    friend void PrintTo(const UpnRow& row, std::ostream* os) { *os << row.name; }
+};
+
+class TLogonCheckUpn : public TLogonCheckLdapTest, public ::testing::WithParamInterface<UpnRow> {};
+
+TEST_P(TLogonCheckUpn, TheAccountIsEscapedAsInTheDnForm)
+{
+    const UpnRow& row = GetParam();
+    const QString url = Url(Peer::TrustedLdaps);
+    ASSERT_FALSE(url.isEmpty());
+    const qsizetype logBefore = FServer->Log().size();
+    QString errorText;
+    EXPECT_FALSE(Check(url, QStringLiteral("example.org"), QString())
+                     .Check(QStringView(row.account).toString(), kPassword, errorText));
+    EXPECT_EQ(QStringLiteral("Invalid DN syntax (invalid DN)"), errorText);
+    const QString log = FServer->Log().mid(logBefore);
+    const QString seen = QStringLiteral("do_bind: invalid dn (%1)").arg(QString::fromUtf8(row.seen));
+    EXPECT_TRUE(log.contains(seen)) << log.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TLogonCheckUpn,
+    ::testing::Values(UpnRow{"Comma", u"smith, jr.", R"(smith\, jr.@example.org)"},
+                      UpnRow{"PlusAndEquals", u"a+b=c", R"(a\+b\=c@example.org)"},
+                      UpnRow{"LeadingHash", u"#x", R"(\#x@example.org)"},
+                      UpnRow{"QuoteAndBackslash", u"q\"x\\y", R"(q\"x\\y@example.org)"}),
+    [](const ::testing::TestParamInfo<UpnRow>& info) { return std::string(info.param.name); });
+
+// An account with a NUL or another control character is refused before any bind: "bob@evil.test"
+// followed by a NUL must not bind as bob@evil.test, without the configured suffix.
+struct ControlRow {
+    const char* name;
+    std::u16string_view account;
+    bool withPattern;  // PATRON_DN, else SUFIJO_UPN
+    friend void PrintTo(const ControlRow& row, std::ostream* os) { *os << row.name; }
+};
+
+class TLogonCheckControl : public TLogonCheckLdapTest, public ::testing::WithParamInterface<ControlRow> {};
+
+TEST_P(TLogonCheckControl, RefusesTheAccountBeforeAnyBind)
+{
+    const ControlRow& row = GetParam();
+    const QString url = Url(Peer::TrustedLdaps);
+    ASSERT_FALSE(url.isEmpty());
+    const qsizetype logBefore = FServer->Log().size();
+    QString errorText;
+    const TLogonCheck check = row.withPattern ? Check(url, QString(), kDnPattern)
+                                              : Check(url, QStringLiteral("example.org"), QString());
+    EXPECT_FALSE(check.Check(QStringView(row.account).toString(), kPassword, errorText));
+    EXPECT_EQ(QStringLiteral("La cuenta de Windows contiene un carácter de control."), errorText);
+    const QString log = FServer->Log().mid(logBefore);
+    EXPECT_FALSE(log.contains(QRegularExpression(QStringLiteral(" BIND dn=| do_bind: ")))) << log.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TLogonCheckControl,
+    ::testing::Values(ControlRow{"NulWithUpn", std::u16string_view(u"bob@evil.test\0x", 15), false},
+                      ControlRow{"NulWithPattern", std::u16string_view(u"alice\0x", 7), true},
+                      ControlRow{"LineFeed", u"alice\nuid=bob", true},
+                      ControlRow{"CarriageReturn", u"alice\r", false},
+                      ControlRow{"Tab", u"ali\tce", true},
+                      ControlRow{"Delete", u"alice\x7f", false},
+                      ControlRow{"C1Control", u"alice\x85", true},
+                      ControlRow{"LoneSurrogate", u"alice\xd800", false}),
+    [](const ::testing::TestParamInfo<ControlRow>& info) { return std::string(info.param.name); });
+
 TEST_F(TLogonCheckLdapTest, DnPatternWinsOverUserPrincipalName)
 {
     const QString url = Url(Peer::TrustedLdaps);
@@ -320,8 +392,20 @@ INSTANTIATE_TEST_SUITE_P(
         SettingRow{"PatternWithoutPlaceholder", "ldaps://127.0.0.1:1", "", "uid=alice,dc=example,dc=org", kPassword,
                    R"(PATRON_DN de C:\VELKOR\Version\CNmRuvel.ini no contiene %s.)"},
         SettingRow{"EmptyPasswordWithUpn", "ldap://127.0.0.1:1", "example.org", "", QString(),
-                   "La contraseña está vacía."}),
+                   "La contraseña está vacía."},
+        // PAM takes C strings: a password cut at its NUL is never checked.
+        SettingRow{"PasswordWithNulOnThisMachine", ".", "", "", QStringView(u"Clave\0x", 7).toString(),
+                   "La contraseña contiene un carácter nulo."}),
     [](const ::testing::TestParamInfo<SettingRow>& info) { return std::string(info.param.name); });
+
+TEST(TLogonCheckAccount, AControlCharacterIsRefusedBeforePamToo)
+{
+    TLogonSettings settings;
+    settings.Domain = QStringLiteral(".");
+    QString errorText;
+    EXPECT_FALSE(TLogonCheck(settings).Check(QStringView(u"alice\0x", 7).toString(), kPassword, errorText));
+    EXPECT_EQ(QStringLiteral("La cuenta de Windows contiene un carácter de control."), errorText);
+}
 
 struct EscapeRow {
     const char* name;

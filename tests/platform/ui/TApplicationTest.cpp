@@ -193,8 +193,8 @@ TEST_P(UiDispatch, ShowsWhatEscapes)
 INSTANTIATE_TEST_SUITE_P(
     Ui, UiDispatch,
     ::testing::Values(DispatchCase{"Completes", [] {}, true, {}},
-                      DispatchCase{"RuntimeException", [] { throw EConvertError(QStringLiteral("'x' is not a valid integer value")); },
-                                   false, {"'x' is not a valid integer value"}},
+                      DispatchCase{"RuntimeException", [] { throw EConvertError(QStringLiteral("'x' no es un valor entero válido")); },
+                                   false, {"'x' no es un valor entero válido"}},
                       DispatchCase{"AbortIsSilent", [] { Abort(); }, false, {}},
                       DispatchCase{"StandardException", [] { throw std::runtime_error("sin memoria"); }, false,
                                    {"sin memoria"}},

@@ -53,7 +53,7 @@ TEST_F(Buttons, ASpeedButtonShowsItsHintAndTakesNoFocus)
 
 TEST_F(Buttons, AFailingPostInAClickIsShownAndLeavesTheRecordInEdit)
 {
-    cds.BeforePost = [](TDataSet*) { throw EDatabaseError(QStringLiteral("Field 'COD_EMPL' must have a value")); };
+    cds.BeforePost = [](TDataSet*) { throw EDatabaseError(QStringLiteral("El campo 'COD_EMPL' debe tener un valor")); };
     QList<TObject*> senders;
     speed->OnClick = [&](TObject* sender) {
         senders << sender;
@@ -63,7 +63,7 @@ TEST_F(Buttons, AFailingPostInAClickIsShownAndLeavesTheRecordInEdit)
     };
     QTest::mouseClick(speed, Qt::LeftButton);
     EXPECT_EQ(QList<TObject*>{speed}, senders);
-    EXPECT_EQ(QStringList{QStringLiteral("Field 'COD_EMPL' must have a value")}, shown);
+    EXPECT_EQ(QStringList{QStringLiteral("El campo 'COD_EMPL' debe tener un valor")}, shown);
     EXPECT_EQ(dsEdit, cds.State());
     EXPECT_EQ(1.0, Field()->AsFloat());
 }
@@ -88,7 +88,7 @@ TEST_F(Buttons, ATextThatDoesNotConvertStopsTheClick)
     QTest::keyClicks(edit, QStringLiteral("2oo"));
     QTest::mouseClick(speed, Qt::LeftButton);
     EXPECT_FALSE(clicked);
-    EXPECT_EQ(QStringList{QStringLiteral("'2oo' is not a valid floating point value")}, shown);
+    EXPECT_EQ(QStringList{QStringLiteral("'2oo' no es un valor de punto flotante válido")}, shown);
     EXPECT_EQ(150000.0, Field()->AsFloat());
 }
 
@@ -128,7 +128,7 @@ TEST_P(BitBtnPending, ATextThatDoesNotConvertIsShownOnceAndStopsTheClick)
     QTest::keyClicks(edit, QStringLiteral("2oo"));
     GetParam().click(button);
     EXPECT_FALSE(clicked);
-    EXPECT_EQ(QStringList{QStringLiteral("'2oo' is not a valid floating point value")}, shown);
+    EXPECT_EQ(QStringList{QStringLiteral("'2oo' no es un valor de punto flotante válido")}, shown);
     EXPECT_EQ(static_cast<QWidget*>(edit), QApplication::focusWidget());
     EXPECT_EQ(150000.0, Field()->AsFloat());
 }

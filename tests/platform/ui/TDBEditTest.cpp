@@ -146,7 +146,7 @@ TEST_P(DBEditBadNumber, ShowsTheConversionErrorAndKeepsTheTextForCorrection)
 {
     TypeIntoAmount(QStringLiteral("12x"));
     GetParam().action(amount, other);
-    EXPECT_EQ(QStringList{QStringLiteral("'12x' is not a valid floating point value")}, shown);
+    EXPECT_EQ(QStringList{QStringLiteral("'12x' no es un valor de punto flotante válido")}, shown);
     EXPECT_EQ(1234.5, Cuota());
     EXPECT_EQ(QStringLiteral("12x"), amount->Text());
     EXPECT_EQ(static_cast<QWidget*>(amount), QApplication::focusWidget());
@@ -171,7 +171,7 @@ TEST_F(DBEdit, APostWithABadNumberStopsAndLeavesTheRecordInEdit)
 {
     TypeIntoAmount(QStringLiteral("12x"));
     Application->Dispatch([&] { cds.Post(); });
-    EXPECT_EQ(QStringList{QStringLiteral("'12x' is not a valid floating point value")}, shown);
+    EXPECT_EQ(QStringList{QStringLiteral("'12x' no es un valor de punto flotante válido")}, shown);
     EXPECT_EQ(dsEdit, cds.State());
     EXPECT_EQ(1234.5, Cuota());
     EXPECT_EQ(QStringLiteral("12x"), amount->Text());

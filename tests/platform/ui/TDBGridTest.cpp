@@ -186,7 +186,7 @@ TEST_F(DBGrid, AClickWhileADataEditRefusesToLetTheFocusGoIsShownOnce)
     QTest::keyClicks(edit, QStringLiteral("1x"));
     const QModelIndex target = grid.model()->index(4, 1);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(target).center());
-    EXPECT_EQ(QStringList{QStringLiteral("'1x' is not a valid floating point value")}, shown);
+    EXPECT_EQ(QStringList{QStringLiteral("'1x' no es un valor de punto flotante válido")}, shown);
     EXPECT_EQ(1, cds.RecNo());
     EXPECT_EQ(dsEdit, cds.State());
     EXPECT_EQ(QList<int>{0}, SelectedRows());

@@ -86,7 +86,7 @@ TEST_F(SpinEdit, LeavingRunsOnExitThroughTheDispatcher)
     spin->OnExit = [&](TObject* sender) {
         senders << sender;
         texts << spin->Text();
-        throw EConvertError(QStringLiteral("'20.5' is not a valid integer value"));
+        throw EConvertError(QStringLiteral("'20.5' no es un valor entero válido"));
     };
     spin->setFocus(Qt::TabFocusReason);
     spin->selectAll();
@@ -94,7 +94,7 @@ TEST_F(SpinEdit, LeavingRunsOnExitThroughTheDispatcher)
     other->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(QList<TObject*>{spin}, senders);
     EXPECT_EQ(QStringList{QStringLiteral("20.5")}, texts);
-    EXPECT_EQ(QStringList{QStringLiteral("'20.5' is not a valid integer value")}, shown);
+    EXPECT_EQ(QStringList{QStringLiteral("'20.5' no es un valor entero válido")}, shown);
     EXPECT_EQ(QStringLiteral("20.5"), spin->Text());
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+// The preview's page setup: paper, orientation and margins of the report's page. Modal, through
+// the application object (tests answer it there).
+
+#include "platform/report/TReportLayout.h"
+#include "platform/ui/TForm.h"
+
+class QComboBox;
+class QDoubleSpinBox;
+class QRadioButton;
+
+class TReportPageSetupDialog : public TForm {
+    Q_OBJECT
+public:
+    explicit TReportPageSetupDialog(TComponent* AOwner = nullptr);
+
+    void Cargar(const TReportPageSetup& setup);
+    // The page as the dialog holds it now.
+    TReportPageSetup Configuracion() const;
+    // Aceptar: mrOk, unless the margins leave no room to print (then a message, and it stays open).
+    void Aceptar();
+
+    QComboBox* CmbPapel = nullptr;
+    QRadioButton* RbVertical = nullptr;
+    QRadioButton* RbHorizontal = nullptr;
+    QDoubleSpinBox* SpnIzquierdo = nullptr;
+    QDoubleSpinBox* SpnSuperior = nullptr;
+    QDoubleSpinBox* SpnDerecho = nullptr;
+    QDoubleSpinBox* SpnInferior = nullptr;
+};

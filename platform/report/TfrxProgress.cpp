@@ -1,0 +1,48 @@
+#include "platform/report/TfrxProgress.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+TfrxProgress::TfrxProgress(TComponent* AOwner) : TForm(AOwner)
+{
+    Name = QStringLiteral("frxProgress");
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setMinimumWidth(320);
+    auto* layout = new QVBoxLayout(this);
+    LblPagina = new QLabel(this);
+    layout->addWidget(LblPagina);
+    PgbAvance = new QProgressBar(this);
+    PgbAvance->setTextVisible(false);
+    layout->addWidget(PgbAvance);
+}
+
+void TfrxProgress::Start(const QString& caption, int total)
+{
+    FTotal = qMax(1, total);
+    SetCaption(caption);
+    PgbAvance->setRange(0, FTotal);
+    show();
+    raise();
+    Step(0);
+}
+
+void TfrxProgress::Step(int done)
+{
+    PgbAvance->setValue(qBound(0, done, FTotal));
+    LblPagina->setText(QStringLiteral("Página %1 de %2").arg(done).arg(FTotal));
+    Refresh();
+}
+
+QString TfrxProgress::Text() const
+{
+    return windowTitle() + u'|' + LblPagina->text();
+}
+
+void TfrxProgress::Refresh()
+{
+    if (!isVisible()) return;
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The report engine's progress window, shown while an export writes its pages. Made per run
+// through the application object and released by its maker; it paints at each step while the
+// caller keeps the thread (user input is not processed meanwhile).
+
+#include "platform/ui/TForm.h"
+
+class QLabel;
+class QProgressBar;
+
+class TfrxProgress : public TForm {
+    Q_OBJECT
+public:
+    explicit TfrxProgress(TComponent* AOwner);
+
+    void Start(const QString& caption, int total);  // shows the window at step 0 of `total`
+    void Step(int done);                            // "Página <done> de <total>"
+    QString Text() const;                           // what the window reads now
+
+    QLabel* LblPagina = nullptr;
+    QProgressBar* PgbAvance = nullptr;
+
+private:
+    void Refresh();
+    int FTotal = 0;
+};
