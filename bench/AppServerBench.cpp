@@ -1,10 +1,12 @@
-// The application server beside raw Qt SQL doing the same work, on one SQLite file:
-// opening DtsPNmRuvel on 100,000 payment records, and one DtsPTemporal statement reopened
-// with new values (the filing lookup of every record calculation).
+// The application server beside raw Qt SQL doing the same work, on one SQLite file and on one
+// PostgreSQL database (a server of the run's own on 127.0.0.1, as the tests start it): opening
+// DtsPNmRuvel on 100,000 payment records, and one DtsPTemporal statement reopened with new values
+// (the filing lookup of every record calculation). Each benchmark comes once per backend.
 
-#include "platform/appserver/Schema.h"
+#include "server/VNmRuvelSchema.h"
 #include "platform/appserver/TAppServer.h"
-#include "platform/appserver/VNmRuvelServer.h"
+#include "server/VNmRuvelServer.h"
+#include "support/PgTestServer.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -31,31 +33,72 @@ const QString kFiling = QStringLiteral(
     std::exit(1);
 }
 
-// One database for the whole run, filled once.
+enum class TBackend { SQLite, PostgreSQL };
+
+// One database per backend for the whole run, filled once.
 class TBenchDatabase {
 public:
-    static TBenchDatabase& Get()
+    static TBenchDatabase& Get(TBackend backend)
     {
-        static TBenchDatabase db;
-        return db;
+        if (backend == TBackend::SQLite) {
+            static TBenchDatabase sqlite(TBackend::SQLite);
+            return sqlite;
+        }
+        static TBenchDatabase postgres(TBackend::PostgreSQL);
+        return postgres;
     }
 
     QString Path;
     QSqlDatabase Raw;  // the raw side's own connection
     std::shared_ptr<TAppServer> Server;
 
+    ~TBenchDatabase()
+    {
+        Server.reset();
+        Raw.close();
+        if (Backend == TBackend::PostgreSQL) PgTestServer::Stop(Dir.path());
+    }
+
 private:
-    TBenchDatabase()
+    explicit TBenchDatabase(TBackend backend) : Backend(backend)
     {
         if (!Dir.isValid()) Die(QStringLiteral("no temporary folder"));
-        Path = Dir.filePath(QStringLiteral("bench.db"));
-        Raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_raw"));
-        Raw.setDatabaseName(Path);
-        if (!Raw.open()) Die(Raw.lastError().text());
-        Fill();
+        RegisterVNmRuvelServer();
         TLogonContext logon;
-        logon.Protocol = QStringLiteral("SQLITE");
-        logon.Alias = Path;
+        if (backend == TBackend::SQLite) {
+            Path = Dir.filePath(QStringLiteral("bench.db"));
+            Raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_raw_sqlite"));
+            Raw.setDatabaseName(Path);
+            if (!Raw.open()) Die(Raw.lastError().text());
+            logon.Protocol = QStringLiteral("SQLITE");
+            logon.Alias = Path;
+        } else {
+            TPgServerInfo info;
+            QString error;
+            if (!PgTestServer::Start(Dir.path(), info, error)) Die(error);
+            QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench_admin"));
+            admin.setHostName(info.Host);
+            admin.setPort(info.Port);
+            admin.setDatabaseName(QStringLiteral("postgres"));
+            admin.setUserName(info.Admin);
+            admin.setPassword(info.AdminPassword);
+            if (!admin.open() || !QSqlQuery(admin).exec(QStringLiteral("CREATE DATABASE bench"))) Die(admin.lastError().text());
+            admin.close();
+            Path = QStringLiteral("bench");
+            Raw = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench_raw_postgres"));
+            Raw.setHostName(info.Host);
+            Raw.setPort(info.Port);
+            Raw.setDatabaseName(Path);
+            Raw.setUserName(info.Admin);
+            Raw.setPassword(info.AdminPassword);
+            if (!Raw.open()) Die(Raw.lastError().text());
+            logon.Protocol = QStringLiteral("POSTGRESQL");
+            logon.Alias = Path;
+            logon.Server = QStringLiteral("%1:%2").arg(info.Host).arg(info.Port);
+            logon.User = info.Admin;
+            logon.Password = info.AdminPassword;
+        }
+        Fill();
         Server = TAppServerRegistry::CreateServer(QString::fromUtf16(kVNmRuvelServerGUID), QString(), logon);
     }
 
@@ -95,14 +138,15 @@ private:
         if (!Raw.commit()) Die(Raw.lastError().text());
     }
 
+    TBackend Backend;
     QTemporaryDir Dir;
 };
 
 // -- Opening a provider on 100,000 rows ----------------------------------------------------------
 
-void BM_Server_OpenDtsPNmRuvel(benchmark::State& state)
+void BM_Server_OpenDtsPNmRuvel(benchmark::State& state, TBackend backend)
 {
-    auto& db = TBenchDatabase::Get();
+    auto& db = TBenchDatabase::Get(backend);
     size_t rows = 0;
     for (auto _ : state) {
         TDataPacket p = db.Server->GetRecords(QStringLiteral("DtsPNmRuvel"), kSelectAll, TParams());
@@ -114,9 +158,9 @@ void BM_Server_OpenDtsPNmRuvel(benchmark::State& state)
 }
 
 // The same statement through Qt SQL, every value kept as Qt gives it.
-void BM_RawQt_SelectAllKeepRows(benchmark::State& state)
+void BM_RawQt_SelectAllKeepRows(benchmark::State& state, TBackend backend)
 {
-    auto& db = TBenchDatabase::Get();
+    auto& db = TBenchDatabase::Get(backend);
     size_t rows = 0;
     for (auto _ : state) {
         QSqlQuery q(db.Raw);
@@ -137,9 +181,9 @@ void BM_RawQt_SelectAllKeepRows(benchmark::State& state)
 }
 
 // Reading every value and keeping none: the floor of any client.
-void BM_RawQt_SelectAllReadOnly(benchmark::State& state)
+void BM_RawQt_SelectAllReadOnly(benchmark::State& state, TBackend backend)
 {
-    auto& db = TBenchDatabase::Get();
+    auto& db = TBenchDatabase::Get(backend);
     for (auto _ : state) {
         QSqlQuery q(db.Raw);
         q.setForwardOnly(true);
@@ -152,9 +196,9 @@ void BM_RawQt_SelectAllReadOnly(benchmark::State& state)
 
 // -- One DtsPTemporal statement, reopened with new values ----------------------------------------
 
-void BM_Server_DtsPTemporalFiling(benchmark::State& state)
+void BM_Server_DtsPTemporalFiling(benchmark::State& state, TBackend backend)
 {
-    auto& db = TBenchDatabase::Get();
+    auto& db = TBenchDatabase::Get(backend);
     TParams params;
     params.ParseSQL(kFiling);
     // By position, as a client holding its parameters does: the server's work is what is measured.
@@ -174,9 +218,9 @@ void BM_Server_DtsPTemporalFiling(benchmark::State& state)
     }
 }
 
-void BM_RawQt_PreparedFiling(benchmark::State& state)
+void BM_RawQt_PreparedFiling(benchmark::State& state, TBackend backend)
 {
-    auto& db = TBenchDatabase::Get();
+    auto& db = TBenchDatabase::Get(backend);
     QSqlQuery q(db.Raw);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral(
@@ -201,11 +245,16 @@ void BM_RawQt_PreparedFiling(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_Server_OpenDtsPNmRuvel)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawQt_SelectAllKeepRows)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawQt_SelectAllReadOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Server_DtsPTemporalFiling)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawQt_PreparedFiling)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Server_OpenDtsPNmRuvel, SQLite, TBackend::SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Server_OpenDtsPNmRuvel, PostgreSQL, TBackend::PostgreSQL)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RawQt_SelectAllKeepRows, SQLite, TBackend::SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RawQt_SelectAllKeepRows, PostgreSQL, TBackend::PostgreSQL)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RawQt_SelectAllReadOnly, SQLite, TBackend::SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RawQt_SelectAllReadOnly, PostgreSQL, TBackend::PostgreSQL)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Server_DtsPTemporalFiling, SQLite, TBackend::SQLite)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Server_DtsPTemporalFiling, PostgreSQL, TBackend::PostgreSQL)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RawQt_PreparedFiling, SQLite, TBackend::SQLite)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RawQt_PreparedFiling, PostgreSQL, TBackend::PostgreSQL)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -5,8 +5,8 @@
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 
 #include "dialogs/DLLUFORM.h"
-#include "platform/appserver/Schema.h"
-#include "platform/appserver/VNmRuvelServer.h"
+#include "server/VNmRuvelSchema.h"
+#include "server/VNmRuvelServer.h"
 #include "platform/components/SClientDataSet.h"
 #include "platform/components/SDCOMConnection.h"
 #include "platform/components/TVPField.h"

@@ -6,9 +6,10 @@
 // Goals: the record calculation within 1.2x of the raw side; no more memory per row than the
 // raw rows.
 
-#include "platform/appserver/Schema.h"
+#include "server/VNmRuvelSchema.h"
 #include "platform/appserver/TAppServer.h"
-#include "platform/appserver/VNmRuvelServer.h"
+#include "server/VNmRuvelServer.h"
+#include "BenchBackend.h"
 #include "platform/components/SClientDataSet.h"
 #include "platform/components/SDCOMConnection.h"
 #include "platform/data/TDateTimeField.h"
@@ -80,23 +81,17 @@ public:
         return db;
     }
 
-    QString Path;
-    QSqlDatabase Raw;  // the raw side's own connection
+    TBenchBackend Backend{QStringLiteral("bench_cds_raw")};
+    QSqlDatabase& Raw = Backend.Raw;  // the raw side's own connection
     SDCOMConnection Connection{QStringLiteral("FrmNmRuvel.DCOMCnction")};
 
 private:
     TBenchDatabase()
     {
-        if (!Dir.isValid()) Die(QStringLiteral("no temporary folder"));
-        Path = Dir.filePath(QStringLiteral("bench.db"));
-        Raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_cds_raw"));
-        Raw.setDatabaseName(Path);
-        if (!Raw.open()) Die(Raw.lastError().text());
+        std::fprintf(stderr, "backend: %s\n", Backend.Name());
         Fill();
-        TLogonContext logon;
-        logon.Protocol = QStringLiteral("SQLITE");
-        logon.Alias = Path;
-        Connection.SetAppServer(TAppServerRegistry::CreateServer(QString::fromUtf16(kVNmRuvelServerGUID), QString(), logon));
+        RegisterVNmRuvelServer();
+        Connection.SetAppServer(TAppServerRegistry::CreateServer(QString::fromUtf16(kVNmRuvelServerGUID), QString(), Backend.Logon));
     }
 
     void Exec(QSqlQuery& q, const QVariantList& values)
@@ -152,7 +147,6 @@ private:
         if (!Raw.commit()) Die(Raw.lastError().text());
     }
 
-    QTemporaryDir Dir;
 };
 
 // -- Opening 100,000 payment records and walking them ---------------------------------------------

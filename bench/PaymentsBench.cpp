@@ -5,7 +5,8 @@
 // Run build/bin/bench_payments.
 
 #include "payments/DNmRuvel.h"
-#include "platform/appserver/Schema.h"
+#include "server/VNmRuvelSchema.h"
+#include "BenchBackend.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/suite/Ugnnorma.h"
 #include "platform/ui/TApplication.h"
@@ -42,7 +43,8 @@ public:
         return module;
     }
 
-    QSqlDatabase Raw;  // the raw side's own connection
+    TBenchBackend Backend{QStringLiteral("bench_raw")};
+    QSqlDatabase& Raw = Backend.Raw;  // the raw side's own connection
     TDtmNmRuvel* Dm = nullptr;
 
 private:
@@ -50,15 +52,14 @@ private:
     {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         qunsetenv("VNMRUVEL_SQL_TRACE");
-        if (!Dir.isValid()) Die(QStringLiteral("no temporary folder"));
-        const QString path = Dir.filePath(QStringLiteral("bench.db"));
-        Raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_raw"));
-        Raw.setDatabaseName(path);
-        if (!Raw.open()) Die(Raw.lastError().text());
+        std::fprintf(stderr, "backend: %s\n", Backend.Name());
         Fill();
         try {
-            gStProtocolo = QStringLiteral("SQLITE");
-            gStAliasCnx = path;
+            gStProtocolo = Backend.Logon.Protocol;
+            gStAliasCnx = Backend.Logon.Alias;
+            gStParSrv = Backend.Logon.Server;
+            gStParUsu = Backend.Logon.User;
+            gStParPas = Backend.Logon.Password;
             gStCodiUsua = QStringLiteral("BENCH");
             Application->Tag = 1;
             Application->CreateForm(DtmNmRuvel);
@@ -137,7 +138,6 @@ private:
         if (!Raw.commit()) Die(Raw.lastError().text());
     }
 
-    QTemporaryDir Dir;
 };
 
 // Opening the company's records and moving through the first 1,000, as the navigator does.

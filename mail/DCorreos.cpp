@@ -1,5 +1,7 @@
 #include "mail/DCorreos.h"
 
+#include "server/VNmRuvelServer.h"
+
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/IniFiles.h"
 #include "platform/runtime/SysUtils.h"
@@ -52,6 +54,8 @@ QString MensajeDe(const std::exception& e)
 
 TDtmCorreos::TDtmCorreos(TComponent* AOwner) : TDataModule(AOwner)
 {
+    // The module's server object, which every dataset of this data module reaches.
+    RegisterVNmRuvelServer();
     Name = QStringLiteral("DtmCorreos");
     QryTemporal.SetProviderName(QStringLiteral("DtsPTemporal"));
     // The main window creates this connection after the data module: it is found by name when used.

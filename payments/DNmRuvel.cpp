@@ -1,5 +1,7 @@
 #include "payments/DNmRuvel.h"
 
+#include "server/VNmRuvelServer.h"
+
 #include "platform/appserver/TAppServer.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/suite/Ugnnorma.h"
@@ -7,6 +9,11 @@
 #include "screen/UNmRuvel.h"
 
 #include <QComboBox>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <cstdint>
 #include <limits>
@@ -98,6 +105,10 @@ protected:
             } catch (const EUniqueViolation& e) {
                 if (change != TRecordChange::Insert || intento >= kIntentosNumeracion || !ChoqueDeNumero(e)) throw;
             }
+            // Users who met on a number would meet again at once on a shared server: each waits a
+            // random while, longer after each meeting (at most 64 ms), before it numbers again.
+            const int espera = int(QRandomGenerator::global()->bounded(1 << std::min(intento, 6)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(espera));
             // newRow is the record being inserted: the new number goes into it.
             FModule->QryNmRuvelRMT_RUVE->SetAsInteger(FModule->SiguienteNumero());
         }
@@ -109,6 +120,8 @@ private:
 
 TDtmNmRuvel::TDtmNmRuvel(TComponent* AOwner) : TDataModule(AOwner)
 {
+    // The module's server object, which every dataset of this data module reaches.
+    RegisterVNmRuvelServer();
     Name = QStringLiteral("DtmNmRuvel");
     CrearComponentes();
     CrearReporte();

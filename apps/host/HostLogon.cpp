@@ -1,7 +1,7 @@
 #include "apps/host/HostLogon.h"
 
 #include "platform/appserver/TAppServer.h"
-#include "platform/appserver/VNmRuvelServer.h"
+#include "server/VNmRuvelServer.h"
 #include "platform/data/TParam.h"
 #include "platform/runtime/SysUtils.h"
 
@@ -60,12 +60,14 @@ QString HostLogon::Check(LogonData& logon) const
     if (user.isEmpty()) return WrongUserOrPassword();
     try {
         TLogonContext context;
-        context.Protocol = QStringLiteral("SQLITE");
+        // The embedded file unless a server is named, as the load passes it.
+        context.Protocol = logon.server.isEmpty() ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
         context.Alias = logon.database;
         context.Server = logon.server;
         context.User = user;
         context.Password = logon.password;
         // Released before the module is loaded: the module opens its own.
+        RegisterVNmRuvelServer();
         const std::shared_ptr<TAppServer> server =
             TAppServerRegistry::CreateServer(QString::fromUtf16(kVNmRuvelServerGUID), QString(), context);
 

@@ -8,12 +8,13 @@
 #include <QVBoxLayout>
 
 LogonDialog::LogonDialog(const QString& user, const QString& company, const QString& database, TCheck check,
-                         QWidget* parent)
+                         QWidget* parent, const QString& server)
     : QDialog(parent),
       FUser(new QLineEdit(user, this)),
       FPassword(new QLineEdit(this)),
       FCompany(new QLineEdit(company, this)),
       FDatabase(new QLineEdit(database, this)),
+      FServer(new QLineEdit(server, this)),
       FNote(new QLabel(this)),
       FMessage(new QLabel(this)),
       FCheck(std::move(check))
@@ -36,6 +37,8 @@ LogonDialog::LogonDialog(const QString& user, const QString& company, const QStr
     form->addRow(QStringLiteral("&Usuario:"), FUser);
     form->addRow(QStringLiteral("&Contraseña:"), FPassword);
     form->addRow(QStringLiteral("&Empresa:"), FCompany);
+    FServer->setPlaceholderText(QStringLiteral("vacío: archivo SQLite de este equipo"));
+    form->addRow(QStringLiteral("&Servidor:"), FServer);
     form->addRow(QStringLiteral("&Base de datos:"), FDatabase);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -69,6 +72,7 @@ LogonData LogonDialog::ReadFields() const
     logon.password = FPassword->text();
     logon.company = FCompany->text().trimmed();
     logon.database = FDatabase->text().trimmed();
+    logon.server = FServer->text().trimmed();
     return logon;
 }
 

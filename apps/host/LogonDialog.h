@@ -1,5 +1,7 @@
 #pragma once
-// The host's logon window: user, password and company, and the database the module works on.
+// The host's logon window: user, password and company, and the database the module works on:
+// with the server empty, a SQLite file; with a server ("HOST" or "HOST:PORT"), the name of a
+// PostgreSQL database on it, which checks the user and password itself.
 // Aceptar runs the logon check; a refusal is shown in the window, which stays open.
 
 #include "apps/host/ModuleLibrary.h"
@@ -19,7 +21,7 @@ public:
     using TCheck = std::function<QString(LogonData& logon)>;
 
     LogonDialog(const QString& user, const QString& company, const QString& database, TCheck check = {},
-                QWidget* parent = nullptr);
+                QWidget* parent = nullptr, const QString& server = QString());
 
     // The texts entered, as the check gave them back once it accepted them; the password field
     // is emptied once it has been read.
@@ -29,6 +31,7 @@ public:
     QLineEdit* PasswordEdit() const { return FPassword; }
     QLineEdit* CompanyEdit() const { return FCompany; }
     QLineEdit* DatabaseEdit() const { return FDatabase; }
+    QLineEdit* ServerEdit() const { return FServer; }
     QPushButton* AcceptButton() const { return FAccept; }
     QLabel* NoteLabel() const { return FNote; }
     QLabel* MessageLabel() const { return FMessage; }  // the last refusal, empty until one
@@ -42,6 +45,7 @@ private:
     QLineEdit* FPassword;
     QLineEdit* FCompany;
     QLineEdit* FDatabase;
+    QLineEdit* FServer;
     QPushButton* FAccept;
     QLabel* FNote;
     QLabel* FMessage;

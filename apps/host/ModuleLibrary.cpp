@@ -80,7 +80,8 @@ QString ModuleLibrary::PublicKeyToken() const { return Text(FPublicTW); }
 VnmWindowHandle ModuleLibrary::Load(const LogonData& logon, QString* error)
 {
     if (!FLoadW) return 0;
-    const std::u16string protocol = u"SQLITE";
+    // The embedded file unless a server is named.
+    const std::u16string protocol = logon.server.isEmpty() ? u"SQLITE" : u"POSTGRESQL";
     const std::u16string database = logon.database.toStdU16String();
     const std::u16string server = logon.server.toStdU16String();
     const std::u16string user = logon.user.toStdU16String();

@@ -7,8 +7,8 @@
 
 // What the host passes to the load, besides the protocol and the unread first argument.
 struct LogonData {
-    QString database;     // the alias: the SQLite file
-    QString server;
+    QString database;     // the alias: the SQLite file, or the PostgreSQL database's name
+    QString server;       // empty: SQLite; else the PostgreSQL server, "HOST" or "HOST:PORT"
     QString user;
     QString password;     // never shown, logged or written
     QString company;

@@ -1,10 +1,11 @@
 // velkor-host: logs on, loads CNmRuvel.vrlx and shows its window embedded in its own.
 //
-//   velkor-host [--database FILE] [--module FILE] [--user NAME] [--company CODE]
-//               [--params TEXT] [--client-version "VERSION;DATE"]
+//   velkor-host [--database FILE|NAME] [--server HOST[:PORT]] [--module FILE] [--user NAME]
+//               [--company CODE] [--params TEXT] [--client-version "VERSION;DATE"]
 //
 // The database comes from --database or else from the setting "database" of
-// ~/.config/velkor/velkor-host.conf. The password is asked in the logon window only, and checked
+// ~/.config/velkor/velkor-host.conf, the server from --server or the setting "server". Without a
+// server the database is a SQLite file; with one, a PostgreSQL database on that server. The password is asked in the logon window only, and checked
 // there (HostLogon) before anything is loaded.
 
 #include "apps/host/HostLogon.h"
@@ -30,8 +31,11 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Velkor: carga el módulo de pagos de subsidios UVR."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("Archivo SQLite de la base de datos."),
+    const QCommandLineOption database(QStringLiteral("database"),
+                                      QStringLiteral("Archivo SQLite, o nombre de la base de datos en el servidor."),
                                       QStringLiteral("file"));
+    const QCommandLineOption server(QStringLiteral("server"), QStringLiteral("Servidor PostgreSQL, HOST o HOST:PUERTO."),
+                                    QStringLiteral("host"));
     const QCommandLineOption module(QStringLiteral("module"), QStringLiteral("Ruta de CNmRuvel.vrlx."),
                                     QStringLiteral("file"));
     const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Usuario propuesto."), QStringLiteral("name"));
@@ -42,12 +46,14 @@ int main(int argc, char** argv)
     const QCommandLineOption clientVersion(QStringLiteral("client-version"),
                                            QStringLiteral("Versión y fecha del cliente, \"versión;fecha\"."),
                                            QStringLiteral("text"));
-    parser.addOptions({database, module, user, company, params, clientVersion});
+    parser.addOptions({database, server, module, user, company, params, clientVersion});
     parser.process(app);
 
     const QString title = QStringLiteral("Velkor");
     QString databasePath = parser.value(database);
     if (databasePath.isEmpty()) databasePath = QSettings().value(QStringLiteral("database")).toString();
+    QString serverName = parser.value(server);
+    if (serverName.isEmpty()) serverName = QSettings().value(QStringLiteral("server")).toString();
     const QString modulePath = parser.isSet(module)
                                    ? parser.value(module)
                                    : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("CNmRuvel.vrlx"));
@@ -62,7 +68,8 @@ int main(int argc, char** argv)
     // The suite's host lets no one in without the check: user, Windows password, company.
     const HostLogon logonCheck;
     LogonDialog logonDialog(parser.value(user), parser.value(company), databasePath,
-                            [&logonCheck](LogonData& entered) { return logonCheck.Check(entered); });
+                            [&logonCheck](LogonData& entered) { return logonCheck.Check(entered); }, nullptr,
+                            serverName);
     if (logonDialog.exec() != QDialog::Accepted) return 0;
     LogonData logon = logonDialog.TakeLogon();
     logon.extraParams = parser.value(params);

@@ -1,5 +1,4 @@
 #include "platform/appserver/TAppServer.h"
-#include "platform/appserver/VNmRuvelServer.h"
 
 #include <vector>
 
@@ -42,8 +41,6 @@ void TAppServerRegistry::Register(const QString& classId, const QString& progId,
 std::shared_ptr<TAppServer> TAppServerRegistry::CreateServer(const QString& classId, const QString& progId,
                                                              const TLogonContext& logon)
 {
-    // Registered here rather than by a static initialiser, which a static library may drop.
-    RegisterVNmRuvelServer();
     const bool byClass = !classId.trimmed().isEmpty();
     for (const TRegistration& r : Registrations()) {
         if (byClass ? NormalClassId(r.ClassId) == NormalClassId(classId)

@@ -1,68 +1,34 @@
 #include "platform/appserver/TSqlAppServer.h"
 
-#include "platform/appserver/Schema.h"
+#include "platform/appserver/TSqlSchema.h"
 #include "platform/appserver/TSqlTrace.h"
 #include "platform/runtime/SysUtils.h"
 #include "platform/runtime/TStringList.h"
 
+#include <QCache>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QUrl>
-#include <algorithm>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <functional>
 #include <limits>
+#include <optional>
 
 namespace {
-
-// ---------------------------------------------------------------------------------------------
-// Markers
-
-// Replaces every marker of `text` by "?"; `names` receives ParseMarkers' list, whose scanning
-// rules this follows: quoted literals ('...', "...", a doubled quote staying inside) and "::"
-// casts hold no marker.
-QString PositionalText(const QString& text, QStringList& names)
-{
-    names = ParseMarkers(text);
-    qsizetype found = 0;
-    QString out;
-    out.reserve(text.size());
-    const qsizetype n = text.size();
-    auto identChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\'' || c == u'"') {
-            const qsizetype start = i;
-            for (++i; i < n; ++i) {
-                if (text.at(i) == c) {
-                    if (i + 1 < n && text.at(i + 1) == c) { ++i; continue; }
-                    break;
-                }
-            }
-            out += QStringView(text).mid(start, qMin(i, n - 1) - start + 1);
-            continue;
-        }
-        if (c == u':') {
-            if (i + 1 < n && text.at(i + 1) == u':') { out += QStringLiteral("::"); ++i; continue; }
-            qsizetype j = i + 1;
-            while (j < n && identChar(text.at(j))) ++j;
-            if (j > i + 1) {
-                ++found;
-                out += u'?';
-                i = j - 1;
-                continue;
-            }
-        }
-        out += c;
-    }
-    if (found != names.size()) throw EDatabaseError(QStringLiteral("Cannot read the markers of: %1").arg(text));
-    return out;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Values
@@ -102,7 +68,7 @@ QVariant TypedNull(TFieldType type)
 // The value to bind for a value of the given type (ftUnknown: the value's own type). `traced`
 // receives the type and value as bound. A text given for a number that it does not spell is
 // bound as the text: the database compares it (an empty text matches no number).
-QVariant BindValue(TFieldType type, const Variant& value, TSqlDialect dialect, TTracedParam& traced)
+QVariant BindValue(TFieldType type, const Variant& value, TTracedParam& traced)
 {
     if (value.IsArray()) throw EDatabaseError(QStringLiteral("Parameter '%1' holds an array").arg(traced.Name));
     if (type == ftUnknown) type = FieldTypeOfVariant(value);
@@ -152,10 +118,10 @@ QVariant BindValue(TFieldType type, const Variant& value, TSqlDialect dialect, T
         return QVariant(d);
     }
     case ftDateTime: {
+        // The wall-clock text on both backends: no time zone of the client or the server enters.
         const TDateTime t = value.AsDateTime();
         traced.Value = Variant(t);
-        if (dialect == TSqlDialect::SQLite) return QVariant(SqlDateTimeText(t));
-        return QVariant(t.ToQDateTime());
+        return QVariant(SqlDateTimeText(t));
     }
     case ftBoolean:
         traced.Value = Variant(value.AsBoolean());
@@ -172,13 +138,28 @@ QVariant BindValue(TFieldType type, const Variant& value, TSqlDialect dialect, T
     }
 }
 
+// The database's own text. PostgreSQL's comes as "ERROR:  text\nDETAIL:  ...\n(SQLSTATE)": the
+// text and its detail are kept, on one line.
 QString DatabaseText(const QSqlError& e)
 {
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    QString s = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    if (!s.startsWith(QLatin1String("ERROR:"))) return s;
+    s.remove(0, 6);
+    const QString code = QStringLiteral("(%1)").arg(e.nativeErrorCode());
+    if (!e.nativeErrorCode().isEmpty() && s.endsWith(code)) s.chop(code.size());
+    // The position context ("LINE 1: ..." and its caret) quotes the driver's own PREPARE.
+    QStringList lines = s.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines.at(i).startsWith(QLatin1String("LINE "))) {
+            lines.remove(i, qMin<qsizetype>(2, lines.size() - i));
+            --i;
+        }
+    return lines.join(u' ').simplified();
 }
 
 bool IsUniqueViolation(const QSqlError& e)
 {
+    // SQLite's extended codes for a unique index and a primary key; PostgreSQL's SQLSTATE.
     static const QStringList codes = {QStringLiteral("1555"), QStringLiteral("2067"), QStringLiteral("23505")};
     return codes.contains(e.nativeErrorCode()) || e.databaseText().startsWith(QLatin1String("UNIQUE constraint failed"));
 }
@@ -194,7 +175,7 @@ const TParam* FindParamFast(const TParams& params, const QString& name)
 // ---------------------------------------------------------------------------------------------
 // Columns of an answer
 
-enum class TConv { Smallint, Integer, Largeint, Float, Text, DateTime, Bytes, Boolean, ByValue };
+enum class TConv { Smallint, Integer, Largeint, Float, Text, FixedText, DateTime, Bytes, Boolean, ByValue };
 
 struct TColumnPlan {
     TColumnDesc Desc;
@@ -222,89 +203,36 @@ TConv ConvOf(TFieldType t)
     }
 }
 
-// Tables of the catalog named in a statement, in order of appearance.
-std::vector<const TSchemaTable*> TablesIn(const QString& sql)
-{
-    static const QRegularExpression nameRe(QStringLiteral("\\b([A-Za-z]{2}_[A-Za-z]{5})\\b"));
-    std::vector<const TSchemaTable*> out;
-    for (auto it = nameRe.globalMatch(sql); it.hasNext();) {
-        const TSchemaTable* t = FindSchemaTable(it.next().captured(1));
-        if (t && std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
-    }
-    return out;
-}
-
-struct TOrigin {
-    const TSchemaTable* Table = nullptr;
-    const TSchemaColumn* Column = nullptr;
-    bool Aggregate = false;  // MIN/MAX of the column: its type, not its key or required flags
+// What the driver says of one column of an answer: its declared type, and the table column it
+// comes from (empty for a computed column).
+struct TDriverColumn {
+    TFieldType Type = ftUnknown;
+    int Size = 0;
+    QString Table;
+    QString Column;
 };
 
-TOrigin FindIn(const std::vector<const TSchemaTable*>& tables, const QString& column)
+// PostgreSQL's type identifiers (pg_type.oid) of the types the schemas use.
+TFieldType FieldTypeOfPgType(Oid type, int modifier, int& size)
 {
-    for (const TSchemaTable* t : tables)
-        if (const TSchemaColumn* c = t->FindColumn(column)) return {t, c, false};
-    return {};
-}
-
-// Where a column of the answer comes from: the driver's table and the column's name, else a
-// column renamed with AS, else the column of a MIN or MAX. Nothing found: typed by its values.
-TOrigin ResolveOrigin(const QString& sql, const QSqlField& field, const std::vector<const TSchemaTable*>& tables)
-{
-    const QString name = field.name();
-    const TSchemaTable* driverTable = field.tableName().isEmpty() ? nullptr : FindSchemaTable(field.tableName());
-    if (driverTable)
-        if (const TSchemaColumn* c = driverTable->FindColumn(name)) return {driverTable, c, false};
-
-    std::vector<const TSchemaTable*> search;
-    if (driverTable) search.push_back(driverTable);
-    search.insert(search.end(), tables.begin(), tables.end());
-
-    const QString escaped = QRegularExpression::escape(name);
-    // A plain column renamed: "..., B.COD_INTE AS DtfCodInte" (not an expression ending in a column).
-    const QRegularExpression aliasRe(
-        QStringLiteral("(?:,|\\bSELECT|\\bDISTINCT)\\s*(?:\\w+\\.)?(\\w+)\\s+AS\\s+%1(?!\\w)").arg(escaped),
-                                     QRegularExpression::CaseInsensitiveOption);
-    QRegularExpressionMatch m = aliasRe.match(sql);
-    if (m.hasMatch()) {
-        TOrigin o = FindIn(search, m.captured(1));
-        if (o.Column) return o;
+    size = 0;
+    switch (type) {
+    case 21: return ftSmallint;                  // int2
+    case 23: return ftInteger;                   // int4
+    case 20: return ftLargeint;                  // int8
+    case 700: case 701: case 1700: return ftFloat;  // float4, float8, numeric
+    case 1042:                                   // bpchar: CHAR(n)
+        size = modifier > 4 ? modifier - 4 : 0;
+        return ftFixedChar;
+    case 1043:                                   // varchar
+        size = modifier > 4 ? modifier - 4 : 0;
+        return ftString;
+    case 25: return ftMemo;                      // text
+    case 1082: case 1114: case 1184: return ftDateTime;  // date, timestamp, timestamptz
+    case 17: return ftBlob;                      // bytea
+    case 16: return ftBoolean;                   // bool
+    default: return ftUnknown;
     }
-    const QRegularExpression aggRe(
-        QStringLiteral("\\b(?:MAX|MIN)\\s*\\(\\s*(?:\\w+\\.)?(\\w+)\\s*\\)\\s*(?:AS\\s+)?%1(?!\\w)").arg(escaped),
-        QRegularExpression::CaseInsensitiveOption);
-    m = aggRe.match(sql);
-    if (m.hasMatch()) {
-        TOrigin o = FindIn(search, m.captured(1));
-        if (o.Column) { o.Aggregate = true; return o; }
-    }
-    if (!driverTable) return FindIn(tables, name);
-    return {};
-}
-
-std::vector<TColumnPlan> ResolveColumns(const QString& sql, const QSqlRecord& rec, const TSchemaTable* mainTable)
-{
-    const std::vector<const TSchemaTable*> tables = TablesIn(sql);
-    std::vector<TColumnPlan> plans;
-    plans.reserve(size_t(rec.count()));
-    for (int i = 0; i < rec.count(); ++i) {
-        const QSqlField field = rec.field(i);
-        TColumnPlan p;
-        p.Desc.Name = field.name();
-        p.DriverType = field.metaType();
-        const TOrigin o = ResolveOrigin(sql, field, tables);
-        if (o.Column) {
-            p.Desc.DataType = o.Column->FieldType;
-            p.Desc.Size = o.Column->Size;
-            if (!o.Aggregate && o.Table == mainTable) {
-                p.Desc.InKey = mainTable->IsKeyColumn(o.Column->Name);
-                p.Desc.Required = o.Column->NotNull;
-            }
-            p.Conv = ConvOf(p.Desc.DataType);
-        }
-        plans.push_back(p);
-    }
-    return plans;
 }
 
 // A value of a computed column, as the driver gives it.
@@ -328,8 +256,9 @@ Variant NaturalValue(const QVariant& v)
     }
 }
 
-// Gives a computed column the type of its values: whole numbers that fit 32 bits are Integer,
-// larger ones Largeint, any fraction makes the column Float; texts are String of the longest.
+// Gives a computed column that the driver cannot type the type of its values: whole numbers
+// that fit 32 bits are Integer, larger ones Largeint, any fraction makes the column Float;
+// texts are String of the longest.
 void TypeByValues(TColumnPlan& plan, size_t column, std::vector<std::vector<Variant>>& rows)
 {
     bool anyInt = false, anyDouble = false, anyText = false, anyBytes = false, anyDate = false, anyBool = false;
@@ -382,6 +311,64 @@ void TypeByValues(TColumnPlan& plan, size_t column, std::vector<std::vector<Vari
     }
 }
 
+Variant DateTimeValue(const QVariant& v, const QString& column)
+{
+    if (v.typeId() == QMetaType::QString) {
+        TDateTime t;
+        const QString s = v.toString();
+        if (!ParseSqlDateTime(s, t))
+            throw EDatabaseError(QStringLiteral("Invalid date-time '%1' in column %2").arg(s, column));
+        return Variant(t);
+    }
+    if (v.typeId() == QMetaType::QDate) return Variant(TDateTime::FromQDateTime(QDateTime(v.toDate(), QTime(0, 0))));
+    return Variant(TDateTime::FromQDateTime(v.toDateTime()));
+}
+
+// CHAR(n) on PostgreSQL comes padded with blanks, which the server itself holds insignificant.
+QString WithoutPadding(QString s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == u' ') --n;
+    s.truncate(n);
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connection
+
+bool IsThisMachine(const QString& host)
+{
+    return host.isEmpty() || host.startsWith(u'/') || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+           host == QLatin1String("127.0.0.1") || host == QLatin1String("::1");
+}
+
+// A value of libpq's connection text, quoted.
+QString PgOptionValue(const QString& value)
+{
+    QString v = value;
+    v.replace(u'\\', QLatin1String("\\\\")).replace(u'\'', QLatin1String("\\'"));
+    return u'\'' + v + u'\'';
+}
+
+// The root certificate that libpq's settings name, if any.
+QString PgRootCertificate()
+{
+    const QString named = qEnvironmentVariable("PGSSLROOTCERT");
+    if (!named.isEmpty()) return named;
+    const QString home = QDir::homePath() + QStringLiteral("/.postgresql/root.crt");
+    return QFileInfo::exists(home) ? home : QString();
+}
+
+// libpq's text of a failed connection, on one line and without its address prefix.
+QString PgConnectText(const QSqlError& e)
+{
+    static const QRegularExpression prefix(QStringLiteral("connection to server at \"[^\"]*\"(?: \\([^)]*\\))?, port \\d+ failed: "));
+    QString s = DatabaseText(e);
+    s.remove(prefix);
+    s.remove(QStringLiteral("FATAL: "));
+    return s.simplified();
+}
+
 }  // namespace
 
 // -------------------------------------------------------------------------------------------------
@@ -390,13 +377,26 @@ class TSqlAppServer::Private {
 public:
     struct TStatement {
         QSqlQuery Query;
-        QStringList Markers;   // every occurrence, in order
-        QStringList Names;     // each marker name once, in order of first appearance
-        std::vector<int> Slot; // for each occurrence, its index in Names
-        bool Resolved = false;
-        const TSchemaTable* ResolvedFor = nullptr;
+        QStringList Names;      // each marker name once, in order of first appearance
+        std::vector<int> Slot;  // for each marker, its index in Names
+        std::vector<QString> ServerType;  // PostgreSQL: the type the server takes at each marker name
+        bool Described = false;
+        QString DescribedFor;   // the main table the flags below were worked out for
         std::vector<TColumnPlan> Plans;
-        quint64 LastUse = 0;
+    };
+
+    // What the driver says of one table: its name as stored, its columns and its primary key.
+    struct TTable {
+        QString Stored;
+        QSqlRecord Record;
+        QSqlIndex Primary;
+    };
+
+    // One value to bind: the type to bind it as, the value, or why there is none.
+    struct TBindInput {
+        TFieldType Type = ftUnknown;
+        const Variant* Value = nullptr;
+        QString Missing;  // raised before the statement is traced
     };
 
     QString ConnName;
@@ -404,11 +404,11 @@ public:
     TSqlDialect Dialect = TSqlDialect::SQLite;
     QHash<QString, TSqlProvider> Providers;  // by upper-case name
     std::vector<TSqlProvider> ProviderList;
-    QHash<QString, std::shared_ptr<TStatement>> Statements;
-    quint64 UseCounter = 0;
+    QString ProgramPaths;
+    QCache<QString, TStatement> Statements{128};
+    QHash<QString, TTable> Tables;                   // by upper-case name
+    QHash<quint64, std::pair<QString, QString>> PgOrigins;  // table oid and column -> names
     bool InUnit = false;  // a unit of work is open on Db
-
-    static constexpr int kMaxStatements = 128;
 
     const TSqlProvider& Provider(const QString& name) const
     {
@@ -420,34 +420,156 @@ public:
         return it.value();
     }
 
-    std::shared_ptr<TStatement> Statement(const QString& text)
+    // The table as the driver knows it; nullptr when the database has no such table.
+    const TTable* Table(const QString& name)
     {
-        auto it = Statements.find(text);
-        if (it != Statements.end()) {
-            it.value()->LastUse = ++UseCounter;
-            return it.value();
-        }
-        auto s = std::make_shared<TStatement>();
-        const QString positional = PositionalText(text, s->Markers);
-        for (const QString& m : s->Markers) {
+        const QString key = name.trimmed().toUpper();
+        auto it = Tables.constFind(key);
+        if (it != Tables.constEnd()) return &it.value();
+        QString stored;
+        for (const QString& t : Db.tables())
+            if (t.compare(name.trimmed(), Qt::CaseInsensitive) == 0) { stored = t; break; }
+        if (stored.isEmpty()) return nullptr;
+        TTable t;
+        t.Stored = stored;
+        t.Record = Db.record(stored);
+        t.Primary = Db.primaryIndex(stored);
+        return &Tables.insert(key, t).value();
+    }
+
+    // The prepared statement of a text, from the cache or prepared now. Valid until the next call.
+    TStatement* Statement(const QString& text)
+    {
+        if (TStatement* s = Statements.object(text)) return s;
+        auto s = std::make_unique<TStatement>();
+        const std::vector<TSqlMarker> markers = ScanMarkers(text);
+        QString positional, numbered;  // with "?", and with "$1", "$2", ... as QPSQL hands it on
+        positional.reserve(text.size());
+        qsizetype from = 0;
+        int serial = 0;
+        for (const TSqlMarker& m : markers) {
+            positional += QStringView(text).mid(from, m.Start - from);
+            positional += u'?';
+            numbered += QStringView(text).mid(from, m.Start - from);
+            numbered += u'$' + QString::number(++serial);
+            from = m.Start + m.Length;
             qsizetype k = -1;
             for (qsizetype j = 0; j < s->Names.size(); ++j)
-                if (s->Names.at(j).compare(m, Qt::CaseInsensitive) == 0) { k = j; break; }
-            if (k < 0) { k = s->Names.size(); s->Names << m; }
+                if (s->Names.at(j).compare(m.Name, Qt::CaseInsensitive) == 0) { k = j; break; }
+            if (k < 0) { k = s->Names.size(); s->Names << m.Name; }
             s->Slot.push_back(int(k));
         }
+        positional += QStringView(text).mid(from);
+        numbered += QStringView(text).mid(from);
+        s->ServerType.assign(size_t(s->Names.size()), QString());
         s->Query = QSqlQuery(Db);
-        s->Query.setForwardOnly(true);
+        // On PostgreSQL a forward-only answer would keep the connection from the catalog questions
+        // that type its columns: its first answer comes whole (Read turns forward-only after it).
+        s->Query.setForwardOnly(Dialect == TSqlDialect::SQLite);
         if (!s->Query.prepare(positional)) throw EDatabaseError(DatabaseText(s->Query.lastError()));
-        if (Statements.size() >= kMaxStatements) {
-            auto oldest = Statements.begin();
-            for (auto i = Statements.begin(); i != Statements.end(); ++i)
-                if (i.value()->LastUse < oldest.value()->LastUse) oldest = i;
-            Statements.erase(oldest);
+        if (Dialect == TSqlDialect::PostgreSQL && !markers.empty()) LearnParameterTypes(*s, numbered);
+        TStatement* raw = s.get();
+        Statements.insert(text, s.release());
+        return raw;
+    }
+
+    // The types that PostgreSQL gave the statement's parameters when the driver prepared it, read
+    // from the session's prepared statements (the driver numbers the markers $1, $2, ... in order).
+    void LearnParameterTypes(TStatement& s, const QString& numbered)
+    {
+        QSqlQuery q(Db);
+        q.prepare(QStringLiteral("SELECT parameter_types::text[] FROM pg_catalog.pg_prepared_statements WHERE "
+                                 "statement = 'PREPARE ' || name || ' AS ' || ? ORDER BY prepare_time DESC LIMIT 1"));
+        q.addBindValue(numbered);
+        if (!q.exec() || !q.next()) return;
+        // "{integer,\"character varying\",...}"
+        QString list = q.value(0).toString();
+        list = list.mid(1, list.size() - 2);
+        const QStringList types = list.split(u',');
+        for (size_t i = 0; i < s.Slot.size() && i < size_t(types.size()); ++i)
+            s.ServerType[size_t(s.Slot[i])] = types.at(qsizetype(i));
+    }
+
+    // What SQLite does with a value that the server's type cannot take: it compares it and finds
+    // nothing. PostgreSQL would refuse the statement; a null, which equals nothing, goes instead:
+    // a text that spells no number where a number goes, a whole number beyond the server's range.
+    static void KeepOutOfRange(const QString& serverType, QVariant& value)
+    {
+        if (serverType.isEmpty() || value.isNull()) return;
+        static const QStringList numeric = {QStringLiteral("smallint"), QStringLiteral("integer"), QStringLiteral("bigint"),
+                                            QStringLiteral("real"), QStringLiteral("\"double precision\""),
+                                            QStringLiteral("numeric")};
+        if (!numeric.contains(serverType)) return;
+        if (value.typeId() == QMetaType::QString) {
+            double number;
+            if (!TryStrToFloat(Trim(value.toString()), number)) value = TypedNull(ftFloat);
+            return;
         }
-        s->LastUse = ++UseCounter;
-        Statements.insert(text, s);
-        return s;
+        if (value.typeId() != QMetaType::Int && value.typeId() != QMetaType::LongLong) return;
+        const qlonglong n = value.toLongLong();
+        const bool fits = serverType == QLatin1String("smallint") ? n >= INT16_MIN && n <= INT16_MAX
+                          : serverType == QLatin1String("integer") ? n >= INT32_MIN && n <= INT32_MAX
+                                                                   : true;
+        if (!fits) value = TypedNull(ftLargeint);
+    }
+
+    // Binds `inputs` (one per marker name), traces the statement as it reaches the server and
+    // runs it. A statement that cannot be prepared is traced too. `check` runs after the trace.
+    TStatement& Perform(const QString& kind, const QJsonObject& extra, const QString& sql,
+                        const std::function<TBindInput(const QString& name, qsizetype k)>& input,
+                        const std::function<void(const TStatement&)>& check = {})
+    {
+        TStatement* s = nullptr;
+        try {
+            s = Statement(sql);
+        } catch (const EDatabaseError&) {
+            if (TSqlTrace::Enabled()) {
+                QStringList names;
+                for (const QString& name : ParseMarkers(sql))
+                    if (!names.contains(name, Qt::CaseInsensitive)) names << name;
+                std::vector<TTracedParam> traced(size_t(names.size()));
+                for (qsizetype k = 0; k < names.size(); ++k) {
+                    TTracedParam& t = traced[size_t(k)];
+                    t.Name = names.at(k);
+                    t.Value = Variant::Null();
+                    const TBindInput in = input(t.Name, k);
+                    if (in.Value && in.Missing.isEmpty()) {
+                        try {
+                            BindValue(in.Type, *in.Value, t);
+                        } catch (const Exception&) {
+                        }
+                    }
+                }
+                TSqlTrace::Statement(kind, extra, sql, traced);
+            }
+            throw;
+        }
+        std::vector<QVariant> values;
+        std::vector<TTracedParam> traced(size_t(s->Names.size()));
+        values.reserve(traced.size());
+        for (qsizetype k = 0; k < s->Names.size(); ++k) {
+            TTracedParam& t = traced[size_t(k)];
+            t.Name = s->Names.at(k);
+            const TBindInput in = input(t.Name, k);
+            if (!in.Missing.isEmpty()) throw EDatabaseError(in.Missing);
+            if (!in.Value) {
+                t.Value = Variant::Null();
+                values.emplace_back();
+                continue;
+            }
+            try {
+                values.push_back(BindValue(in.Type, *in.Value, t));
+            } catch (const EDatabaseError&) {
+                throw;
+            } catch (const Exception& e) {
+                throw EDatabaseError(QStringLiteral("Parameter '%1': %2").arg(t.Name, e.Message()));
+            }
+            KeepOutOfRange(s->ServerType[size_t(k)], values.back());
+        }
+        if (TSqlTrace::Enabled()) TSqlTrace::Statement(kind, extra, sql, traced);
+        if (check) check(*s);
+        Run(*s, values);
+        return *s;
     }
 
     // Binds one value per marker name (values[k] for Names[k]) at each of its places and runs it.
@@ -462,7 +584,99 @@ public:
         }
     }
 
-    TDataPacket Read(const QString& sql, TStatement& s, const TSchemaTable* mainTable)
+    // The driver's account of each column of the answer that `q` has just produced.
+    std::vector<TDriverColumn> Describe(QSqlQuery& q)
+    {
+        const QSqlRecord rec = q.record();
+        std::vector<TDriverColumn> out(size_t(rec.count()));
+        const QVariant handle = q.result()->handle();
+        if (Dialect == TSqlDialect::SQLite) {
+            sqlite3_stmt* stmt = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0
+                                     ? *static_cast<sqlite3_stmt* const*>(handle.data())
+                                     : nullptr;
+            for (int i = 0; stmt && i < rec.count(); ++i) {
+                TDriverColumn& c = out[size_t(i)];
+                if (const char* decl = sqlite3_column_decltype(stmt, i)) {
+                    c.Type = FieldTypeOfSqlType(QString::fromUtf8(decl), false, c.Size);
+                    if (c.Type == ftUnknown) c.Size = 0;
+                }
+                const char* table = sqlite3_column_table_name(stmt, i);
+                const char* column = sqlite3_column_origin_name(stmt, i);
+                if (table && column) {
+                    c.Table = QString::fromUtf8(table);
+                    c.Column = QString::fromUtf8(column);
+                }
+            }
+            return out;
+        }
+        PGresult* result = handle.isValid() && (qstrcmp(handle.typeName(), "PGresult*") == 0 ||
+                                                qstrcmp(handle.typeName(), "pg_result*") == 0)
+                               ? *static_cast<PGresult* const*>(handle.data())
+                               : nullptr;
+        for (int i = 0; result && i < rec.count(); ++i) {
+            TDriverColumn& c = out[size_t(i)];
+            c.Type = FieldTypeOfPgType(PQftype(result, i), PQfmod(result, i), c.Size);
+            const Oid table = PQftable(result, i);
+            const int column = PQftablecol(result, i);
+            if (table == InvalidOid || column <= 0) continue;
+            const quint64 key = (quint64(table) << 16) | quint64(column);
+            auto it = PgOrigins.constFind(key);
+            if (it == PgOrigins.constEnd()) {
+                QSqlQuery names(Db);
+                names.prepare(QStringLiteral("SELECT c.relname, a.attname FROM pg_catalog.pg_class c JOIN "
+                                             "pg_catalog.pg_attribute a ON a.attrelid = c.oid WHERE c.oid = ? AND "
+                                             "a.attnum = ?"));
+                names.addBindValue(qlonglong(table));
+                names.addBindValue(column);
+                std::pair<QString, QString> origin;
+                if (names.exec() && names.next()) origin = {names.value(0).toString(), names.value(1).toString()};
+                it = PgOrigins.insert(key, origin);
+            }
+            c.Table = it.value().first;
+            c.Column = it.value().second;
+        }
+        return out;
+    }
+
+    // PostgreSQL folds the names it was not given in quotes to lower case, where the standard
+    // (and the other backend's answers) fold them to upper case.
+    QString ColumnName(const QString& name) const
+    {
+        if (Dialect == TSqlDialect::PostgreSQL && name == name.toLower()) return name.toUpper();
+        return name;
+    }
+
+    std::vector<TColumnPlan> Plan(QSqlQuery& q, const QString& mainTable)
+    {
+        const QSqlRecord rec = q.record();
+        const std::vector<TDriverColumn> driver = Describe(q);
+        const TTable* main = mainTable.isEmpty() ? nullptr : Table(mainTable);
+        std::vector<TColumnPlan> plans;
+        plans.reserve(size_t(rec.count()));
+        for (int i = 0; i < rec.count(); ++i) {
+            const QSqlField field = rec.field(i);
+            const TDriverColumn& c = driver[size_t(i)];
+            TColumnPlan p;
+            p.Desc.Name = ColumnName(field.name());
+            p.DriverType = field.metaType();
+            if (c.Type != ftUnknown) {
+                p.Desc.DataType = c.Type;
+                p.Desc.Size = c.Size;
+                p.Conv = ConvOf(c.Type);
+                if (c.Type == ftFixedChar && Dialect == TSqlDialect::PostgreSQL) p.Conv = TConv::FixedText;
+            }
+            // Key and required only for a column of the provider's main table.
+            if (main && !c.Table.isEmpty() && c.Table.compare(main->Stored, Qt::CaseInsensitive) == 0) {
+                const int at = main->Record.indexOf(c.Column);
+                if (at >= 0) p.Desc.Required = main->Record.field(at).requiredStatus() == QSqlField::Required;
+                p.Desc.InKey = main->Primary.contains(c.Column);
+            }
+            plans.push_back(p);
+        }
+        return plans;
+    }
+
+    TDataPacket Read(TStatement& s, const QString& mainTable)
     {
         TDataPacket packet;
         QSqlQuery& q = s.Query;
@@ -470,10 +684,10 @@ public:
             q.finish();
             return packet;
         }
-        if (!s.Resolved || s.ResolvedFor != mainTable) {
-            s.Plans = ResolveColumns(sql, q.record(), mainTable);
-            s.ResolvedFor = mainTable;
-            s.Resolved = true;
+        if (!s.Described || s.DescribedFor != mainTable) {
+            s.Plans = Plan(q, mainTable);
+            s.DescribedFor = mainTable;
+            s.Described = true;
         }
         const size_t n = s.Plans.size();
         std::vector<TConv> conv(n);
@@ -490,6 +704,7 @@ public:
                 case TConv::Largeint: row.emplace_back(int64_t(v.toLongLong())); break;
                 case TConv::Float: row.emplace_back(v.toDouble()); break;
                 case TConv::Text: row.emplace_back(v.toString()); break;
+                case TConv::FixedText: row.emplace_back(WithoutPadding(v.toString())); break;
                 case TConv::Bytes: row.emplace_back(v.toByteArray()); break;
                 case TConv::Boolean: row.emplace_back(v.toBool()); break;
                 case TConv::DateTime: row.push_back(DateTimeValue(v, s.Plans[i].Desc.Name)); break;
@@ -500,6 +715,8 @@ public:
         }
         const QSqlError e = q.lastError();
         q.finish();
+        // Described: from now on the answers may come row by row.
+        if (Dialect == TSqlDialect::PostgreSQL) q.setForwardOnly(true);
         if (e.isValid()) throw EDatabaseError(DatabaseText(e));
         packet.Columns.reserve(n);
         for (size_t i = 0; i < n; ++i) {
@@ -514,52 +731,93 @@ public:
         return packet;
     }
 
-    static Variant DateTimeValue(const QVariant& v, const QString& column)
+    void OpenSqlite(const TLogonContext& logon)
     {
-        if (v.typeId() == QMetaType::QString) {
-            TDateTime t;
-            const QString s = v.toString();
-            if (!ParseSqlDateTime(s, t))
-                throw EDatabaseError(QStringLiteral("Invalid date-time '%1' in column %2").arg(s, column));
-            return Variant(t);
-        }
-        if (v.typeId() == QMetaType::QDate) return Variant(TDateTime::FromQDateTime(QDateTime(v.toDate(), QTime(0, 0))));
-        return Variant(TDateTime::FromQDateTime(v.toDateTime()));
-    }
-
-};
-
-// -------------------------------------------------------------------------------------------------
-
-TSqlAppServer::TSqlAppServer(const TLogonContext& logon, std::vector<TSqlProvider> providers)
-    : d(std::make_unique<Private>())
-{
-    for (const TSqlProvider& p : providers) d->Providers.insert(p.Name.toUpper(), p);
-    d->ProviderList = std::move(providers);
-
-    if (logon.Protocol.trimmed().compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) != 0)
-        throw EDatabaseError(QStringLiteral("Database protocol not supported: '%1'").arg(logon.Protocol));
-    if (logon.Alias.trimmed().isEmpty()) throw EDatabaseError(QStringLiteral("No database file given"));
-
-    static int counter = 0;
-    d->ConnName = QStringLiteral("vnm_appserver_%1").arg(++counter);
-    d->Dialect = TSqlDialect::SQLite;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->ConnName);
+        if (logon.Alias.trimmed().isEmpty()) throw EDatabaseError(QStringLiteral("No database file given"));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ConnName);
         // mode=rw: an absent database is an error, never a new empty file.
         QUrl url = QUrl::fromLocalFile(QFileInfo(logon.Alias).absoluteFilePath());
         url.setQuery(QStringLiteral("mode=rw"));
         db.setDatabaseName(url.toString(QUrl::FullyEncoded));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-        if (db.open()) {
-            d->Db = db;
-        } else {
+        if (!db.open()) {
             const QString text = DatabaseText(db.lastError());
             db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(d->ConnName);
+            QSqlDatabase::removeDatabase(ConnName);
             throw EDatabaseError(QStringLiteral("Cannot open database %1: %2").arg(logon.Alias, text));
         }
+        Db = db;
+        Dialect = TSqlDialect::SQLite;
     }
+
+    void OpenPostgres(const TLogonContext& logon)
+    {
+        const QString database = logon.Alias.trimmed();
+        if (database.isEmpty()) throw EDatabaseError(QStringLiteral("No database name given"));
+        QString host = logon.Server.trimmed();
+        int port = -1;
+        static const QRegularExpression withPort(QStringLiteral("^(\\[[^\\]]+\\]|[^:]*):(\\d{1,5})$"));
+        const QRegularExpressionMatch m = withPort.match(host);
+        if (m.hasMatch()) {
+            host = m.captured(1);
+            port = m.captured(2).toInt();
+            if (port < 1 || port > 65535) throw EDatabaseError(QStringLiteral("Invalid server port in '%1'").arg(logon.Server));
+        }
+        if (host.startsWith(u'[') && host.endsWith(u']')) host = host.mid(1, host.size() - 2);
+        const QString where = logon.Server.trimmed().isEmpty() ? QStringLiteral("this machine") : logon.Server.trimmed();
+
+        QStringList options = {QStringLiteral("connect_timeout=10"), QStringLiteral("application_name=VNmRuvel")};
+        const QString root = PgRootCertificate();
+        if (!root.isEmpty())
+            options << QStringLiteral("sslmode=verify-full") << QStringLiteral("sslrootcert=") + PgOptionValue(root);
+        else
+            options << (IsThisMachine(host) ? QStringLiteral("sslmode=prefer") : QStringLiteral("sslmode=require"));
+
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), ConnName);
+        if (!db.isValid()) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(ConnName);
+            throw EDatabaseError(QStringLiteral("The PostgreSQL driver (QPSQL) is not installed"));
+        }
+        db.setHostName(host);
+        if (port > 0) db.setPort(port);
+        db.setDatabaseName(database);
+        db.setUserName(logon.User);
+        db.setPassword(logon.Password);
+        db.setConnectOptions(options.join(u';'));
+        const bool opened = db.open();
+        // The password stays with libpq's connection only.
+        db.setPassword(QString());
+        if (!opened) {
+            const QString text = PgConnectText(db.lastError());
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(ConnName);
+            throw EDatabaseError(QStringLiteral("Cannot connect to database %1 on %2: %3").arg(database, where, text));
+        }
+        Db = db;
+        Dialect = TSqlDialect::PostgreSQL;
+    }
+};
+
+// -------------------------------------------------------------------------------------------------
+
+TSqlAppServer::TSqlAppServer(const TLogonContext& logon, std::vector<TSqlProvider> providers,
+                             const QString& programPaths)
+    : d(std::make_unique<Private>())
+{
+    for (const TSqlProvider& p : providers) d->Providers.insert(p.Name.toUpper(), p);
+    d->ProviderList = std::move(providers);
+    d->ProgramPaths = programPaths;
+
+    static int counter = 0;
+    d->ConnName = QStringLiteral("vnm_appserver_%1").arg(++counter);
+    const QString protocol = logon.Protocol.trimmed();
+    if (protocol.compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) == 0)
+        d->OpenSqlite(logon);
+    else if (protocol.compare(QLatin1String("POSTGRESQL"), Qt::CaseInsensitive) == 0)
+        d->OpenPostgres(logon);
+    else
+        throw EDatabaseError(QStringLiteral("Database protocol not supported: '%1'").arg(logon.Protocol));
 }
 
 TSqlAppServer::~TSqlAppServer()
@@ -606,54 +864,20 @@ TDataPacket TSqlAppServer::GetRecords(const QString& providerName, const QString
     const QString sql = commandText.trimmed().isEmpty() ? provider.Statement : commandText;
     if (sql.trimmed().isEmpty())
         throw EDatabaseError(QStringLiteral("No SQL statement for provider %1").arg(provider.Name));
-    std::shared_ptr<Private::TStatement> s;
-    try {
-        s = d->Statement(sql);
-    } catch (const EDatabaseError&) {
-        // A statement the database refuses to prepare still reached the server.
-        if (TSqlTrace::Enabled()) {
-            std::vector<TTracedParam> traced;
-            for (const QString& name : ParseMarkers(sql)) {
-                bool seen = false;
-                for (const TTracedParam& t : traced) seen = seen || t.Name.compare(name, Qt::CaseInsensitive) == 0;
-                if (seen) continue;
-                TTracedParam t;
-                t.Name = name;
-                t.Value = Variant::Null();
-                if (const TParam* p = FindParamFast(params, name)) {
-                    try {
-                        BindValue(p->DataType, p->Value, d->Dialect, t);
-                    } catch (const Exception&) {
-                    }
-                }
-                traced.push_back(t);
+    Private::TStatement& s = d->Perform(
+        QStringLiteral("open"), QJsonObject{{QStringLiteral("provider"), provider.Name}}, sql,
+        [&](const QString& name, qsizetype) {
+            Private::TBindInput in;
+            const TParam* p = FindParamFast(params, name);
+            if (!p || p->Value.IsEmpty()) {
+                in.Missing = QStringLiteral("No value for parameter '%1'").arg(name);
+            } else {
+                in.Type = p->DataType;
+                in.Value = &p->Value;
             }
-            TSqlTrace::Statement(QStringLiteral("open"), QJsonObject{{QStringLiteral("provider"), provider.Name}}, sql,
-                                 traced);
-        }
-        throw;
-    }
-
-    std::vector<QVariant> values;
-    std::vector<TTracedParam> traced(size_t(s->Names.size()));
-    values.reserve(traced.size());
-    for (qsizetype k = 0; k < s->Names.size(); ++k) {
-        TTracedParam& t = traced[size_t(k)];
-        t.Name = s->Names.at(k);
-        const TParam* p = FindParamFast(params, t.Name);
-        if (!p || p->Value.IsEmpty()) throw EDatabaseError(QStringLiteral("No value for parameter '%1'").arg(t.Name));
-        try {
-            values.push_back(BindValue(p->DataType, p->Value, d->Dialect, t));
-        } catch (const EDatabaseError&) {
-            throw;
-        } catch (const Exception& e) {
-            throw EDatabaseError(QStringLiteral("Parameter '%1': %2").arg(t.Name, e.Message()));
-        }
-    }
-    if (TSqlTrace::Enabled())
-        TSqlTrace::Statement(QStringLiteral("open"), QJsonObject{{QStringLiteral("provider"), provider.Name}}, sql, traced);
-    d->Run(*s, values);
-    return d->Read(sql, *s, provider.MainTable.isEmpty() ? nullptr : FindSchemaTable(provider.MainTable));
+            return in;
+        });
+    return d->Read(s, provider.MainTable);
 }
 
 void TSqlAppServer::ApplyUpdate(const QString& providerName, const TUpdateRequest& update)
@@ -665,102 +889,118 @@ void TSqlAppServer::ApplyUpdate(const QString& providerName, const TUpdateReques
         update.TableName.trimmed().compare(provider.MainTable, Qt::CaseInsensitive) != 0)
         throw EDatabaseError(
             QStringLiteral("Provider %1 stores table %2, not %3").arg(provider.Name, provider.MainTable, update.TableName));
-    const TSchemaTable* table = FindSchemaTable(provider.MainTable);
+    const Private::TTable* table = d->Table(provider.MainTable);
     if (!table) throw EDatabaseError(QStringLiteral("Table not found: %1").arg(provider.MainTable));
 
-    // Column names go into the statement text: only the table's own columns are accepted.
+    // Only the table's own columns, in the driver's spelling; the driver escapes them.
     struct TPart {
-        const TSchemaColumn* Column;
+        QSqlField Field;
         const TUpdateValue* Value;
     };
     std::vector<TPart> parts;
     for (const TUpdateValue& f : update.Fields) {
-        const TSchemaColumn* c = table->FindColumn(f.Name);
-        if (!c) throw EDatabaseError(QStringLiteral("Field '%1' not found in table %2").arg(f.Name, table->Name));
-        parts.push_back({c, &f});
+        int at = table->Record.indexOf(f.Name);
+        if (at < 0)
+            for (int i = 0; i < table->Record.count() && at < 0; ++i)
+                if (table->Record.fieldName(i).compare(f.Name, Qt::CaseInsensitive) == 0) at = i;
+        if (at < 0) throw EDatabaseError(QStringLiteral("Field '%1' not found in table %2").arg(f.Name, provider.MainTable));
+        parts.push_back({table->Record.field(at), &f});
     }
+
+    struct TBind {
+        QString Name;  // as traced
+        TFieldType Type;
+        const Variant* Value;
+    };
+    std::vector<TBind> binds;  // in the order of the statement's placeholders
+    const QSqlDriver* driver = d->Db.driver();
+    auto keyCondition = [&]() {
+        if (table->Primary.isEmpty())
+            throw EDatabaseError(QStringLiteral("Table %1 has no key columns").arg(provider.MainTable));
+        QSqlRecord where;
+        for (int k = 0; k < table->Primary.count(); ++k) {
+            const QString key = table->Primary.fieldName(k);
+            const TPart* found = nullptr;
+            for (const TPart& p : parts)
+                if (p.Field.name() == key) { found = &p; break; }
+            if (!found || found->Value->OldValue.IsEmpty())
+                throw EDatabaseError(QStringLiteral("Key field '%1' has no original value").arg(key.toUpper()));
+            QSqlField f = found->Field;
+            f.setValue(0);  // not null: the driver writes "= ?" for it
+            where.append(f);
+            binds.push_back({QStringLiteral("OLD_") + found->Value->Name.toUpper(), found->Value->DataType,
+                             &found->Value->OldValue});
+        }
+        return driver->sqlStatement(QSqlDriver::WhereStatement, table->Stored, where, true);
+    };
 
     QString sql;
     QString kind;
-    std::vector<std::pair<const TSchemaColumn*, Variant>> binds;  // in marker order
-    auto keyCondition = [&]() {
-        if (table->PrimaryKey.isEmpty())
-            throw EDatabaseError(QStringLiteral("Table %1 has no key columns").arg(table->Name));
-        QStringList where;
-        for (const QString& key : table->PrimaryKey) {
-            const TPart* found = nullptr;
-            for (const TPart& p : parts)
-                if (p.Column->Name == key) { found = &p; break; }
-            if (!found || found->Value->OldValue.IsEmpty())
-                throw EDatabaseError(QStringLiteral("Key field '%1' has no original value").arg(key));
-            where << QStringLiteral("%1 = :OLD_%1").arg(key);
-            binds.emplace_back(found->Column, found->Value->OldValue);
-        }
-        return where.join(QStringLiteral(" AND "));
-    };
-
     switch (update.Kind) {
     case TUpdateKind::Insert: {
         kind = QStringLiteral("insert");
-        QStringList cols, marks;
+        QSqlRecord rec;
         for (const TPart& p : parts) {
             if (p.Value->NewValue.IsEmpty()) continue;
-            cols << p.Column->Name;
-            marks << u':' + p.Column->Name;
-            binds.emplace_back(p.Column, p.Value->NewValue);
+            rec.append(p.Field);
+            binds.push_back({p.Value->Name.toUpper(), p.Value->DataType, &p.Value->NewValue});
         }
-        if (cols.isEmpty()) throw EDatabaseError(QStringLiteral("Nothing to insert into %1").arg(table->Name));
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(table->Name, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        if (rec.isEmpty()) throw EDatabaseError(QStringLiteral("Nothing to insert into %1").arg(provider.MainTable));
+        sql = driver->sqlStatement(QSqlDriver::InsertStatement, table->Stored, rec, true);
         break;
     }
     case TUpdateKind::Modify: {
         kind = QStringLiteral("modify");
-        QStringList sets;
+        QSqlRecord rec;
         for (const TPart& p : parts) {
             if (!p.Value->Modified) continue;
-            sets << QStringLiteral("%1 = :%1").arg(p.Column->Name);
-            binds.emplace_back(p.Column, p.Value->NewValue);
+            rec.append(p.Field);
+            binds.push_back({p.Value->Name.toUpper(), p.Value->DataType, &p.Value->NewValue});
         }
-        if (sets.isEmpty()) return;  // nothing changed: nothing to store
-        const QString where = keyCondition();
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table->Name, sets.join(QStringLiteral(", ")), where);
+        if (rec.isEmpty()) return;  // nothing changed: nothing to store
+        sql = driver->sqlStatement(QSqlDriver::UpdateStatement, table->Stored, rec, true) + u' ' + keyCondition();
         break;
     }
     case TUpdateKind::Delete: {
         kind = QStringLiteral("delete");
-        const QString where = keyCondition();
-        sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table->Name, where);
+        sql = driver->sqlStatement(QSqlDriver::DeleteStatement, table->Stored, QSqlRecord(), true) + u' ' +
+              keyCondition();
         break;
     }
     }
 
-    std::shared_ptr<Private::TStatement> s = d->Statement(sql);
-    Q_ASSERT(size_t(s->Names.size()) == binds.size());
+    // The driver's placeholders are "?": one bind each, in order, under the column's name.
     std::vector<QVariant> values;
     std::vector<TTracedParam> traced(binds.size());
     for (size_t i = 0; i < binds.size(); ++i) {
-        traced[i].Name = s->Names.at(qsizetype(i));
+        traced[i].Name = binds[i].Name;
         try {
-            values.push_back(BindValue(binds[i].first->FieldType, binds[i].second, d->Dialect, traced[i]));
+            values.push_back(BindValue(binds[i].Type, *binds[i].Value, traced[i]));
         } catch (const EDatabaseError&) {
             throw;
         } catch (const Exception& e) {
-            throw EDatabaseError(QStringLiteral("Field '%1': %2").arg(binds[i].first->Name, e.Message()));
+            throw EDatabaseError(QStringLiteral("Field '%1': %2").arg(binds[i].Name, e.Message()));
         }
     }
     if (TSqlTrace::Enabled())
         TSqlTrace::Statement(QStringLiteral("apply"),
                              QJsonObject{{QStringLiteral("provider"), provider.Name},
-                                         {QStringLiteral("table"), table->Name},
+                                         {QStringLiteral("table"), provider.MainTable.toUpper()},
                                          {QStringLiteral("update"), kind}},
                              sql, traced);
 
+    Private::TStatement* s = d->Statement(sql);
     // Inside the caller's unit of work the row waits for its commit; alone it gets its own.
     const bool own = !d->InUnit;
     if (own && !d->Db.transaction()) throw EDatabaseError(DatabaseText(d->Db.lastError()));
     try {
-        d->Run(*s, values);
+        for (size_t i = 0; i < values.size(); ++i) s->Query.bindValue(int(i), values[i]);
+        if (!s->Query.exec()) {
+            const QSqlError e = s->Query.lastError();
+            s->Query.finish();
+            if (IsUniqueViolation(e)) throw EUniqueViolation(DatabaseText(e));
+            throw EDatabaseError(DatabaseText(e));
+        }
         const int affected = s->Query.numRowsAffected();
         s->Query.finish();
         if (update.Kind != TUpdateKind::Insert && affected < 1)
@@ -778,36 +1018,22 @@ int TSqlAppServer::EjecutarSQL(Variant& statementAndValues, Variant& output, Wid
         if (!statementAndValues.IsArray() || statementAndValues.ArrayCount() < 1)
             throw EDatabaseError(QStringLiteral("EjecutarSQL expects an array of the statement and its values"));
         const QString sql = statementAndValues[0].AsString();
-        std::vector<TTracedParam> traced;
-        std::shared_ptr<Private::TStatement> s;
-        try {
-            s = d->Statement(sql);
-        } catch (const EDatabaseError&) {
-            // A statement that cannot be prepared still reached the server.
-            if (TSqlTrace::Enabled())
-                TSqlTrace::Statement(QStringLiteral("execute"), QJsonObject{{QStringLiteral("method"), QStringLiteral("EjecutarSQL")}},
-                                     sql, traced);
-            throw;
-        }
         const int given = statementAndValues.ArrayCount() - 1;
-        std::vector<QVariant> values;
-        traced.resize(size_t(s->Names.size()));
-        for (qsizetype k = 0; k < s->Names.size(); ++k) {
-            TTracedParam& t = traced[size_t(k)];
-            t.Name = s->Names.at(k);
-            if (k < given) values.push_back(BindValue(ftUnknown, statementAndValues[int(k) + 1], d->Dialect, t));
-            else t.Value = Variant::Null();
-        }
-        if (TSqlTrace::Enabled())
-            TSqlTrace::Statement(QStringLiteral("execute"), QJsonObject{{QStringLiteral("method"), QStringLiteral("EjecutarSQL")}},
-                                 sql, traced);
-        if (given != int(s->Names.size()))
-            throw EDatabaseError(QStringLiteral("The statement has %1 markers and %2 values were given")
-                                     .arg(s->Names.size())
-                                     .arg(given));
-        d->Run(*s, values);
-        if (!s->Query.isSelect()) output = Variant(int32_t(s->Query.numRowsAffected()));
-        s->Query.finish();
+        Private::TStatement& s = d->Perform(
+            QStringLiteral("execute"), QJsonObject{{QStringLiteral("method"), QStringLiteral("EjecutarSQL")}}, sql,
+            [&](const QString&, qsizetype k) {
+                Private::TBindInput in;
+                if (k < given) in.Value = &statementAndValues[int(k) + 1];
+                return in;
+            },
+            [&](const Private::TStatement& st) {
+                if (given != int(st.Names.size()))
+                    throw EDatabaseError(QStringLiteral("The statement has %1 markers and %2 values were given")
+                                             .arg(st.Names.size())
+                                             .arg(given));
+            });
+        if (!s.Query.isSelect()) output = Variant(int32_t(s.Query.numRowsAffected()));
+        s.Query.finish();
         return 0;
     } catch (const Exception& e) {
         errorText = e.Message();
@@ -826,8 +1052,8 @@ int TSqlAppServer::BuscarPathProgramaArreglo(Variant& programs, const UnicodeStr
                         QJsonObject{{QStringLiteral("programs"), codes},
                                     {QStringLiteral("userType"), userType},
                                     {QStringLiteral("userCode"), userCode}});
-    std::shared_ptr<Private::TStatement> s =
-        d->Statement(QStringLiteral("SELECT RUT_PROG FROM GN_PROGR WHERE COD_PROG = :P_COD_PROG"));
+    if (d->ProgramPaths.isEmpty()) throw EDatabaseError(QStringLiteral("This server keeps no program paths"));
+    Private::TStatement* s = d->Statement(d->ProgramPaths);
     TStringList keys;
     // A program without a row keeps its place with an empty key, so keys pair with codes by position.
     for (const QString& code : SplitCommaText(codes)) {

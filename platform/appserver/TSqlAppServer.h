@@ -2,13 +2,21 @@
 // The application server over Qt SQL: named providers, posted changes, EjecutarSQL and
 // BuscarPathProgramaArreglo on the database that the logon context names.
 //
-// Protocol "SQLITE": `Alias` is the database file; it must exist (the server never creates a
-// database). Any other protocol is refused for now. Statements are kept portable to PostgreSQL.
+// Protocol "SQLITE" (the embedded default): `Alias` is the database file; it must exist (the
+// server never creates a database).
+// Protocol "POSTGRESQL" (a shared server, Qt's QPSQL driver): `Server` is "HOST" or "HOST:PORT"
+// ("[ADDRESS]:PORT" for IPv6; 5432 by default), `Alias` the database name, `User` and `Password`
+// the login, which the server checks. The connection uses TLS when the server offers it and
+// requires it for any host but this machine; when libpq's settings name a root certificate
+// (PGSSLROOTCERT, or ~/.postgresql/root.crt) the server's certificate is verified against it,
+// host name included.
 //
-// Statements are prepared once per statement text and reused with new values; the markers
-// (":NAME", in order of appearance, not inside quoted literals) become positional parameters and a
-// repeated marker name binds its parameter at each place. Every statement is traced when
-// VNMRUVEL_SQL_TRACE is set (TSqlTrace.h).
+// Statements run as the client sent them. The markers (":NAME", found by ScanMarkers) become
+// positional parameters, a repeated name binding its parameter at each place; date-times are
+// bound as "YYYY-MM-DD HH:MM:SS.zzz" on both backends. Prepared statements are kept in a cache
+// per statement text. The columns of an answer are typed by the driver (declared types and
+// origins), never by reading the statement; posted changes are written by the driver's statement
+// builder. Every statement is traced when VNMRUVEL_SQL_TRACE is set (TSqlTrace.h).
 
 #include "platform/appserver/TAppServer.h"
 
@@ -24,8 +32,12 @@ struct TSqlProvider {
 
 class TSqlAppServer : public TAppServer {
 public:
-    // Opens the database; raises EDatabaseError with the database's text when it cannot.
-    TSqlAppServer(const TLogonContext& logon, std::vector<TSqlProvider> providers);
+    // Opens the database; raises EDatabaseError with a clear text when it cannot (no such file
+    // or database, the server down, the login refused). `programPaths` is the statement that
+    // BuscarPathProgramaArreglo runs for each program code (one marker, one column); empty when
+    // the server has none.
+    TSqlAppServer(const TLogonContext& logon, std::vector<TSqlProvider> providers,
+                  const QString& programPaths = QString());
     ~TSqlAppServer() override;
     TSqlAppServer(const TSqlAppServer&) = delete;
     TSqlAppServer& operator=(const TSqlAppServer&) = delete;

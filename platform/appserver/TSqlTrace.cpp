@@ -1,6 +1,6 @@
 #include "platform/appserver/TSqlTrace.h"
 
-#include "platform/appserver/Schema.h"
+#include "platform/appserver/TSqlSchema.h"
 
 #include <QFile>
 #include <QJsonArray>

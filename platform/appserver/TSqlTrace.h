@@ -4,13 +4,15 @@
 // statement that reaches the server and for every late-bound method call.
 //
 // Line format (UTF-8, one object per line, keys in any order):
-//   {"kind":"open",    "provider":"DtsPNmRuvel", "sql":"...", "params":[P...]}   a provider opened
+//   {"kind":"open",    "provider":"DtsPName",  "sql":"...", "params":[P...]}     a provider opened
 //   {"kind":"execute", "method":"EjecutarSQL",   "sql":"...", "params":[P...]}   EjecutarSQL
-//   {"kind":"apply",   "provider":"DtsPNmRuvel", "table":"NM_RUVEL", "update":"insert"|"modify"|"delete",
+//   {"kind":"apply",   "provider":"DtsPName",  "table":"MAIN_TABLE", "update":"insert"|"modify"|"delete",
 //                      "sql":"...", "params":[P...]}                             a posted change
+// "sql" of "apply" is the driver's statement ("?" placeholders); its params are named after the
+// columns, the key's old values "OLD_" + the column.
 //   {"kind":"call",    "method":"BuscarPathProgramaArreglo",
 //                      "args":{"programs":"...", "userType":"...", "userCode":"..."}}
-// "sql" is the exact statement text received (for "apply" the statement the server built), and
+// "sql" is the exact statement text received (for "apply" the statement the driver built), and
 // the params are in the order of the statement's markers, a repeated marker listed once:
 //   P = {"name":"P_COD_EMPR", "type":"Integer", "value":5}
 // "type" is the parameter's type as bound, by FieldTypeName ("Smallint", "Integer", "Byte",

@@ -105,9 +105,9 @@ void TParams::ParseSQL(const QString& statement)
     FItems = std::move(next);
 }
 
-QStringList ParseMarkers(const QString& s)
+std::vector<TSqlMarker> ScanMarkers(const QString& s)
 {
-    QStringList names;
+    std::vector<TSqlMarker> markers;
     const qsizetype n = s.size();
     auto identChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
     for (qsizetype i = 0; i < n; ++i) {
@@ -127,10 +127,17 @@ QStringList ParseMarkers(const QString& s)
             qsizetype j = i + 1;
             while (j < n && identChar(s.at(j))) ++j;
             if (j > i + 1) {
-                names << s.mid(i + 1, j - i - 1);
+                markers.push_back({i, j - i, s.mid(i + 1, j - i - 1)});
                 i = j - 1;
             }
         }
     }
+    return markers;
+}
+
+QStringList ParseMarkers(const QString& s)
+{
+    QStringList names;
+    for (TSqlMarker& m : ScanMarkers(s)) names << std::move(m.Name);
     return names;
 }

@@ -56,6 +56,19 @@ private:
     std::vector<TParam> FItems;
 };
 
-// The ":NAME" markers of a statement, in order of appearance, repeats included. Markers inside
-// quoted literals ('...' and "...") and "::" casts are not markers.
+// One ":NAME" marker of a statement: where it starts (at the colon), its length with the colon,
+// and its name.
+struct TSqlMarker {
+    qsizetype Start = 0;
+    qsizetype Length = 0;
+    QString Name;
+};
+
+// The markers of a statement, in order of appearance, repeats included. Markers inside quoted
+// literals ('...' and "...", a doubled quote staying inside) and "::" casts are not markers.
+// The one scanner of marker syntax: the parameters of a dataset and the statements that the
+// application server prepares both come from here.
+std::vector<TSqlMarker> ScanMarkers(const QString& statement);
+
+// The names of ScanMarkers, in the same order.
 QStringList ParseMarkers(const QString& statement);

@@ -4,10 +4,10 @@
 // fresh Captura, a target dataset with the three request fields, message boxes answered by the
 // test, and a "user" who acts inside the dialog's modal loops one step at a time.
 
-#include "support/RawSqlite.h"
+#include "support/TestLogon.h"
 #include "dialogs/DLLUFORM.h"
-#include "platform/appserver/Schema.h"
-#include "platform/appserver/VNmRuvelServer.h"
+#include "server/VNmRuvelSchema.h"
+#include "server/VNmRuvelServer.h"
 #include "platform/components/SClientDataSet.h"
 #include "platform/components/SDCOMConnection.h"
 #include "platform/components/TVPField.h"
@@ -94,21 +94,23 @@ auto DriveModal(std::vector<std::function<void()>> steps, Start&& start, bool& l
     return start();
 }
 
+// The name of the lookup's alias column as the server answers it: PostgreSQL folds the unquoted
+// alias, and the server gives it in the standard's (upper-case) folding.
+inline QString AliasDtfCodInte() { return OnPostgres() ? QStringLiteral("DTFCODINTE") : QStringLiteral("DtfCodInte"); }
+
 // The request lookup of the payment screen, company 1.
 inline const QString kSolicitudes = QStringLiteral(
     "SELECT DISTINCT A.RMT_SOUV, A.COD_EMPL, A.NRO_CONT, B.APE_EMPL, B.NOM_EMPL, B.COD_INTE AS DtfCodInte FROM "
     "NM_SOUVR A, BI_EMPLE B WHERE A.EST_SOLI = 'N' AND A.COD_EMPL = B.COD_EMPL AND A.COD_EMPR = 1");
 
-class CapturaDatabase {
+class CapturaDatabase : public TestDb {
 public:
     CapturaDatabase()
     {
-        FPath = FDir.filePath(QStringLiteral("vnmruvel.db"));
-        WithDb([](QSqlDatabase& db) { CreateSchema(db); });
         const char* rows[] = {
             "INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, APE_EMPL, NOM_EMPL, COD_INTE) VALUES (1, 101, 'PEREZ', 'JUAN', 'I101')",
             "INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, APE_EMPL, NOM_EMPL, COD_INTE) VALUES "
-            "(1, 102, 'O''BRIEN''; DROP TABLE BI_EMPLE; --', 'ANA', 'I102')",
+            "(1, 102, 'O'';DROP TABLE BI_EMPLE;--', 'ANA', 'I102')",
             "INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, APE_EMPL, NOM_EMPL, COD_INTE) VALUES "
             "(1, 103, 'X'' OR ''1''=''1', 'LUIS', 'I103')",
             "INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, APE_EMPL, NOM_EMPL, COD_INTE) VALUES (1, 104, 'GOMEZ', 'MARIA', 'I104')",
@@ -120,45 +122,19 @@ public:
         for (const char* sql : rows) Exec(QString::fromUtf8(sql));
     }
 
-    const QString& Path() const { return FPath; }
+    QString Path() const { return Alias(); }
 
     void Exec(const QString& sql) const
     {
-        WithDb([&](QSqlDatabase& db) {
-            QSqlQuery q(db);
-            ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-        });
-    }
-
-    int Count(const QString& table) const
-    {
-        int n = -1;
-        WithDb([&](QSqlDatabase& db) {
-            QSqlQuery q(db);
-            if (q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) && q.next()) n = q.value(0).toInt();
-        });
-        return n;
+        const QString error = TestDb::Exec(sql);
+        ASSERT_EQ(QString(), error) << sql.toStdString();
     }
 
     void Logon() const
     {
-        gStProtocolo = QStringLiteral("SQLITE");
-        gStAliasCnx = FPath;
-        gStParSrv.clear();
-        gStParUsu = QStringLiteral("JPEREZ");
-        gStParPas = QStringLiteral("secreto");
+        UseTestDatabase(*this, QStringLiteral("JPEREZ"), QStringLiteral("secreto"));
         gStParEmp = QStringLiteral("1");
     }
-
-private:
-    template <class F>
-    void WithDb(F&& f) const
-    {
-        WithRawSqlite(FPath, std::forward<F>(f));
-    }
-
-    QTemporaryDir FDir;
-    QString FPath;
 };
 
 // The target of the lookup: a local table with the request fields of a payment record.

@@ -157,7 +157,7 @@ TEST_P(CapturaPantallaAccept, CopiesTheChosenRequestIntoTheRecordBeingEdited)
 
 INSTANTIATE_TEST_SUITE_P(
     Records, CapturaPantallaAccept,
-    ::testing::Values(PantallaCase{"EditCompany1", 1, false, 12, "12|102|C-102|O'BRIEN'; DROP TABLE BI_EMPLE; -- ANA|I102|12000"},
+    ::testing::Values(PantallaCase{"EditCompany1", 1, false, 12, "12|102|C-102|O';DROP TABLE BI_EMPLE;-- ANA|I102|12000"},
                       PantallaCase{"EditOtherRequest", 1, false, 13, "13|103|C-103|X' OR '1'='1 LUIS|I103|13000"},
                       PantallaCase{"InsertCompany2", 2, true, 21, "21|104|C-204|GOMEZ MARIA|I104|21000"}),
     [](const auto& info) { return std::string(info.param.name); });

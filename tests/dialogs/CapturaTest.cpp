@@ -181,7 +181,7 @@ TEST_P(CapturaQbe, TagOneOpensTheQueryByExampleFirstAndFindsTheTextLiterally)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, CapturaQbe,
-                         ::testing::Values(QbeCase{"QuotesSemicolonsAndSqlWords", "O'BRIEN'; DROP TABLE BI_EMPLE; --", "102"},
+                         ::testing::Values(QbeCase{"QuotesSemicolonsAndSqlWords", "O';DROP TABLE BI_EMPLE;--", "102"},
                                            QbeCase{"AnAlwaysTrueCondition", "X' OR '1'='1", "103"},
                                            QbeCase{"LowerCase", "gomez", ""},  // request 14 is not pending
                                            QbeCase{"PlainName", "perez", "101"}),
@@ -270,7 +270,7 @@ TEST_F(CapturaTest, TitlesNameTheColumnsAndTheFieldChoice)
     EXPECT_EQ(button.Titulos().List(), grid);
     EXPECT_EQ(std::vector<int>(), narrow);
     EXPECT_EQ(button.Titulos().List(), items);
-    EXPECT_EQ((QStringList{"RMT_SOUV", "COD_EMPL", "NRO_CONT", "APE_EMPL", "NOM_EMPL", "DtfCodInte"}), codes);
+    EXPECT_EQ((QStringList{"RMT_SOUV", "COD_EMPL", "NRO_CONT", "APE_EMPL", "NOM_EMPL", AliasDtfCodInte()}), codes);
     EXPECT_EQ(0, current);
     EXPECT_EQ(QStringList(), shown);
     EXPECT_EQ(QStringLiteral(" Lista de Solicitudes"), Captura->Caption());
@@ -287,8 +287,8 @@ TEST_F(CapturaTest, TitlesOfTheWrongCountAreReportedAtEachOpening)
     }});
     // Once prepared, once shown.
     EXPECT_EQ((QStringList{kTitulosError, kTitulosError}), shown);
-    EXPECT_EQ((QStringList{"RMT_SOUV", "COD_EMPL", "NRO_CONT", "APE_EMPL", "NOM_EMPL", "DtfCodInte"}), grid);
-    EXPECT_EQ((QStringList{"Registro", "Empleado", "NRO_CONT", "APE_EMPL", "NOM_EMPL", "DtfCodInte"}), items);
+    EXPECT_EQ((QStringList{"RMT_SOUV", "COD_EMPL", "NRO_CONT", "APE_EMPL", "NOM_EMPL", AliasDtfCodInte()}), grid);
+    EXPECT_EQ((QStringList{"Registro", "Empleado", "NRO_CONT", "APE_EMPL", "NOM_EMPL", AliasDtfCodInte()}), items);
 }
 
 TEST_F(CapturaTest, WithoutTitlesTheFieldNamesServe)
@@ -299,7 +299,7 @@ TEST_F(CapturaTest, WithoutTitlesTheFieldNamesServe)
         items = Captura->CmbCampos->Items();
         Captura->BitBtn2->Click();
     }});
-    EXPECT_EQ((QStringList{"RMT_SOUV", "COD_EMPL", "NRO_CONT", "APE_EMPL", "NOM_EMPL", "DtfCodInte"}), items);
+    EXPECT_EQ((QStringList{"RMT_SOUV", "COD_EMPL", "NRO_CONT", "APE_EMPL", "NOM_EMPL", AliasDtfCodInte()}), items);
     EXPECT_EQ(QStringList(), shown);
 }
 
@@ -499,7 +499,7 @@ INSTANTIATE_TEST_SUITE_P(
         VariablesCase{"DestinoNotAField", "RMT_SOUV|COD_EMPL|NRO_CONT", "RMT_SOUV|NOPE|NRO_CONT", true,
                       "No se encontró el campo 'NOPE'", "12|102", "12|9|ANTES"},
         VariablesCase{"WithoutTargetOnlyValores", "NRO_CONT|APE_EMPL|DTFCODINTE", "", false, "",
-                      "C-102|O'BRIEN'; DROP TABLE BI_EMPLE; --|I102", "1|9|ANTES"}),
+                      "C-102|O';DROP TABLE BI_EMPLE;--|I102", "1|9|ANTES"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CapturaTest, AnEmptyVariablesListGathersNothing)
@@ -635,7 +635,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"TextNotFoundKeepsTheRow", 2, "c-1039", "c-1039", 13},
                       SearchCase{"FloatColumn", 1, "102", "102", 12},
                       SearchCase{"LetterOnAFloatColumn", 1, "103z", "103", 13},
-                      SearchCase{"TextColumnWithQuotes", 3, "o'brien';", "o'brien';", 12}),
+                      SearchCase{"TextColumnWithQuotes", 3, "o';dr", "o';dr", 12}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CapturaTest, ChoosingAFieldEmptiesBothBoxes)

@@ -3,8 +3,9 @@
 
 #include "dialogs/UUsuario.h"
 #include "payments/DNmRuvel.h"
-#include "platform/appserver/Schema.h"
-#include "platform/appserver/VNmRuvelServer.h"
+#include "server/VNmRuvelSchema.h"
+#include "support/TestBackend.h"
+#include "server/VNmRuvelServer.h"
 #include "platform/components/SDCOMConnection.h"
 #include "platform/ui/TApplication.h"
 
@@ -651,34 +652,19 @@ TEST_F(FrmUsuarioTest, EachShowingRefreshesOnlyTheUserName)
     EXPECT_EQ(QStringLiteral("wxyz"), FrmUsuario->EdtPass->text());
 }
 
-// The user's row read through the module's application server from a fresh SQLite database, as
+// The user's row read through the module's application server from a fresh database, as
 // the main window opens it.
 TEST_F(FrmUsuarioTest, UserNameFromTheUsersRowOnTheServer)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(QStringLiteral("vnmruvel.db"));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("dialogs_fixture"));
-        db.setDatabaseName(path);
-        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-        CreateSchema(db);
-        QSqlQuery insert(db);
-        ASSERT_TRUE(insert.prepare(QStringLiteral(
-            "INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, COD_EMPL, USU_WIND, TIP_USUA) VALUES (?, ?, ?, ?, ?)")));
-        for (const QVariantList& row : {QVariantList{"ANA", "Ana Pérez", 79123456.0, "alice", "U"},
-                                        QVariantList{"LUIS", "Luis Gómez", 80111222.0, "luis", "U"}}) {
-            for (int i = 0; i < row.size(); ++i) insert.bindValue(i, row[i]);
-            ASSERT_TRUE(insert.exec()) << insert.lastError().text().toStdString();
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("dialogs_fixture"));
+    TestDb db;
+    for (const QVariantList& row : {QVariantList{"ANA", "Ana Pérez", 79123456.0, "alice", "U"},
+                                    QVariantList{"LUIS", "Luis Gómez", 80111222.0, "luis", "U"}})
+        ASSERT_EQ(QString(), db.Exec(QStringLiteral("INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, COD_EMPL, USU_WIND, TIP_USUA) "
+                                                    "VALUES (?, ?, ?, ?, ?)"),
+                                     row));
 
     SDCOMConnection connection(QStringLiteral("FrmNmRuvel.DCOMCnction"));
-    TLogonContext logon;
-    logon.Protocol = QStringLiteral("SQLITE");
-    logon.Alias = path;
-    connection.SetAppServer(std::make_shared<TSqlAppServer>(logon, VNmRuvelProviders()));
+    connection.SetAppServer(std::make_shared<TSqlAppServer>(db.Logon(QStringLiteral("ANA")), VNmRuvelProviders()));
     SClientDataSet* qry = DtmNmRuvel->QryGnUsuar;
     qry->Close();
     EXPECT_EQ(ftString, qry->ParamByName(QStringLiteral("P_COD_USUA")).DataType);

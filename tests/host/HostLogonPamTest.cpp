@@ -2,7 +2,7 @@
 // through PAM with libpam_wrapper and pam_matrix standing for the machine's accounts: who is let
 // in, with which user and company, and what a refused user reads in the logon window.
 
-#include "platform/appserver/Schema.h"
+#include "server/VNmRuvelSchema.h"
 #include "support/RawSqlite.h"
 
 #include "QtPrinters.h"

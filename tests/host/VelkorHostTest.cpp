@@ -47,6 +47,22 @@ TEST_F(HostProgram, TheLogonWindowHandsOverItsTextsAndForgetsThePassword)
     EXPECT_EQ(logon.password, QStringLiteral("clave"));
     EXPECT_EQ(logon.company, QStringLiteral("1"));
     EXPECT_EQ(logon.database, QStringLiteral("/datos/vnmruvel.db"));
+    EXPECT_EQ(logon.server, QString());  // no server: the SQLite file
+    EXPECT_EQ(dialog.PasswordEdit()->text(), QString());
+}
+
+TEST_F(HostProgram, TheLogonWindowTakesAServerDatabaseUserAndPassword)
+{
+    LogonDialog dialog(QStringLiteral("ana"), QStringLiteral("1"), QStringLiteral("vnmruvel"), {}, nullptr,
+                       QStringLiteral("db.oficina.example:5433"));
+    EXPECT_EQ(dialog.ServerEdit()->text(), QStringLiteral("db.oficina.example:5433"));
+    dialog.ServerEdit()->setText(QStringLiteral(" 127.0.0.1:5432 "));
+    dialog.PasswordEdit()->setText(QStringLiteral("clave"));
+    const LogonData logon = dialog.TakeLogon();
+    EXPECT_EQ(logon.server, QStringLiteral("127.0.0.1:5432"));
+    EXPECT_EQ(logon.database, QStringLiteral("vnmruvel"));
+    EXPECT_EQ(logon.user, QStringLiteral("ana"));
+    EXPECT_EQ(logon.password, QStringLiteral("clave"));
     EXPECT_EQ(dialog.PasswordEdit()->text(), QString());
 }
 

@@ -252,7 +252,7 @@ TEST_P(DatabaseFailure, KeepsTheServersText)
     const QString error = Notify();
 
     EXPECT_EQ(c.connectPrefix, error.startsWith(kConnectPrefix)) << error.toStdString();
-    EXPECT_TRUE(error.contains(c.table)) << error.toStdString();
+    EXPECT_TRUE(error.contains(c.table, Qt::CaseInsensitive)) << error.toStdString();
     EXPECT_FALSE(error.contains(kPassword));
     EXPECT_EQ(0, server.Messages().size());
     EXPECT_EQ(QStringLiteral("0 0 0"), LiveObjects());

@@ -1,8 +1,8 @@
 #include "MailTest.h"
 
-#include "platform/appserver/Schema.h"
+#include "server/VNmRuvelSchema.h"
 #include "platform/appserver/TSqlAppServer.h"
-#include "platform/appserver/VNmRuvelServer.h"
+#include "server/VNmRuvelServer.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/smtp/TIdMessage.h"
 #include "platform/smtp/TIdSMTP.h"
@@ -57,15 +57,7 @@ void MailTest::SetUp()
     FOldBundle = qgetenv("SSL_CERT_FILE");
     qputenv("SSL_CERT_FILE", TestCertificates::Get().TrustedCaFile().toLocal8Bit());
 
-    FDatabase = FFolder.filePath(QStringLiteral("vnmruvel.db"));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("mail_schema"));
-        db.setDatabaseName(FDatabase);
-        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-        CreateSchema(db);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("mail_schema"));
+    FDatabase = std::make_unique<TestDb>();
 
     // The deciding user, with blanks around every value, and users with part of the data.
     const QString user = QStringLiteral("INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, USU_MBOX, PAS_MBOX) VALUES (?, ?, ?, ?)");
@@ -81,9 +73,7 @@ void MailTest::SetUp()
     Exec(employee, {5, 125.0, QStringLiteral("Sin"), QStringLiteral("Correo"), QVariant()});
 
     FTrace = std::make_unique<ScopedSqlTrace>(FFolder.filePath(QStringLiteral("trace.jsonl")));
-    TLogonContext logon;
-    logon.Protocol = QStringLiteral("SQLITE");
-    logon.Alias = FDatabase;
+    const TLogonContext logon = FDatabase->Logon(QStringLiteral("JPEREZ"));
     FConnection = std::make_unique<SDCOMConnection>(QStringLiteral("FrmNmRuvel.DCOMCnction"));
     FConnection->SetAppServer(std::make_shared<TSqlAppServer>(logon, VNmRuvelProviders()));
     Application->Tag = 5;
@@ -126,16 +116,8 @@ void MailTest::RemoveSettings() const
 
 void MailTest::Exec(const QString& sql, const QVariantList& values) const
 {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("mail_raw"));
-        db.setDatabaseName(FDatabase);
-        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
-        for (qsizetype i = 0; i < values.size(); ++i) q.bindValue(int(i), values.at(i));
-        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("mail_raw"));
+    const QString error = FDatabase->Exec(sql, values);
+    ASSERT_EQ(QString(), error) << sql.toStdString();
 }
 
 QString MailTest::Notify(const QString& user, double employee, const QString& subject, const QString& body)

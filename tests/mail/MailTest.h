@@ -7,6 +7,7 @@
 #include "platform/components/SDCOMConnection.h"
 
 #include "support/SqlTrace.h"
+#include "support/TestBackend.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -84,7 +85,7 @@ protected:
 
 private:
     QTemporaryDir FFolder;
-    QString FDatabase;
+    std::unique_ptr<TestDb> FDatabase;  // on the run's backend
     QByteArray FOldDrive;
     bool FHadDrive = false;
     QByteArray FOldBundle;

@@ -18,15 +18,20 @@ constexpr int kRounds = 8;
 constexpr int kWorkersPerRound = 3;
 constexpr int kRecordsEach = 400;  // more than a worker reaches before it is killed
 
-std::unique_ptr<QProcess> StartWorker(const QString& database, int employee, int count)
+std::unique_ptr<QProcess> StartWorker(const TestDb& db, int employee, int count)
 {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.remove(QStringLiteral("VNMRUVEL_SQL_TRACE"));
+    const TLogonContext logon = db.Logon(QStringLiteral("E%1").arg(employee));
+    env.insert(QStringLiteral("VNM_WORKER_PROTOCOL"), logon.Protocol);
+    env.insert(QStringLiteral("VNM_WORKER_SERVER"), logon.Server);
+    env.insert(QStringLiteral("VNM_WORKER_USER"), logon.User);
+    env.insert(QStringLiteral("VNM_WORKER_PASSWORD"), logon.Password);
     p->setProcessEnvironment(env);
     p->start(QStringLiteral(VNM_APPROVE_WORKER),
-             {database, QStringLiteral("1"), QString::number(employee), QString::number(count)});
+             {db.Alias(), QStringLiteral("1"), QString::number(employee), QString::number(count)});
     return p;
 }
 
@@ -55,7 +60,7 @@ TEST(PaymentsAtomicity, KilledApprovalsLeaveEachApprovedRecordWithExactlyItsNove
     int employee = 3000;
     for (int round = 0; round < kRounds; ++round) {
         std::vector<std::unique_ptr<QProcess>> workers;
-        for (int w = 0; w < kWorkersPerRound; ++w) workers.push_back(StartWorker(db.Path(), ++employee, kRecordsEach));
+        for (int w = 0; w < kWorkersPerRound; ++w) workers.push_back(StartWorker(db, ++employee, kRecordsEach));
         for (auto& p : workers) {
             // Once it approves, let it run a random while, then kill it wherever it is.
             ASSERT_TRUE(p->waitForReadyRead(60000)) << p->readAllStandardError().toStdString();
@@ -73,12 +78,15 @@ TEST(PaymentsAtomicity, KilledApprovalsLeaveEachApprovedRecordWithExactlyItsNove
     EXPECT_GE(kills, 20);
 
     // A clerk after the kills works on the same file to the end.
-    auto last = StartWorker(db.Path(), ++employee, 30);
+    auto last = StartWorker(db, ++employee, 30);
     ASSERT_TRUE(last->waitForFinished(120000));
     EXPECT_EQ(0, last->exitCode()) << last->readAllStandardError().toStdString();
     Collect(*last, approved);
 
-    EXPECT_EQ(QStringList{"ok"}, db.Dump(QStringLiteral("PRAGMA integrity_check")));
+    // The SQLite file survives the kills whole; a PostgreSQL server never shares its files with a client.
+    if (!OnPostgres()) {
+        EXPECT_EQ(QStringList{"ok"}, db.Dump(QStringLiteral("PRAGMA integrity_check")));
+    }
     // Every approved record: exactly one novelty with its number.
     EXPECT_EQ(QStringList(),
               db.Dump(QStringLiteral(

@@ -226,7 +226,7 @@ TEST_F(PaymentsCalcLookups, ServerFailureReachesTheOperation)
     AddPayment({{"CAS_CONT", 9001}});
     ASSERT_EQ(QString(), db.Exec(QStringLiteral("DROP TABLE GN_LOGFI")));
     const QString shown = Run([&] { OpenAsTheScreenDoes(); });
-    EXPECT_TRUE(shown.contains(QLatin1String("GN_LOGFI"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QLatin1String("GN_LOGFI"), Qt::CaseInsensitive)) << shown.toStdString();
 }
 
 }  // namespace

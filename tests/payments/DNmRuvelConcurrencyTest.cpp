@@ -1,5 +1,6 @@
-// Several users posting new payment records of one company into one database file at the same
-// time, each in a process of its own: every record is stored, and every number is given once.
+// Several users posting new payment records of one company into one database at the same time,
+// each in a process of its own: every record is stored, and every number is given once. On
+// SQLite they share the file, on PostgreSQL the server.
 
 #include "PaymentsFixture.h"
 
@@ -13,8 +14,8 @@
 
 namespace {
 
-constexpr int kWorkers = 4;
-constexpr int kRecordsEach = 200;
+constexpr int kWorkers = 8;
+constexpr int kRecordsEach = 500;
 
 TEST(PaymentsConcurrency, ParallelInsertionsGetDistinctNumbersAndNoneIsLost)
 {
@@ -29,6 +30,11 @@ TEST(PaymentsConcurrency, ParallelInsertionsGetDistinctNumbersAndNoneIsLost)
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("VNMRUVEL_SQL_TRACE"), traces.filePath(QStringLiteral("worker%1.jsonl").arg(w)));
+        const TLogonContext logon = db.Logon(QStringLiteral("W%1").arg(w));
+        env.insert(QStringLiteral("VNM_WORKER_PROTOCOL"), logon.Protocol);
+        env.insert(QStringLiteral("VNM_WORKER_SERVER"), logon.Server);
+        env.insert(QStringLiteral("VNM_WORKER_USER"), logon.User);
+        env.insert(QStringLiteral("VNM_WORKER_PASSWORD"), logon.Password);
         p->setProcessEnvironment(env);
         p->start(QStringLiteral(VNM_PAYMENTS_WORKER),
                  {db.Path(), QStringLiteral("1"), QString::number(w), QString::number(kRecordsEach)});
@@ -58,7 +64,7 @@ TEST(PaymentsConcurrency, ParallelInsertionsGetDistinctNumbersAndNoneIsLost)
         }
     }
 
-    // Every insertion stored, numbered 0 to 799 without a gap or a repeat.
+    // Every insertion stored, numbered 0 to 3999 without a gap or a repeat.
     const int total = kWorkers * kRecordsEach;
     EXPECT_EQ(QStringList({QString::number(total)}), db.Dump(QStringLiteral("SELECT COUNT(*) FROM NM_RUVEL")));
     EXPECT_EQ(QStringList({QStringLiteral("%1|0|%2").arg(total).arg(total - 1)}),

@@ -5,7 +5,7 @@
 
 #include "PaymentsFixture.h"
 
-#include "platform/appserver/VNmRuvelServer.h"
+#include "server/VNmRuvelServer.h"
 
 #include <memory>
 #include <optional>
@@ -173,9 +173,7 @@ protected:
     void SetUp() override
     {
         PaymentsFixture::SetUp();
-        TLogonContext logon;
-        logon.Protocol = QStringLiteral("SQLITE");
-        logon.Alias = db.Path();
+        const TLogonContext logon = db.Logon(QStringLiteral("ANA"));
         server = std::make_shared<TAnsweringServer>(TAppServerRegistry::CreateServer(
             QString::fromUtf16(kVNmRuvelServerGUID), QString::fromUtf16(kVNmRuvelServerName), logon));
         FrmNmRuvel->DCOMCnction->SetAppServer(server);
@@ -536,8 +534,15 @@ TEST_F(PaymentsNovelty, RealServerRefusalReachesTheUserWithItsText)
 {
     AddRecord();
     // The database refuses every new novelty.
-    ASSERT_EQ(QString(), db.Exec(QStringLiteral("CREATE TRIGGER NO_NOVED BEFORE INSERT ON NM_NOVED BEGIN "
-                                                "SELECT RAISE(ABORT, 'sin novedades'); END")));
+    if (OnPostgres()) {
+        ASSERT_EQ(QString(), db.Exec(QStringLiteral("CREATE FUNCTION NO_NOVED() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                                                    "BEGIN RAISE EXCEPTION 'sin novedades'; END $$")));
+        ASSERT_EQ(QString(), db.Exec(QStringLiteral("CREATE TRIGGER NO_NOVED BEFORE INSERT ON NM_NOVED FOR EACH ROW "
+                                                    "EXECUTE FUNCTION NO_NOVED()")));
+    } else {
+        ASSERT_EQ(QString(), db.Exec(QStringLiteral("CREATE TRIGGER NO_NOVED BEFORE INSERT ON NM_NOVED BEGIN "
+                                                    "SELECT RAISE(ABORT, 'sin novedades'); END")));
+    }
     const QString shown = PostWithState("A");
     EXPECT_EQ(QStringLiteral("Error al insertar la novedad. \r"), shown.left(31));
     EXPECT_TRUE(shown.contains(QLatin1String("sin novedades"))) << shown.toStdString();
@@ -577,8 +582,15 @@ TEST_F(PaymentsNovelty, UpdateThatChangesNoRowStoresNothing)
     AddNovelty(7, DateTimeText(2024, 2, 10));
     const QStringList previous = Novelties();
     // The database skips every change of a novelty without an error.
-    ASSERT_EQ(QString(), db.Exec(QStringLiteral("CREATE TRIGGER SIN_CAMBIO BEFORE UPDATE ON NM_NOVED BEGIN "
-                                                "SELECT RAISE(IGNORE); END")));
+    if (OnPostgres()) {
+        ASSERT_EQ(QString(), db.Exec(QStringLiteral("CREATE FUNCTION SIN_CAMBIO() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                                                    "BEGIN RETURN NULL; END $$")));
+        ASSERT_EQ(QString(), db.Exec(QStringLiteral("CREATE TRIGGER SIN_CAMBIO BEFORE UPDATE ON NM_NOVED FOR EACH ROW "
+                                                    "EXECUTE FUNCTION SIN_CAMBIO()")));
+    } else {
+        ASSERT_EQ(QString(), db.Exec(QStringLiteral("CREATE TRIGGER SIN_CAMBIO BEFORE UPDATE ON NM_NOVED BEGIN "
+                                                    "SELECT RAISE(IGNORE); END")));
+    }
     EXPECT_EQ(QStringLiteral("Error al actualizar la novedad. \rLa actualización no cambió ninguna novedad del "
                              "registro 7."),
               PostWithState("A"));

@@ -7,7 +7,11 @@
 namespace {
 
 const QString kMaximo = QStringLiteral("SELECT MAX(RMT_RUVE) MAXIMO       FROM NM_RUVEL WHERE COD_EMPR = :P_COD_EMPR\n");
-const QString kNumberIndexText = QStringLiteral("UNIQUE constraint failed: NM_RUVEL.COD_EMPR, NM_RUVEL.RMT_RUVE");
+// The database's refusal at the number index; PostgreSQL names the index and the values.
+const QString kNumberIndexText =
+    OnPostgres() ? QStringLiteral("duplicate key value violates unique constraint \"uq_nm_ruvel_rmt_ruve\" DETAIL: Key "
+                                  "(cod_empr, rmt_ruve)=(1, 0) already exists.")
+                 : QStringLiteral("UNIQUE constraint failed: NM_RUVEL.COD_EMPR, NM_RUVEL.RMT_RUVE");
 
 class PaymentsNumbering : public PaymentsFixture {
 protected:
@@ -185,10 +189,11 @@ TEST_F(PaymentsNumbering, KeyViolationIsNotNumberedAgain)
     const QString dbText = db.Exec(QStringLiteral(
         "INSERT INTO NM_RUVEL (COD_EMPR, COD_EMPL, NRO_CONT, RMT_SOUV, MES_PAGO, ANO_PAGO, EST_SOLI, RMT_RUVE) "
         "VALUES (1, 1001, 'C-1001', 501, 1, 2024, 'P', 99)"));
-    ASSERT_TRUE(dbText.startsWith(QLatin1String("UNIQUE constraint failed: NM_RUVEL.COD_EMPR, NM_RUVEL.COD_EMPL")))
+    ASSERT_TRUE(dbText.startsWith(OnPostgres() ? QLatin1String("ERROR:  duplicate key value violates unique constraint \"pk_nm_ruvel\"")
+                                                : QLatin1String("UNIQUE constraint failed: NM_RUVEL.COD_EMPR, NM_RUVEL.COD_EMPL")))
         << dbText.toStdString();
     MarkTrace();
-    EXPECT_EQ(dbText, InsertRecord(501, 1));
+    EXPECT_EQ(ServerText(dbText), InsertRecord(501, 1));
     EXPECT_EQ(dsInsert, dm->QryNmRuvel->State());
     EXPECT_EQ(1, dm->QryNmRuvelRMT_RUVE->AsInteger());
     const std::vector<SqlTraceLine> lines = TraceSinceMark();
@@ -200,11 +205,20 @@ TEST_F(PaymentsNumbering, KeyViolationIsNotNumberedAgain)
 TEST_F(PaymentsNumbering, NumberingGivesUpAfterItsAttempts)
 {
     // Every insertion meets the number index: the trigger stores a row with the same number first.
-    ASSERT_EQ(QString(), db.Exec(QStringLiteral(
-                             "CREATE TRIGGER TR_CHOQUE BEFORE INSERT ON NM_RUVEL WHEN NEW.ANO_PAGO < 3000 BEGIN "
-                             "INSERT INTO NM_RUVEL (COD_EMPR, COD_EMPL, NRO_CONT, RMT_SOUV, MES_PAGO, ANO_PAGO, EST_SOLI, "
-                             "RMT_RUVE) VALUES (NEW.COD_EMPR, NEW.COD_EMPL, NEW.NRO_CONT, NEW.RMT_SOUV, NEW.MES_PAGO, "
-                             "NEW.ANO_PAGO + 3000, 'P', NEW.RMT_RUVE); END")));
+    const QString clash = QStringLiteral(
+        "INSERT INTO NM_RUVEL (COD_EMPR, COD_EMPL, NRO_CONT, RMT_SOUV, MES_PAGO, ANO_PAGO, EST_SOLI, RMT_RUVE) VALUES "
+        "(NEW.COD_EMPR, NEW.COD_EMPL, NEW.NRO_CONT, NEW.RMT_SOUV, NEW.MES_PAGO, NEW.ANO_PAGO + 3000, 'P', NEW.RMT_RUVE);");
+    if (OnPostgres()) {
+        ASSERT_EQ(QString(), db.Exec(QStringLiteral("CREATE FUNCTION TR_CHOQUE() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                                                    "BEGIN IF NEW.ANO_PAGO < 3000 THEN %1 END IF; RETURN NEW; END $$")
+                                         .arg(clash)));
+        ASSERT_EQ(QString(), db.Exec(QStringLiteral("CREATE TRIGGER TR_CHOQUE BEFORE INSERT ON NM_RUVEL FOR EACH ROW "
+                                                    "EXECUTE FUNCTION TR_CHOQUE()")));
+    } else {
+        ASSERT_EQ(QString(), db.Exec(QStringLiteral("CREATE TRIGGER TR_CHOQUE BEFORE INSERT ON NM_RUVEL WHEN NEW.ANO_PAGO < "
+                                                    "3000 BEGIN %1 END")
+                                         .arg(clash)));
+    }
     OpenAsTheScreenDoes();
     MarkTrace();
     EXPECT_EQ(kNumberIndexText, InsertRecord(501, 1));

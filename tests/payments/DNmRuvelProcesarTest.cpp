@@ -11,7 +11,7 @@
 
 #include "dialogs/UUsuario.h"
 #include "mail/DCorreos.h"
-#include "platform/appserver/VNmRuvelServer.h"
+#include "server/VNmRuvelServer.h"
 #include "platform/components/THTTPrioClientObject.h"
 #include "platform/suite/TFrmInfoP50.h"
 #include "platform/system/TShellLauncher.h"
@@ -267,9 +267,7 @@ protected:
     // The history statement refused (1 with a text) or its call failing, from now on.
     void RefuseHistory(bool raise)
     {
-        TLogonContext logon;
-        logon.Protocol = QStringLiteral("SQLITE");
-        logon.Alias = db.Path();
+        const TLogonContext logon = db.Logon(QStringLiteral("ANA"));
         FrmNmRuvel->DCOMCnction->SetAppServer(std::make_shared<THistoryRefusingServer>(
             TAppServerRegistry::CreateServer(QString::fromUtf16(kVNmRuvelServerGUID),
                                              QString::fromUtf16(kVNmRuvelServerName), logon),
@@ -954,7 +952,11 @@ INSTANTIATE_TEST_SUITE_P(
                   [](PaymentsProcesarFailures& t) {
                       EXPECT_EQ(QString(), t.Db().Exec(QStringLiteral("ALTER TABLE GN_INFNO RENAME TO GN_INFNX")));
                   },
-                  [](PaymentsProcesarFailures&) { return QStringLiteral("no such table: GN_INFNO"); }, "A", true, true, 0,
+                  [](PaymentsProcesarFailures&) {
+                      return OnPostgres() ? QStringLiteral("relation \"gn_infno\" does not exist")
+                                          : QStringLiteral("no such table: GN_INFNO");
+                  },
+                  "A", true, true, 0,
                   kNoLog, 0, true, true, 0},
         FallaCaso{"Step9LogCannotBeCreated",
                   [](PaymentsProcesarFailures& t) {

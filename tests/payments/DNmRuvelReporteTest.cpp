@@ -420,7 +420,7 @@ TEST_F(ReporteFixture, UnaFallaDelServidorAlCalcularLlegaAlUsuario)
     OpenAsTheScreenDoes();
     ASSERT_EQ(QString(), db.Exec(QStringLiteral("DROP TABLE GN_LOGFI")));
     const QString shown = Run([&] { dm->frxRNmRuvel->ShowReport(true); });
-    EXPECT_TRUE(shown.contains(QLatin1String("GN_LOGFI"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QLatin1String("GN_LOGFI"), Qt::CaseInsensitive)) << shown.toStdString();
     EXPECT_EQ(0, dm->frxRNmRuvel->PreparedPages().PageCount());
 }
 

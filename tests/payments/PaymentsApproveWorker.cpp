@@ -28,10 +28,14 @@ int main(int argc, char** argv)
     const int employee = QString::fromLocal8Bit(argv[3]).toInt();
     const int count = QString::fromLocal8Bit(argv[4]).toInt();
     try {
-        gStProtocolo = QStringLiteral("SQLITE");
+        // The backend as the test names it (payments_insert_worker reads the same variables).
+        const QString protocol = qEnvironmentVariable("VNM_WORKER_PROTOCOL");
+        gStProtocolo = protocol.isEmpty() ? QStringLiteral("SQLITE") : protocol;
         gStAliasCnx = QString::fromLocal8Bit(argv[1]);
+        gStParSrv = qEnvironmentVariable("VNM_WORKER_SERVER");
         gStCodiUsua = QStringLiteral("E%1").arg(employee);
-        gStParUsu = gStCodiUsua;
+        gStParUsu = qEnvironmentVariable("VNM_WORKER_USER", gStCodiUsua);
+        gStParPas = qEnvironmentVariable("VNM_WORKER_PASSWORD");
         gStParEmp = QString::number(company);
         Application->Tag = company;
         Application->CreateForm(DtmNmRuvel);

@@ -1,5 +1,5 @@
 #pragma once
-// The payment-record data module on a fresh SQLite database with the real schema and a small
+// The payment-record data module on a fresh database (the run's backend) with the real schema and a small
 // fixture, with the main window it works with, the statement trace, and a way to run an action
 // the way the user interface does (an escaping error becomes the message box the user sees).
 //
@@ -13,11 +13,11 @@
 //              case 9003 of employee 0: RAD-9003 "N"; case 9004 of 3000000000: RAD-9004 "S"
 //   WF_TAREA   case 9001: COD_RESP 555, COD_FLUJ 3; case 9005: COD_RESP 666, COD_FLUJ 4
 
-#include "support/RawSqlite.h"
+#include "support/TestLogon.h"
 #include "support/SqlTrace.h"
 
 #include "payments/DNmRuvel.h"
-#include "platform/appserver/Schema.h"
+#include "server/VNmRuvelSchema.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/suite/Ugnnorma.h"
 #include "platform/ui/TApplication.h"
@@ -44,49 +44,11 @@ inline void PrintTo(const QStringList& l, std::ostream* os)
     *os << "}";
 }
 
-// A fresh database file with the schema; raw statements through a connection of the test's own.
-class PaymentsDatabase {
+// A fresh database with the schema on the run's backend; raw statements through a connection of
+// the test's own.
+class PaymentsDatabase : public TestDb {
 public:
-    PaymentsDatabase()
-    {
-        FPath = FDir.filePath(QStringLiteral("vnmruvel.db"));
-        WithDb([](QSqlDatabase& db) { CreateSchema(db); });
-    }
-
-    const QString& Path() const { return FPath; }
-
-    // Runs a statement ("?" markers bound in order); the database's error text, "" on success.
-    QString Exec(const QString& sql, const QVariantList& values = {}) const
-    {
-        return RawSqliteExec(FPath, sql, values);
-    }
-
-    // Every row, each as its column texts joined by '|' (NULL as "~").
-    QStringList Dump(const QString& sql) const
-    {
-        return RawSqliteDump(FPath, sql);
-    }
-
-    // Inserts one row; `values` maps column names to values.
-    void Insert(const QString& table, const QVariantMap& values) const
-    {
-        QStringList marks;
-        for (qsizetype i = 0; i < values.size(); ++i) marks << QStringLiteral("?");
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(table, values.keys().join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        const QString error = Exec(sql, values.values());
-        EXPECT_EQ(QString(), error) << sql.toStdString();
-    }
-
-private:
-    template <class F>
-    void WithDb(F&& f) const
-    {
-        WithRawSqlite(FPath, std::forward<F>(f));
-    }
-
-    QTemporaryDir FDir;
-    QString FPath;
+    QString Path() const { return Alias(); }
 };
 
 inline QString DateTimeText(int y, int m, int d, int h = 0, int n = 0, int s = 0, int z = 0)
@@ -100,11 +62,9 @@ protected:
     {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         AddReferenceData();
-        gStProtocolo = QStringLiteral("SQLITE");
-        gStAliasCnx = db.Path();
         gStCodiUsua = QStringLiteral("ANA");
         // The window's creation takes the user and the company from the logon.
-        gStParUsu = QStringLiteral("ANA");
+        UseTestDatabase(db, QStringLiteral("ANA"));
         gStParEmp = QStringLiteral("1");
         Application->Tag = 1;
         Application->CreateForm(DtmNmRuvel);

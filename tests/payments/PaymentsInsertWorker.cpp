@@ -1,8 +1,10 @@
 // A user of the payment screen in a process of its own: posts new payment records of one company
-// into one database file, as the base form does, and prints the number each record got.
+// into one database, as the base form does, and prints the number each record got.
 //
 //   payments_insert_worker DATABASE COMPANY WORKER COUNT
 //
+// DATABASE is the logon's alias; the protocol, server, login and password come from
+// VNM_WORKER_PROTOCOL, VNM_WORKER_SERVER, VNM_WORKER_USER and VNM_WORKER_PASSWORD (SQLite when unset).
 // The records of worker W belong to employee 2000 + W, so the workers never share a key. Exit
 // status 0 when every record was stored, 1 with the message on standard error otherwise.
 
@@ -26,11 +28,14 @@ int main(int argc, char** argv)
     const int worker = QString::fromLocal8Bit(argv[3]).toInt();
     const int count = QString::fromLocal8Bit(argv[4]).toInt();
     try {
-        gStProtocolo = QStringLiteral("SQLITE");
+        const QString protocol = qEnvironmentVariable("VNM_WORKER_PROTOCOL");
+        gStProtocolo = protocol.isEmpty() ? QStringLiteral("SQLITE") : protocol;
         gStAliasCnx = QString::fromLocal8Bit(argv[1]);
+        gStParSrv = qEnvironmentVariable("VNM_WORKER_SERVER");
         gStCodiUsua = QStringLiteral("W%1").arg(worker);
         // The window's creation takes the user and the company from the logon.
-        gStParUsu = gStCodiUsua;
+        gStParUsu = qEnvironmentVariable("VNM_WORKER_USER", gStCodiUsua);
+        gStParPas = qEnvironmentVariable("VNM_WORKER_PASSWORD");
         gStParEmp = QString::number(company);
         Application->Tag = company;
         Application->CreateForm(DtmNmRuvel);

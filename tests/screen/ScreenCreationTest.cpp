@@ -5,6 +5,10 @@
 
 #include "ScreenFixture.h"
 
+#include <QHostAddress>
+#include <QTcpServer>
+#include <functional>
+
 #include "platform/components/TVInfoAyuda.h"
 #include "platform/report/TReportPreview.h"
 #include "platform/suite/TMenuItem.h"
@@ -83,21 +87,69 @@ TEST_F(ScreenCreationDeferred, EmptiesTheWindowsPasswordOfTheDataModule)
     EXPECT_EQ(QString(), dm->gStPass);
 }
 
-TEST_F(ScreenCreationDeferred, ADatabaseThatCannotBeOpenedFailsTheLoadAndLeavesNoWindow)
+// A database the load cannot reach, and the start of what the host is told.
+struct UnreachableCase {
+    const char* name;
+    std::function<void(QString& protocol, QString& alias, QString& server, QString& password, const QString& folder)> change;
+    std::function<QString(const QString& alias, const QString& server, const QString& user)> message;
+};
+void PrintTo(const UnreachableCase& c, std::ostream* os) { *os << c.name; }
+
+class ScreenUnreachable : public ScreenCreationDeferred, public ::testing::WithParamInterface<UnreachableCase> {};
+
+TEST_P(ScreenUnreachable, TheLoadFailsWithAClearMessageAndLeavesNoWindow)
 {
-    dbPath = dir.filePath(QStringLiteral("no-existe.db"));
+    QString protocol = database->Protocol(), alias = dbPath, server = database->Server(), password = TestDb::Password();
+    GetParam().change(protocol, alias, server, password, dir.path());
     try {
-        CNmRuvel::VNuLoadDll(QStringLiteral("SQLITE"), dbPath, QString(), user, QStringLiteral("secreto"),
-                             QStringLiteral("1"), QString(), QString());
+        CNmRuvel::VNuLoadDll(protocol, alias, server, user, password, QStringLiteral("1"), QString(), QString());
         ADD_FAILURE() << "the load did not fail";
     } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot open database ") + dbPath)) << e.what();
-        EXPECT_EQ(-1, e.Message().indexOf(QStringLiteral("secreto")));
+        EXPECT_EQ(GetParam().message(alias, server, user), e.Message());
+        EXPECT_EQ(-1, e.Message().indexOf(password));
     }
     EXPECT_EQ(nullptr, FrmNmRuvel);
     EXPECT_EQ(QStringList(), shown);  // the host reports it; nothing waits for a click
-    EXPECT_FALSE(QFile::exists(dbPath));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("no-existe.db"))));
 }
+
+std::vector<UnreachableCase> UnreachableCases()
+{
+    if (!OnPostgres())
+        return {{"MissingFile",
+                 [](QString&, QString& alias, QString&, QString&, const QString& folder) {
+                     alias = folder + QStringLiteral("/no-existe.db");
+                 },
+                 [](const QString& alias, const QString&, const QString&) {
+                     return QStringLiteral("Cannot open database %1: unable to open database file").arg(alias);
+                 }}};
+    return {
+        {"MissingDatabase", [](QString&, QString& alias, QString&, QString&, const QString&) { alias += QStringLiteral("_no_existe"); },
+         [](const QString& alias, const QString& server, const QString&) {
+             return QStringLiteral("Cannot connect to database %1 on %2: database \"%1\" does not exist").arg(alias, server);
+         }},
+        {"RefusedLogin", [](QString&, QString&, QString&, QString& password, const QString&) { password = QStringLiteral("no-es-la-clave"); },
+         [](const QString& alias, const QString& server, const QString& user) {
+             return QStringLiteral("Cannot connect to database %1 on %2: password authentication failed for user \"%3\"")
+                 .arg(alias, server, user);
+         }},
+        {"ServerDown",
+         [](QString&, QString&, QString& server, QString&, const QString&) {
+             // A port of this machine on which nothing listens.
+             QTcpServer probe;
+             probe.listen(QHostAddress(QHostAddress::LocalHost), 0);
+             server = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
+         },
+         [](const QString& alias, const QString& server, const QString&) {
+             return QStringLiteral("Cannot connect to database %1 on %2: Connection refused Is the server running on that "
+                                   "host and accepting TCP/IP connections?")
+                 .arg(alias, server);
+         }},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Screen, ScreenUnreachable, ::testing::ValuesIn(UnreachableCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the layout
 

@@ -1,13 +1,13 @@
 #pragma once
-// The payment screen as the host gets it: the module loaded (host/CNmRuvel) with protocol SQLITE
-// on a fresh copy of the demo database, the statement trace, message boxes answered and recorded,
+// The payment screen as the host gets it: the module loaded (host/CNmRuvel) on a fresh demo
+// database of the run's backend (SQLITE file or POSTGRESQL server), the statement trace, message boxes answered and recorded,
 // and the window shown and active so that the focus moves as a user's would.
 //
 // Demo data (vnmruvel-demo-db): company 1 "DEMOUNO" with TAS_EMPR 4.5 in NM_PAUVR and three
 // payment records (RMT_RUVE 0, 1, 2, year 2024, state "P"); company 2 "DEMODOS" without UVR
 // parameters and two records. The logon user is the demo's user of type "A".
 
-#include "support/RawSqlite.h"
+#include "support/TestBackend.h"
 #include "support/SqlTrace.h"
 
 #include "host/CNmRuvel.h"
@@ -56,28 +56,6 @@ inline void PrintTo(const QStringList& l, std::ostream* os)
     *os << "}";
 }
 
-// The demo database, made once per test program; each test works on a copy of it.
-class ScreenDemoDatabase {
-public:
-    static const QString& Path()
-    {
-        static ScreenDemoDatabase demo;
-        return demo.FPath;
-    }
-
-private:
-    ScreenDemoDatabase()
-    {
-        FPath = FDir.filePath(QStringLiteral("demo.db"));
-        QProcess p;
-        p.start(QStringLiteral(VNM_DEMO_DB_PROGRAM), {FPath});
-        p.waitForFinished(60000);
-        if (p.exitCode() != 0) ADD_FAILURE() << p.readAllStandardError().toStdString();
-    }
-    QTemporaryDir FDir;
-    QString FPath;
-};
-
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -85,8 +63,8 @@ protected:
         TApplication::EnsureQtApplication();
         FormatSettings().DecimalSeparator = u'.';
         FormatSettings().ThousandSeparator = u',';
-        dbPath = dir.filePath(QStringLiteral("vnmruvel.db"));
-        ASSERT_TRUE(QFile::copy(ScreenDemoDatabase::Path(), dbPath));
+        database = std::make_unique<TestDb>(TestDb::Contents::Demo);
+        dbPath = database->Alias();
         PrepareDatabase();
         user = Dump(QStringLiteral("SELECT COD_USUA FROM GN_USUAR WHERE TIP_USUA = 'A'")).value(0);
         ASSERT_FALSE(user.isEmpty());
@@ -94,6 +72,7 @@ protected:
             shown << message;
             return mrOk;
         };
+        TestDb::EnsureLogin(user);
         if (!DeferLoad()) Load();
     }
 
@@ -115,7 +94,7 @@ protected:
 
     void Load(const QString& company = QStringLiteral("1"))
     {
-        CNmRuvel::VNuLoadDll(QStringLiteral("SQLITE"), dbPath, QString(), user, QStringLiteral("secreto"), company,
+        CNmRuvel::VNuLoadDll(database->Protocol(), dbPath, database->Server(), user, TestDb::Password(), company,
                              QString(), QStringLiteral("1.0;01/01/2025"));
         ASSERT_NE(FrmNmRuvel, nullptr);
         dm = DtmNmRuvel;
@@ -128,13 +107,13 @@ protected:
     // Runs a statement on the copy ("?" markers bound in order); the database's error text.
     QString Exec(const QString& sql, const QVariantList& values = {}) const
     {
-        return RawSqliteExec(dbPath, sql, values);
+        return database->Exec(sql, values);
     }
 
     // Every row, its column texts joined by '|' (NULL as "~").
     QStringList Dump(const QString& sql) const
     {
-        return RawSqliteDump(dbPath, sql);
+        return database->Dump(sql);
     }
 
     // Types a text into a control that has the focus, over what it shows.
@@ -193,6 +172,7 @@ protected:
     static QString Fixed9(double v) { return QString::number(v, 'f', 9); }
 
     QTemporaryDir dir;
+    std::unique_ptr<TestDb> database;  // the demo database, on the run's backend
     QTemporaryDir traceDir;
     ScopedSqlTrace trace{traceDir.filePath(QStringLiteral("trace.jsonl"))};
     QString dbPath;
@@ -202,11 +182,5 @@ protected:
     TFrmNmRuvel* form = nullptr;
 
 private:
-    template <class F>
-    void WithDb(F&& f) const
-    {
-        WithRawSqlite(dbPath, std::forward<F>(f));
-    }
-
     size_t FMark = 0;
 };

@@ -75,11 +75,17 @@ TEST_F(ScreenYear, MovingShowsEachRecordsYear)
 {
     ASSERT_EQ(QString(), Exec(QStringLiteral("UPDATE NM_RUVEL SET ANO_PAGO = 2023 WHERE COD_EMPR = 1 AND RMT_RUVE = 1")));
     form->VNvgdrFrm->BtnClick(nbRefresh);
-    EXPECT_EQ(QStringLiteral("2024"), form->EdtAno->Text());
-    form->VNvgdrFrm->BtnClick(nbNext);
-    EXPECT_EQ(QStringLiteral("2023"), form->EdtAno->Text());
+    // The statement orders nothing: each backend gives the rows in its own order.
+    QStringList seen;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(QString::number(dm->QryNmRuvelANO_PAGO->AsInteger()), form->EdtAno->Text());
+        seen << form->EdtAno->Text();
+        form->VNvgdrFrm->BtnClick(nbNext);
+    }
+    seen.sort();
+    EXPECT_EQ((QStringList{"2023", "2024", "2024"}), seen);
     form->VNvgdrFrm->BtnClick(nbPrior);
-    EXPECT_EQ(QStringLiteral("2024"), form->EdtAno->Text());
+    EXPECT_EQ(QString::number(dm->QryNmRuvelANO_PAGO->AsInteger()), form->EdtAno->Text());
     // Moving to a record without a year: the new one.
     Insert();
     EXPECT_EQ(QString(), form->EdtAno->Text());

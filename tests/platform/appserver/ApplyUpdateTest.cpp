@@ -129,9 +129,14 @@ TEST(AppServerApplyUpdate, EditWritesOnlyTheModifiedColumnsOfTheRowFoundByItsKey
     EXPECT_EQ(QStringLiteral("apply"), lines[0].Kind);
     EXPECT_EQ(QStringLiteral("modify"), lines[0].Update);
     EXPECT_EQ(QStringLiteral("NM_RUVEL"), lines[0].Table);
-    EXPECT_EQ(QStringLiteral("UPDATE NM_RUVEL SET ACT_ESTA = :ACT_ESTA, EST_SOLI = :EST_SOLI WHERE COD_EMPR = :OLD_COD_EMPR "
-                             "AND COD_EMPL = :OLD_COD_EMPL AND NRO_CONT = :OLD_NRO_CONT AND RMT_SOUV = :OLD_RMT_SOUV AND "
-                             "MES_PAGO = :OLD_MES_PAGO AND ANO_PAGO = :OLD_ANO_PAGO"),
+    // The driver's own statement: quoted names, one "?" per value, the key found by its old values.
+    const QString t = DriverName(QStringLiteral("NM_RUVEL"));
+    QStringList where;
+    for (const char* key : {"COD_EMPR", "COD_EMPL", "NRO_CONT", "RMT_SOUV", "MES_PAGO", "ANO_PAGO"})
+        where << t + u'.' + DriverName(QString::fromLatin1(key)) + QStringLiteral(" = ?");
+    EXPECT_EQ(QStringLiteral("UPDATE %1 SET %2=?, %3=? WHERE %4")
+                  .arg(t, DriverName(QStringLiteral("ACT_ESTA")), DriverName(QStringLiteral("EST_SOLI")),
+                       where.join(QStringLiteral(" AND "))),
               lines[0].Sql);
     EXPECT_EQ((QStringList{"ACT_ESTA", "EST_SOLI", "OLD_COD_EMPR", "OLD_COD_EMPL", "OLD_NRO_CONT", "OLD_RMT_SOUV",
                            "OLD_MES_PAGO", "OLD_ANO_PAGO"}),
@@ -218,16 +223,29 @@ Payment Missing()
 
 INSTANTIATE_TEST_SUITE_P(AppServerCases, ApplyUpdateRefusalTest, ::testing::Values(
     RefusalCase{"DuplicateKey", "DtsPNmRuvel", [] { Payment p; p.Number = 5; return Insertion(p); }, true,
-                "UNIQUE constraint failed: NM_RUVEL.COD_EMPR, NM_RUVEL.COD_EMPL, NM_RUVEL.NRO_CONT, NM_RUVEL.RMT_SOUV, "
-                "NM_RUVEL.MES_PAGO, NM_RUVEL.ANO_PAGO"},
+                OnPostgres() ? "duplicate key value violates unique constraint \"pk_nm_ruvel\" DETAIL: Key (cod_empr, "
+                               "cod_empl, nro_cont, rmt_souv, mes_pago, ano_pago)=(1, 79123456, C-0101, 1, 2, 2024) already exists."
+                             : "UNIQUE constraint failed: NM_RUVEL.COD_EMPR, NM_RUVEL.COD_EMPL, NM_RUVEL.NRO_CONT, "
+                               "NM_RUVEL.RMT_SOUV, NM_RUVEL.MES_PAGO, NM_RUVEL.ANO_PAGO"},
     RefusalCase{"DuplicateNumberOfTheCompany", "DtsPNmRuvel", [] { Payment p; p.Month = 3; return Insertion(p); }, true,
-                "UNIQUE constraint failed: NM_RUVEL.COD_EMPR, NM_RUVEL.RMT_RUVE"},
+                // PostgreSQL names the index in its refusal.
+                OnPostgres() ? "duplicate key value violates unique constraint \"uq_nm_ruvel_rmt_ruve\" DETAIL: Key "
+                               "(cod_empr, rmt_ruve)=(1, 0) already exists."
+                             : "UNIQUE constraint failed: NM_RUVEL.COD_EMPR, NM_RUVEL.RMT_RUVE"},
     RefusalCase{"RequiredStateMissing", "DtsPNmRuvel",
                 [] { Payment p; p.Month = 3; p.Number = 1; p.State = Variant::Null(); return Insertion(p); }, false,
-                "NOT NULL constraint failed: NM_RUVEL.EST_SOLI"},
+                OnPostgres() ? "null value in column \"est_soli\" of relation \"nm_ruvel\" violates not-null constraint "
+                               "DETAIL: Failing row contains (ADMIN, 2024-03-05 10:11:12.345, A, 1, 79123456, C-0101, 1, 3, "
+                               "2024, 950000, 180000, 12.5, null, 2024-02-29 23:59:59.999, 1, 815, 2024-01-10 00:00:00, null, "
+                               "800000, 288000, 84050000, 85000000)."
+                             : "NOT NULL constraint failed: NM_RUVEL.EST_SOLI"},
     RefusalCase{"EditEmptiesTheRequiredState", "DtsPNmRuvel",
                 [] { Payment p, q; q.State = Variant::Null(); return Edit(p, q); }, false,
-                "NOT NULL constraint failed: NM_RUVEL.EST_SOLI"},
+                OnPostgres() ? "null value in column \"est_soli\" of relation \"nm_ruvel\" violates not-null constraint "
+                               "DETAIL: Failing row contains (ADMIN, 2024-03-05 10:11:12.345, A, 1, 79123456, C-0101, 1, 2, "
+                               "2024, 950000, 180000, 12.5, null, 2024-02-29 23:59:59.999, 0, 815, 2024-01-10 00:00:00, null, "
+                               "800000, 288000, 84050000, 85000000)."
+                             : "NOT NULL constraint failed: NM_RUVEL.EST_SOLI"},
     RefusalCase{"EditOfAMissingRow", "DtsPNmRuvel",
                 [] { Payment after = Missing(); after.State = Variant("A"); return Edit(Missing(), after); }, false,
                 "Record not found or changed by another user"},

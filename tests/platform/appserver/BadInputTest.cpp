@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(AppServerCases, ServerOpenTest, ::testing::Values(
              [](const QString& d) { return QStringLiteral("Cannot open database %1/no/such/folder/v.db: unable to open database file").arg(d); }},
     OpenCase{"FileDoesNotExist", [](const QString& d) { return Sqlite(d + QStringLiteral("/v.db")); },
              [](const QString& d) { return QStringLiteral("Cannot open database %1/v.db: unable to open database file").arg(d); }},
-    OpenCase{"OtherProtocol", [](const QString& d) { TLogonContext l = Sqlite(d + QStringLiteral("/v.db")); l.Protocol = QStringLiteral("POSTGRESQL"); return l; },
-             [](const QString&) { return QStringLiteral("Database protocol not supported: 'POSTGRESQL'"); }},
+    OpenCase{"OtherProtocol", [](const QString& d) { TLogonContext l = Sqlite(d + QStringLiteral("/v.db")); l.Protocol = QStringLiteral("ORACLE"); return l; },
+             [](const QString&) { return QStringLiteral("Database protocol not supported: 'ORACLE'"); }},
     OpenCase{"NoDatabase", [](const QString&) { return Sqlite(QString()); },
              [](const QString&) { return QStringLiteral("No database file given"); }}),
     [](const auto& info) { return std::string(info.param.Name); });
@@ -120,8 +120,10 @@ TEST_P(RejectedStatementTest, RaisesTheDatabasesText)
 
 INSTANTIATE_TEST_SUITE_P(AppServerCases, RejectedStatementTest, ::testing::Values(
     StatementCase{"UnknownProvider", "DtsPNada", "SELECT 1", "Provider not found: DtsPNada"},
-    StatementCase{"UnknownTable", "DtsPTemporal", "SELECT * FROM NM_NADA", "no such table: NM_NADA"},
-    StatementCase{"Syntax", "DtsPTemporal", "SELEC 1", "near \"SELEC\": syntax error"},
+    StatementCase{"UnknownTable", "DtsPTemporal", "SELECT * FROM NM_NADA",
+                  OnPostgres() ? "relation \"nm_nada\" does not exist" : "no such table: NM_NADA"},
+    StatementCase{"Syntax", "DtsPTemporal", "SELEC 1",
+                  OnPostgres() ? "syntax error at or near \"SELEC\"" : "near \"SELEC\": syntax error"},
     StatementCase{"MissingParameter", "DtsPNmPauvr", "", "No value for parameter 'P_COD_EMPR'"},
     StatementCase{"NoStatement", "DtsPTemporal", "  ", "No SQL statement for provider DtsPTemporal"}),
     [](const auto& info) { return std::string(info.param.Name); });
@@ -129,6 +131,14 @@ INSTANTIATE_TEST_SUITE_P(AppServerCases, RejectedStatementTest, ::testing::Value
 TEST(AppServerBadInput, StoredTextThatIsNoDateTimeIsNamed)
 {
     TestDatabase db;
+    if (OnPostgres()) {
+        // PostgreSQL keeps such a text out of a TIMESTAMP column itself.
+        const QString refusal = db.TestDb::Exec(
+            QStringLiteral("INSERT INTO NM_SOUVR (COD_EMPR, RMT_SOUV, COD_EMPL, NRO_CONT, FEC_SOLI) VALUES (1, 1, 5, 'C', 'ayer')"));
+        EXPECT_TRUE(refusal.startsWith(QStringLiteral("ERROR:  invalid input syntax for type timestamp: \"ayer\""))) << refusal.toStdString();
+        EXPECT_EQ(0, db.Count(QStringLiteral("NM_SOUVR")));
+        return;
+    }
     db.Exec(QStringLiteral("INSERT INTO NM_SOUVR (COD_EMPR, RMT_SOUV, COD_EMPL, NRO_CONT, FEC_SOLI) VALUES (1, 1, 5, 'C', 'ayer')"));
     auto server = db.Server();
     try {

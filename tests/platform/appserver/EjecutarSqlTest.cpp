@@ -129,9 +129,15 @@ std::vector<FailCase> FailCases()
     noCase[5] = Variant::Null();
     return {
         {"UnknownTable", VarArrayOf({"INSERT INTO NM_NADA (COD_EMPR) VALUES (:P_COD_EMPR)", int32_t(1)}),
-         "no such table: NM_NADA"},
-        {"NotNullRefused", Variant(noCase), "NOT NULL constraint failed: WF_NHTAR.CAS_CONT"},
-        {"SyntaxError", VarArrayOf({"INSERT INTO WF_NHTAR VALUES ("}), "incomplete input"},
+         OnPostgres() ? "relation \"nm_nada\" does not exist" : "no such table: NM_NADA"},
+        {"NotNullRefused", Variant(noCase),
+         OnPostgres() ? "null value in column \"cas_cont\" of relation \"wf_nhtar\" violates not-null constraint "
+                        "DETAIL: Failing row contains (ADMIN, 2024-03-05 10:11:12.345, A, 1, null, 2, 2, 3, 2, 1001, "
+                        "79123456, C-0101, 2024-03-05 10:11:12.345, 2)."
+                      : "NOT NULL constraint failed: WF_NHTAR.CAS_CONT"},
+        {"SyntaxError", VarArrayOf({"INSERT INTO WF_NHTAR VALUES ("}),
+         OnPostgres() ? "syntax error at end of input"
+                      : "incomplete input"},
         {"TooFewValues", Variant(shortOne), "The statement has 14 markers and 13 values were given"},
         {"NotAnArray", Variant("DELETE FROM WF_NHTAR"), "EjecutarSQL expects an array of the statement and its values"},
     };

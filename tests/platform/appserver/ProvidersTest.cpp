@@ -82,11 +82,13 @@ INSTANTIATE_TEST_SUITE_P(AppServerDemo, ProviderColumnsTest, ::testing::Values(
                  {{"COD_CCOS", ftSmallint}}, 1},
     ProviderCase{"RmtRuvel", "DtsPRmtRuvel", "SELECT MAX(RMT_RUVE) MAXIMO       FROM NM_RUVEL WHERE COD_EMPR = :P_COD_EMPR\n",
                  {{"P_COD_EMPR", ftInteger, Variant(int32_t(1))}}, {{"MAXIMO", ftInteger}}, 1},
+    // A computed column: PostgreSQL types it; SQLite gives no type for one that holds only a null.
     ProviderCase{"RmtRuvelNoRecords", "DtsPRmtRuvel", "SELECT MAX(RMT_RUVE) MAXIMO       FROM NM_RUVEL WHERE COD_EMPR = :P_COD_EMPR\n",
-                 {{"P_COD_EMPR", ftInteger, Variant(int32_t(3))}}, {{"MAXIMO", ftInteger}}, 1},
+                 {{"P_COD_EMPR", ftInteger, Variant(int32_t(3))}},
+                 {{"MAXIMO", OnPostgres() ? ftInteger : ftString, OnPostgres() ? 0 : 1}}, 1},
     ProviderCase{"GnEmpre", "DtsGnEmpre", "", {{"PSM_COD_EMPR", ftSmallint, Variant(int16_t(1))}},
                  {{"COD_EMPR", ftSmallint, 0, true, true}, {"INI_EMPR", ftFixedChar, 10}, {"NOM_EMPR", ftFixedChar, 80},
-                  {"NIT_EMPR", ftFloat}, {"BMP_REPO", ftGraphic}, {"PAI_EMPR", ftString, 3}}, 1},
+                  {"NIT_EMPR", ftFloat}, {"BMP_REPO", ftBlob}, {"PAI_EMPR", ftString, 3}}, 1},
     ProviderCase{"GnWebse", "DtsPGnWebse", "", {{"P_COD_EMPR", ftSmallint, Variant(int16_t(2))}},
                  {{"COD_EMPR", ftSmallint, 0, true, true}, {"WES_URLU", ftString, 100}, {"RUT_CONT", ftString, 255}}, 1},
     ProviderCase{"WfNhtar", "DtsPWfNhtar", "", {{"P_CAS_CONT", ftInteger, Variant(int32_t(815))}},
@@ -102,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(AppServerDemo, ProviderColumnsTest, ::testing::Values(
                   {"ASU_NTOM", ftString, 255}, {"CUE_RPOM", ftMemo}, {"COR_EMPL", ftFixedChar, 1}}, 1},
     ProviderCase{"Empresa", "DtsPEmpresa", " SELECT NOM_EMPR, NIT_EMPR, BMP_REPO  FROM GN_EMPRE  WHERE COD_EMPR = :CODEMPR \n",
                  {{"CODEMPR", ftInteger, Variant(int32_t(1))}},
-                 {{"NOM_EMPR", ftFixedChar, 80}, {"NIT_EMPR", ftFloat}, {"BMP_REPO", ftGraphic}}, 1},
+                 {{"NOM_EMPR", ftFixedChar, 80}, {"NIT_EMPR", ftFloat}, {"BMP_REPO", ftBlob}}, 1},
     ProviderCase{"TemporalFiling", "DtsPTemporal", kFiling,
                  {{"P_COD_EMPR", ftInteger, Variant(int32_t(1))}, {"P_COD_EMPL", ftInteger, Variant(int32_t(52345678))},
                   {"P_RMT_REGI", ftInteger, Variant(int32_t(816))}, {"P_COD_PROG", ftString, Variant("VNmRuvel")}},
@@ -111,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(AppServerDemo, ProviderColumnsTest, ::testing::Values(
                  "SELECT DISTINCT A.RMT_SOUV, A.COD_EMPL, A.NRO_CONT, B.APE_EMPL, B.NOM_EMPL, B.COD_INTE AS DtfCodInte FROM NM_SOUVR A, BI_EMPLE B WHERE A.EST_SOLI = 'N' AND A.COD_EMPL = B.COD_EMPL AND A.COD_EMPR = 1\n",
                  {},
                  {{"RMT_SOUV", ftInteger}, {"COD_EMPL", ftFloat}, {"NRO_CONT", ftString, 12}, {"APE_EMPL", ftString, 25},
-                  {"NOM_EMPL", ftString, 25}, {"DtfCodInte", ftString, 10}}, 3},
+                  // PostgreSQL folds an unquoted alias, and the server answers it in the standard's folding.
+                  {"NOM_EMPL", ftString, 25}, {OnPostgres() ? "DTFCODINTE" : "DtfCodInte", ftString, 10}}, 3},
     ProviderCase{"TemporalMailUser", "DtsPTemporal",
                  " SELECT NOM_USUA, USU_MBOX, PAS_MBOX  FROM GN_USUAR  WHERE (UPPER (COD_USUA) = UPPER (:P_COD_USUA)) ",
                  {{"P_COD_USUA", ftString, Variant("Supervi")}},
@@ -125,7 +128,9 @@ INSTANTIATE_TEST_SUITE_P(AppServerDemo, ProviderColumnsTest, ::testing::Values(
                  {{"BOX_MAIL", ftString, 255}}, 1},
     ProviderCase{"TemporalComputed", "DtsPTemporal",
                  "SELECT COUNT(*) AS CANTIDAD, SUM(MON_CRED) AS TOTAL, 'x' || NRO_CONT AS TEXTO FROM NM_SOUVR WHERE COD_EMPR = 2 GROUP BY NRO_CONT ORDER BY NRO_CONT", {},
-                 {{"CANTIDAD", ftInteger}, {"TOTAL", ftFloat}, {"TEXTO", ftString, 7}}, 2}),
+                 // PostgreSQL types computed columns itself (COUNT is a bigint, || a text); SQLite by their values.
+                 {{"CANTIDAD", OnPostgres() ? ftLargeint : ftInteger}, {"TOTAL", ftFloat},
+                  {"TEXTO", OnPostgres() ? ftMemo : ftString, OnPostgres() ? 0 : 7}}, 2}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(AppServerProviderValues, PaymentRecordsCarryTheColumnsTypesAndNulls)

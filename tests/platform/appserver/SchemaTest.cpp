@@ -1,6 +1,6 @@
 #include "TestDatabase.h"
 
-#include "platform/appserver/Schema.h"
+#include "server/VNmRuvelSchema.h"
 #include "platform/runtime/TDateTime.h"
 
 #include <QRegularExpression>
@@ -12,8 +12,9 @@ TEST(AppServerSchema, CreatesEveryTableOnAFreshDatabase)
 {
     TestDatabase db;
     QStringList names;
-    for (const QVariantList& r : db.Rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")))
-        names << r.first().toString();
+    const QString catalog = OnPostgres() ? QStringLiteral("SELECT UPPER(tablename) FROM pg_tables WHERE schemaname = 'public' ORDER BY 1")
+                                         : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    for (const QVariantList& r : db.Rows(catalog)) names << r.first().toString();
     const QStringList expected = {"BI_EMPLE", "GN_EMPRE", "GN_INFNO", "GN_LOGFI", "GN_NOTAS", "GN_PROGR", "GN_USUAR",
                                   "GN_WEBSE", "NM_CONTR", "NM_NOVED", "NM_PAUVR", "NM_RUVEL", "NM_SOUVR",
                                   "NM_VARIG", "WF_NHTAR", "WF_TAREA"};
@@ -33,18 +34,31 @@ TEST(AppServerSchema, NamesFollowTheConvention)
 TEST(AppServerSchema, PaymentRecordKeyInItsOrderAndUniqueNumberPerCompany)
 {
     TestDatabase db;
-    QStringList key;
-    for (const QVariantList& r : db.Rows(QStringLiteral("SELECT name FROM pragma_table_info('NM_RUVEL') WHERE pk > 0 ORDER BY pk")))
-        key << r.first().toString();
+    QStringList key, cols;
+    if (OnPostgres()) {
+        // Each index of the table with its columns in order, from the server's catalog.
+        const QString columns = QStringLiteral(
+            "SELECT UPPER(a.attname) FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
+            "JOIN LATERAL unnest(i.indkey) WITH ORDINALITY k(attnum, n) ON true "
+            "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.attnum "
+            "WHERE i.indrelid = 'nm_ruvel'::regclass AND %1 ORDER BY k.n");
+        for (const QVariantList& r : db.Rows(columns.arg(QStringLiteral("i.indisprimary")))) key << r.first().toString();
+        EXPECT_EQ(1, db.Rows(QStringLiteral("SELECT 1 FROM pg_index WHERE indrelid = 'nm_ruvel'::regclass AND "
+                                            "indisunique AND NOT indisprimary")).size());
+        for (const QVariantList& r : db.Rows(columns.arg(QStringLiteral("i.indisunique AND NOT i.indisprimary"))))
+            cols << r.first().toString();
+    } else {
+        for (const QVariantList& r :
+             db.Rows(QStringLiteral("SELECT name FROM pragma_table_info('NM_RUVEL') WHERE pk > 0 ORDER BY pk")))
+            key << r.first().toString();
+        const QList<QVariantList> ix = db.Rows(QStringLiteral(
+            "SELECT il.name FROM pragma_index_list('NM_RUVEL') il WHERE il.\"unique\" = 1 AND il.origin = 'c'"));
+        ASSERT_EQ(1, ix.size());
+        for (const QVariantList& r : db.Rows(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"),
+                                             {ix.first().first()}))
+            cols << r.first().toString();
+    }
     EXPECT_EQ((QStringList{"COD_EMPR", "COD_EMPL", "NRO_CONT", "RMT_SOUV", "MES_PAGO", "ANO_PAGO"}), key);
-
-    const QList<QVariantList> ix = db.Rows(QStringLiteral(
-        "SELECT il.name FROM pragma_index_list('NM_RUVEL') il WHERE il.\"unique\" = 1 AND il.origin = 'c'"));
-    ASSERT_EQ(1, ix.size());
-    QStringList cols;
-    for (const QVariantList& r : db.Rows(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"),
-                                         {ix.first().first()}))
-        cols << r.first().toString();
     EXPECT_EQ((QStringList{"COD_EMPR", "RMT_RUVE"}), cols);
 }
 

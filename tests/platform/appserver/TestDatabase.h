@@ -1,98 +1,59 @@
 #pragma once
-// A fresh SQLite file per test, with the real schema (or the demo program's contents), raw access
-// to read back what the server stored, and a server on it.
+// A fresh database per test on the run's backend (support/TestBackend.h), with the real schema
+// (or the demo program's contents), raw access to read back what the server stored, and a
+// server on it.
 
-#include "support/RawSqlite.h"
-#include "platform/appserver/Schema.h"
+#include "support/TestBackend.h"
+#include "server/VNmRuvelSchema.h"
+#include "server/VNmRuvelServer.h"
 #include "platform/appserver/TAppServer.h"
-#include "platform/appserver/VNmRuvelServer.h"
 
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <QVariant>
 #include <gtest/gtest.h>
+#include <ostream>
 
-class TestDatabase {
+// Texts in a test's failure messages as texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+class TestDatabase : public TestDb {
 public:
     enum class Contents { Schema, Demo };
 
     explicit TestDatabase(Contents contents = Contents::Schema)
+        : TestDb(contents == Contents::Demo ? TestDb::Contents::Demo : TestDb::Contents::Schema)
     {
-        FPath = FDir.filePath(QStringLiteral("vnmruvel.db"));
-        if (contents == Contents::Demo) {
-            QProcess p;
-            p.start(DemoProgram(), {FPath});
-            p.waitForFinished(60000);
-            if (p.exitCode() != 0) ADD_FAILURE() << p.readAllStandardError().toStdString();
-        } else {
-            WithDb([](QSqlDatabase& db) { CreateSchema(db); });
-        }
     }
 
     static QString DemoProgram() { return QStringLiteral(VNM_DEMO_DB_PROGRAM); }
 
-    const QString& Path() const { return FPath; }
-    QString Folder() const { return FDir.path(); }
+    QString Path() const { return Alias(); }
 
+    // The logon of the tests' user; a password of the test's own makes a login of its own.
     TLogonContext Logon(const QString& password = QString()) const
     {
-        TLogonContext l;
-        l.Protocol = QStringLiteral("SQLITE");
-        l.Alias = FPath;
-        l.Password = password;
-        return l;
+        return password.isEmpty() ? TestDb::Logon() : TestDb::Logon(PasswordUser(password), password);
     }
 
     std::shared_ptr<TAppServer> Server(const QString& password = QString()) const
     {
+        RegisterVNmRuvelServer();
         return TAppServerRegistry::CreateServer(QString::fromUtf16(kVNmRuvelServerGUID), QString(), Logon(password));
     }
 
     // Raw statement through a connection of the test's own; the values bind the "?" in order.
     void Exec(const QString& sql, const QVariantList& values = {}) const
     {
-        WithDb([&](QSqlDatabase& db) {
-            QSqlQuery q(db);
-            ASSERT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
-            for (qsizetype i = 0; i < values.size(); ++i) q.bindValue(int(i), values.at(i));
-            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-        });
+        const QString error = TestDb::Exec(sql, values);
+        ASSERT_EQ(QString(), error) << sql.toStdString();
     }
 
-    QList<QVariantList> Rows(const QString& sql, const QVariantList& values = {}) const
+    // A login per password: logins are shared by every test of the server at once.
+    static QString PasswordUser(const QString& password)
     {
-        QList<QVariantList> rows;
-        WithDb([&](QSqlDatabase& db) {
-            QSqlQuery q(db);
-            EXPECT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
-            for (qsizetype i = 0; i < values.size(); ++i) q.bindValue(int(i), values.at(i));
-            EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
-            while (q.next()) {
-                QVariantList row;
-                for (int i = 0; i < q.record().count(); ++i) row << q.value(i);
-                rows << row;
-            }
-        });
-        return rows;
+        return QStringLiteral("VNMTEST_%1").arg(qHash(password), 0, 16);
     }
-
-    int Count(const QString& table) const
-    {
-        const QList<QVariantList> r = Rows(QStringLiteral("SELECT COUNT(*) FROM ") + table);
-        return r.isEmpty() ? -1 : r.first().first().toInt();
-    }
-
-private:
-    template <class F>
-    void WithDb(F&& f) const
-    {
-        WithRawSqlite(FPath, std::forward<F>(f));
-    }
-
-    QTemporaryDir FDir;
-    QString FPath;
 };

@@ -149,9 +149,11 @@ TEST_F(AppServerTraceTest, AppliedInsertionIsTracedWithTheBuiltStatement)
     EXPECT_EQ(QStringLiteral("apply"), lines[0].Kind);
     EXPECT_EQ(QStringLiteral("insert"), lines[0].Update);
     EXPECT_EQ(QStringLiteral("DtsPNmRuvel"), lines[0].Provider);
-    EXPECT_EQ(QStringLiteral("INSERT INTO NM_RUVEL (COD_EMPR, COD_EMPL, NRO_CONT, RMT_SOUV, MES_PAGO, ANO_PAGO, FEC_PAGO, "
-                             "CAS_CONT, EST_SOLI) VALUES (:COD_EMPR, :COD_EMPL, :NRO_CONT, :RMT_SOUV, :MES_PAGO, :ANO_PAGO, "
-                             ":FEC_PAGO, :CAS_CONT, :EST_SOLI)"),
+    QStringList columns;
+    for (const char* c : {"COD_EMPR", "COD_EMPL", "NRO_CONT", "RMT_SOUV", "MES_PAGO", "ANO_PAGO", "FEC_PAGO", "CAS_CONT", "EST_SOLI"})
+        columns << DriverName(QString::fromLatin1(c));
+    EXPECT_EQ(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                  .arg(DriverName(QStringLiteral("NM_RUVEL")), columns.join(QStringLiteral(", "))),
               lines[0].Sql);
     ExpectParams({{"COD_EMPR", "Smallint", 2}, {"COD_EMPL", "Float", 91222333.0}, {"NRO_CONT", "String", QStringLiteral("C-0202")},
                   {"RMT_SOUV", "Integer", 2}, {"MES_PAGO", "Smallint", 2}, {"ANO_PAGO", "Smallint", 2024},
@@ -211,7 +213,9 @@ TEST(AppServerTraceOff, NothingIsWrittenWithoutTheVariable)
     WideString error;
     EXPECT_EQ(0, server->EjecutarSQL(v, output, error));
     QDir dir(db.Folder());
-    EXPECT_EQ((QStringList{"vnmruvel-docs", "vnmruvel.db"}), dir.entryList(QDir::NoDotAndDotDot | QDir::AllEntries, QDir::Name));
+    // The SQLite file is the database; a PostgreSQL database lives on its server.
+    const QStringList expected = OnPostgres() ? QStringList{"vnmruvel-docs"} : QStringList{"vnmruvel-docs", "vnmruvel.db"};
+    EXPECT_EQ(expected, dir.entryList(QDir::NoDotAndDotDot | QDir::AllEntries, QDir::Name));
 }
 
 }  // namespace

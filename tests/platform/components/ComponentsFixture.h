@@ -1,11 +1,11 @@
 #pragma once
-// What the component and base-form tests share: a fresh SQLite database with the real schema, the
-// notes table and a small fixture; the statement trace of the application server; message boxes
+// What the component and base-form tests share: a fresh database with the real schema (notes
+// table included) and a small fixture; the statement trace of the application server; message boxes
 // and modal forms answered by the test.
 
-#include "support/RawSqlite.h"
-#include "platform/appserver/Schema.h"
-#include "platform/appserver/VNmRuvelServer.h"
+#include "support/TestLogon.h"
+#include "server/VNmRuvelSchema.h"
+#include "server/VNmRuvelServer.h"
 #include "platform/components/SDCOMConnection.h"
 #include "platform/runtime/SysUtils.h"
 #include "platform/suite/Ugnnorma.h"
@@ -42,16 +42,10 @@ inline void PrintTo(const QStringList& list, std::ostream* os)
     *os << '}';
 }
 
-class FixtureDatabase {
+class FixtureDatabase : public TestDb {
 public:
     FixtureDatabase()
     {
-        FPath = FDir.filePath(QStringLiteral("vnmruvel.db"));
-        WithDb([](QSqlDatabase& db) { CreateSchema(db); });
-        // The notes of TVNotas (platform/components/TVNotas.h), until the schema carries them.
-        Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS GN_NOTAS (NOM_FORM VARCHAR(60) NOT NULL, NOM_CAMP VARCHAR(30) NOT "
-                            "NULL, VAL_CAMP VARCHAR(100) NOT NULL, COD_USUA VARCHAR(30) NOT NULL, TXT_NOTA TEXT, ACT_HORA "
-                            "TIMESTAMP, PRIMARY KEY (NOM_FORM, NOM_CAMP, VAL_CAMP, COD_USUA))"));
         const char* rows[] = {
             "INSERT INTO GN_EMPRE (COD_EMPR, INI_EMPR, NOM_EMPR) VALUES (1, 'UNO', 'INDUSTRIAS UNO S.A.')",
             "INSERT INTO GN_EMPRE (COD_EMPR, INI_EMPR, NOM_EMPR) VALUES (2, 'DOS', 'COMERCIAL DOS LTDA.')",
@@ -59,7 +53,7 @@ public:
             "INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, TIP_USUA) VALUES ('JPEREZ', 'JUAN PEREZ', 'A')",
             "INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, APE_EMPL, NOM_EMPL, COD_INTE) VALUES (1, 101, 'PEREZ', 'JUAN', 'I101')",
             "INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, APE_EMPL, NOM_EMPL, COD_INTE) VALUES "
-            "(1, 102, 'O''BRIEN''; DROP TABLE BI_EMPLE; --', 'ANA', 'I102')",
+            "(1, 102, 'O'';DROP TABLE BI_EMPLE;--', 'ANA', 'I102')",
             "INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, APE_EMPL, NOM_EMPL, COD_INTE) VALUES (1, 103, 'X'' OR ''1''=''1', 'LUIS', 'I103')",
             "INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, APE_EMPL, NOM_EMPL, COD_INTE) VALUES (1, 104, 'GOMEZ', 'MARIA', 'I104')",
             "INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, APE_EMPL, NOM_EMPL, COD_INTE) VALUES (1, 105, '100% _REAL_', 'PEDRO', 'I105')",
@@ -70,44 +64,20 @@ public:
         for (const char* sql : rows) Exec(QString::fromUtf8(sql));
     }
 
-    const QString& Path() const { return FPath; }
+    QString Path() const { return Alias(); }
 
     void Exec(const QString& sql, const QVariantList& values = {}) const
     {
-        WithDb([&](QSqlDatabase& db) {
-            QSqlQuery q(db);
-            ASSERT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
-            for (qsizetype i = 0; i < values.size(); ++i) q.bindValue(int(i), values.at(i));
-            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-        });
-    }
-
-    // Every row of the statement as its column texts joined by '|' (NULL as "~").
-    QStringList Dump(const QString& sql) const
-    {
-        return RawSqliteDump(FPath, sql);
+        const QString error = TestDb::Exec(sql, values);
+        ASSERT_EQ(QString(), error) << sql.toStdString();
     }
 
     // The logon globals the connection reads, for this database.
     void Logon() const
     {
-        gStProtocolo = QStringLiteral("SQLITE");
-        gStAliasCnx = FPath;
-        gStParSrv.clear();
-        gStParUsu = QStringLiteral("JPEREZ");
-        gStParPas = QStringLiteral("secreto");
+        UseTestDatabase(*this, QStringLiteral("JPEREZ"), QStringLiteral("secreto"));
         gStParEmp = QStringLiteral("1");
     }
-
-private:
-    template <class F>
-    void WithDb(F&& f) const
-    {
-        WithRawSqlite(FPath, std::forward<F>(f));
-    }
-
-    QTemporaryDir FDir;
-    QString FPath;
 };
 
 class ComponentsTest : public ::testing::Test {

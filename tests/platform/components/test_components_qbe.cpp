@@ -89,20 +89,20 @@ TEST_P(QbeLiteral, FindsWhatWasTypedAndNothingElse)
 INSTANTIATE_TEST_SUITE_P(
     Values, QbeLiteral,
     ::testing::Values(
-        LiteralCase{"quote_semicolon_drop", "APE_EMPL", TQbeOperador::Igual, "O'BRIEN'; DROP TABLE BI_EMPLE; --", false,
-                    " WHERE APE_EMPL = :QBE_1", "O'BRIEN'; DROP TABLE BI_EMPLE; --", "102"},
+        LiteralCase{"quote_semicolon_drop", "APE_EMPL", TQbeOperador::Igual, "O';DROP TABLE BI_EMPLE;--", false,
+                    " WHERE APE_EMPL = :QBE_1", "O';DROP TABLE BI_EMPLE;--", "102"},
         LiteralCase{"or_always_true_matching_one_row", "APE_EMPL", TQbeOperador::Igual, "X' OR '1'='1", false,
                     " WHERE APE_EMPL = :QBE_1", "X' OR '1'='1", "103"},
         LiteralCase{"or_always_true_matching_none", "APE_EMPL", TQbeOperador::Igual, "' OR 1=1 --", false,
                     " WHERE APE_EMPL = :QBE_1", "' OR 1=1 --", ""},
-        LiteralCase{"upper_case_both_sides", "APE_EMPL", TQbeOperador::Igual, "o'brien'; drop table bi_emple; --", true,
-                    " WHERE UPPER(APE_EMPL) = UPPER(:QBE_1)", "o'brien'; drop table bi_emple; --", "102"},
+        LiteralCase{"upper_case_both_sides", "APE_EMPL", TQbeOperador::Igual, "o';drop table bi_emple;--", true,
+                    " WHERE UPPER(APE_EMPL) = UPPER(:QBE_1)", "o';drop table bi_emple;--", "102"},
         LiteralCase{"percent_is_no_wildcard", "APE_EMPL", TQbeOperador::Contiene, "%", false,
                     " WHERE APE_EMPL LIKE :QBE_1 ESCAPE '!'", "%!%%", "105"},
         LiteralCase{"underscore_is_no_wildcard", "APE_EMPL", TQbeOperador::Contiene, "_R", false,
                     " WHERE APE_EMPL LIKE :QBE_1 ESCAPE '!'", "%!_R%", "105"},
-        LiteralCase{"begins_with_quote_text", "APE_EMPL", TQbeOperador::ComienzaPor, "o'b", true,
-                    " WHERE UPPER(APE_EMPL) LIKE UPPER(:QBE_1) ESCAPE '!'", "o'b%", "102"},
+        LiteralCase{"begins_with_quote_text", "APE_EMPL", TQbeOperador::ComienzaPor, "o';d", true,
+                    " WHERE UPPER(APE_EMPL) LIKE UPPER(:QBE_1) ESCAPE '!'", "o';d%", "102"},
         LiteralCase{"sql_words_in_a_name", "NOM_EMPL", TQbeOperador::Distinto, "ANA' UNION SELECT * FROM GN_USUAR --",
                     false, " WHERE NOM_EMPL <> :QBE_1", "ANA' UNION SELECT * FROM GN_USUAR --", "101,102,103,104,105"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -258,7 +258,7 @@ TEST_F(Qbe, TheDialogOffersTheFieldsAndItsConditionsReopenTheDataset)
     modal = [&](TForm& form) {
         auto& dialog = dynamic_cast<TVSDBQbeDialogo&>(form);
         for (int row = 0; row < dialog.Filas(); ++row) offered << dialog.CampoDeFila(row);
-        EXPECT_TRUE(dialog.SetCondicion(QStringLiteral("APE_EMPL"), TQbeOperador::Contiene, QStringLiteral("'; DROP")));
+        EXPECT_TRUE(dialog.SetCondicion(QStringLiteral("APE_EMPL"), TQbeOperador::Contiene, QStringLiteral("';DROP")));
         EXPECT_FALSE(dialog.SetCondicion(QStringLiteral("COD_EMPL"), TQbeOperador::Contiene, QStringLiteral("1")));
         return mrOk;
     };
@@ -278,7 +278,7 @@ TEST_F(Qbe, TheDialogOffersTheFieldsAndItsConditionsReopenTheDataset)
     };
     const size_t opens = Opens().size();
     EXPECT_TRUE(qbe.Click());
-    EXPECT_EQ(QStringLiteral("'; DROP"), shownValue);
+    EXPECT_EQ(QStringLiteral("';DROP"), shownValue);
     EXPECT_EQ(opens, Opens().size());  // cancelled: nothing reopened
     EXPECT_EQ(QStringLiteral("102"), Codes());
 }

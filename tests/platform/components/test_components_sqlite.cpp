@@ -1,9 +1,9 @@
-// SClientDataSet through the module's application server on a fresh SQLite database: what a post
+// SClientDataSet through the module's application server on a fresh database (SQLite or PostgreSQL): what a post
 // or a delete leaves in the table, read back with a connection of the test's own.
 
-#include "support/RawSqlite.h"
-#include "platform/appserver/Schema.h"
-#include "platform/appserver/VNmRuvelServer.h"
+#include "support/TestLogon.h"
+#include "server/VNmRuvelSchema.h"
+#include "server/VNmRuvelServer.h"
 #include "platform/components/SClientDataSet.h"
 #include "platform/components/SDCOMConnection.h"
 #include "platform/data/TDateTimeField.h"
@@ -27,37 +27,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 // A fresh database with the real schema, and raw statements on a connection of the test's own.
-class Database {
-public:
-    Database()
-    {
-        FPath = FDir.filePath(QStringLiteral("vnmruvel.db"));
-        WithDb([](QSqlDatabase& db) { CreateSchema(db); });
-    }
-    const QString& Path() const { return FPath; }
-
-    // Runs a statement; gives the database's error text ("" on success).
-    QString Exec(const QString& sql, const QVariantList& values = {}) const
-    {
-        return RawSqliteExec(FPath, sql, values);
-    }
-
-    // Every row of the statement, each as its column texts joined by '|' (NULL as "~").
-    QStringList Dump(const QString& sql) const
-    {
-        return RawSqliteDump(FPath, sql);
-    }
-
-private:
-    template <class F>
-    void WithDb(F&& f) const
-    {
-        WithRawSqlite(FPath, std::forward<F>(f));
-    }
-
-    QTemporaryDir FDir;
-    QString FPath;
-};
+using Database = TestDb;
 
 const char* const kSelect = "SELECT * FROM NM_RUVEL ORDER BY COD_EMPR, COD_EMPL, NRO_CONT, RMT_SOUV, MES_PAGO, ANO_PAGO";
 
@@ -129,8 +99,7 @@ protected:
         ASSERT_EQ(QString(), db.Exec(insert, {"ADMIN", stamp, 1, 100.0, 1, 5000.0, 0, 900.0, 1000.0}));
         ASSERT_EQ(QString(), db.Exec(insert, {"ADMIN", stamp, 1, 100.0, 2, 6000.0, 1, 800.0, 900.0}));
         ASSERT_EQ(QString(), db.Exec(insert, {"ADMIN", stamp, 0, 100.0, 3, 7000.0, 0, 700.0, 800.0}));
-        gStProtocolo = QStringLiteral("SQLITE");
-        gStAliasCnx = db.Path();
+        UseTestDatabase(db, QStringLiteral("ADMIN"));
         connection = std::make_unique<SDCOMConnection>(QStringLiteral("FrmNmRuvel.DCOMCnction"));
         connection->SetServerGUID(QString::fromUtf16(kVNmRuvelServerGUID));
         connection->SetServerName(QString::fromUtf16(kVNmRuvelServerName));
@@ -218,7 +187,9 @@ TEST_F(SqliteTest, KeyViolationIsRefusedWithTheDatabaseTextAndTheInsertionStays)
     // What the database itself says about a second row with that key.
     const QString dbText = db.Exec(QStringLiteral("INSERT INTO NM_RUVEL (COD_EMPR, COD_EMPL, NRO_CONT, RMT_SOUV, MES_PAGO, "
                                                   "ANO_PAGO, EST_SOLI) VALUES (1, 100, 'C-1', 1, 2, 2024, 'P')"));
-    ASSERT_TRUE(dbText.startsWith(QLatin1String("UNIQUE constraint failed"))) << dbText.toStdString();
+    ASSERT_TRUE(dbText.startsWith(OnPostgres() ? QLatin1String("ERROR:  duplicate key value violates unique constraint")
+                                                : QLatin1String("UNIQUE constraint failed")))
+        << dbText.toStdString();
     const QStringList before = db.Dump(QLatin1String(kSelect));
 
     module.QryNmRuvel.Open();
@@ -237,7 +208,7 @@ TEST_F(SqliteTest, KeyViolationIsRefusedWithTheDatabaseTextAndTheInsertionStays)
         module.QryNmRuvel.Post();
         FAIL() << "the duplicate key was stored";
     } catch (const EUniqueViolation& e) {
-        EXPECT_EQ(dbText, e.Message());
+        EXPECT_EQ(ServerText(dbText), e.Message());
     }
     EXPECT_FALSE(afterPost);
     EXPECT_EQ(dsInsert, module.QryNmRuvel.State());

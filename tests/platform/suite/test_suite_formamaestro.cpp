@@ -149,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Logon, FormaMaestroFirstCompany,
 
 TEST_F(FormaMaestro, AnUnknownUserHasNoUserType)
 {
-    gStParUsu = QStringLiteral("NADIE");
+    // A login of the database, but no user of the suite.
+    UseTestDatabase(db, QStringLiteral("NADIE"));
     TFrmPrueba form;
     form.FormCreate(&form);
     EXPECT_EQ(QStringLiteral("NADIE"), gStCodiUsua);

@@ -1,8 +1,13 @@
-// vnmruvel-demo-db PATH: writes the demo database to PATH, and beside it the document folder of
-// the demo cases (PATH's base name + "-docs"). Never overwrites: an existing PATH or folder is an
-// error. Everything is written in one transaction; on failure nothing is left behind.
+// vnmruvel-demo-db PATH: writes the demo database to the SQLite file PATH, and beside it the
+// document folder of the demo cases (PATH's base name + "-docs").
+// vnmruvel-demo-db postgresql://[USER@]HOST[:PORT]/DATABASE [DOCS]: writes the same rows into the
+// PostgreSQL database DATABASE, which must exist and hold no table of the module yet; the
+// documents go to DOCS (default: DATABASE + "-docs" in the current folder). The password comes
+// from libpq's own settings (PGPASSWORD or ~/.pgpass), never from the command line.
+// Never overwrites: an existing file, folder or table is an error. Everything is written in one
+// transaction; on failure nothing is left behind.
 
-#include "platform/appserver/Schema.h"
+#include "server/VNmRuvelSchema.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TDateTime.h"
 
@@ -19,6 +24,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 
 #include <cstdio>
@@ -248,19 +254,25 @@ int Fail(const QString& message)
     return 1;
 }
 
-}  // namespace
 
-int main(int argc, char** argv)
+// Writes the demo rows through `db` (open) in one transaction; the error text, empty on success.
+QString WriteDemoDatabase(QSqlDatabase& db, const QString& docs)
 {
-    if (argc != 2 || !*argv[1]) {
-        std::fprintf(stderr, "usage: %s PATH\n", kProgram);
-        return 2;
+    QString error;
+    if (!db.transaction()) return db.lastError().databaseText();
+    try {
+        WriteDemo(db, docs);
+        if (!db.commit()) error = db.lastError().databaseText();
+    } catch (const Exception& e) {
+        error = e.Message();
     }
-    // Pictures and PDF need fonts but no screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    if (!error.isEmpty()) db.rollback();
+    return error;
+}
 
-    const QString path = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+int WriteSqlite(const QString& argument)
+{
+    const QString path = QFileInfo(argument).absoluteFilePath();
     const QFileInfo info(path);
     const QString docs = info.dir().filePath(info.completeBaseName() + QStringLiteral("-docs"));
     if (QFileInfo::exists(path)) return Fail(QStringLiteral("%1 already exists; it is not overwritten").arg(path));
@@ -281,19 +293,7 @@ int main(int argc, char** argv)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("demo"));
         db.setDatabaseName(path);
-        if (!db.open()) {
-            error = db.lastError().databaseText();
-        } else if (!db.transaction()) {
-            error = db.lastError().databaseText();
-        } else {
-            try {
-                WriteDemo(db, docs);
-                if (!db.commit()) error = db.lastError().databaseText();
-            } catch (const Exception& e) {
-                error = e.Message();
-            }
-            if (!error.isEmpty()) db.rollback();
-        }
+        error = db.open() ? WriteDemoDatabase(db, docs) : db.lastError().databaseText();
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("demo"));
@@ -304,4 +304,66 @@ int main(int argc, char** argv)
     }
     std::printf("Demo database written to %s (documents in %s)\n", qPrintable(path), qPrintable(docs));
     return 0;
+}
+
+int WritePostgres(const QString& argument, const QString& docsArgument)
+{
+    const QUrl url(argument, QUrl::StrictMode);
+    const QString database = url.path().mid(1);
+    if (!url.isValid() || url.host().isEmpty() || database.isEmpty() || database.contains(u'/'))
+        return Fail(QStringLiteral("%1 is not postgresql://[USER@]HOST[:PORT]/DATABASE").arg(argument));
+    if (!url.password().isEmpty())
+        return Fail(QStringLiteral("give the password in PGPASSWORD or ~/.pgpass, not in the command line"));
+    const QString docs =
+        QFileInfo(docsArgument.isEmpty() ? database + QStringLiteral("-docs") : docsArgument).absoluteFilePath();
+    if (QFileInfo::exists(docs)) return Fail(QStringLiteral("%1 already exists; it is not overwritten").arg(docs));
+
+    QString error;
+    const QString where = QStringLiteral("%1 on %2").arg(database, url.port() > 0 ? QStringLiteral("%1:%2").arg(url.host()).arg(url.port()) : url.host());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("demo"));
+        db.setHostName(url.host());
+        if (url.port() > 0) db.setPort(url.port());
+        db.setDatabaseName(database);
+        db.setUserName(url.userName());
+        const bool local = url.host() == QLatin1String("127.0.0.1") || url.host() == QLatin1String("localhost") ||
+                           url.host() == QLatin1String("::1");
+        db.setConnectOptions(local ? QStringLiteral("sslmode=prefer") : QStringLiteral("sslmode=require"));
+        if (!db.open()) {
+            error = db.lastError().databaseText().simplified();
+        } else {
+            for (const QString& t : db.tables())
+                if (FindSchemaTable(t)) {
+                    error = QStringLiteral("the database already holds table %1; it is not overwritten").arg(t.toUpper());
+                    break;
+                }
+            if (error.isEmpty() && !QDir().mkdir(docs)) error = QStringLiteral("cannot create folder %1").arg(docs);
+            else if (error.isEmpty()) {
+                error = WriteDemoDatabase(db, docs);
+                if (!error.isEmpty()) QDir(docs).removeRecursively();
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("demo"));
+    if (!error.isEmpty()) return Fail(QStringLiteral("cannot write the demo database %1: %2").arg(where, error));
+    std::printf("Demo database written to %s (documents in %s)\n", qPrintable(where), qPrintable(docs));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const QString target = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const bool postgres = target.startsWith(QLatin1String("postgresql://"));
+    if (target.isEmpty() || argc > (postgres ? 3 : 2)) {
+        std::fprintf(stderr, "usage: %s PATH\n       %s postgresql://[USER@]HOST[:PORT]/DATABASE [DOCS]\n", kProgram,
+                     kProgram);
+        return 2;
+    }
+    // Pictures and PDF need fonts but no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    return postgres ? WritePostgres(target, argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString()) : WriteSqlite(target);
 }

@@ -1,14 +1,13 @@
 #pragma once
-// The database schema of the module: every table it reads or writes, as portable DDL for SQLite
-// and PostgreSQL, and the catalog of declared column types that the server reads its answers by.
+// Describing tables portably for SQLite and PostgreSQL, and the date-time text of the SQLite
+// storage. The tables themselves belong to whoever registers a server (the module).
 //
 // Types used: SMALLINT, INTEGER, DOUBLE PRECISION, VARCHAR(n), CHAR(n), TIMESTAMP, TEXT, and BLOB
-// (written BYTEA on PostgreSQL). Names: tables two letters + "_" + five letters, columns three
-// letters + "_" + four letters.
+// (written BYTEA on PostgreSQL).
 //
 // Date-times on SQLite are stored as text "YYYY-MM-DD HH:MM:SS.zzz", always with the milliseconds,
-// so that text order is time order; the server binds date-time parameters in exactly that form.
-// On PostgreSQL they are TIMESTAMP values bound as date-times.
+// so that text order is time order; the server binds date-time parameters in exactly that form,
+// on both backends (PostgreSQL reads the text into its TIMESTAMP; no time zone takes part).
 
 #include "platform/data/TFieldType.h"
 #include "platform/runtime/TDateTime.h"
@@ -47,19 +46,20 @@ struct TSchemaTable {
     bool IsKeyColumn(const QString& name) const;
 };
 
-// The catalog, built once from the table definitions.
-const std::vector<TSchemaTable>& SchemaTables();
-const TSchemaTable* FindSchemaTable(const QString& name);  // letter case ignored; nullptr when unknown
+// One table as written by its owner: "NAME TYPE [NOT NULL] [PICTURE]" per column. PICTURE marks a
+// BLOB that holds an image; it is not SQL and is left out of the statements.
+TSchemaTable SchemaTableOf(const QString& name, const QStringList& columns, const QStringList& primaryKey);
 
-// Field type and size of a declared SQL type (SMALLINT -> ftSmallint, VARCHAR(n) -> ftString n, ...).
+// Field type and size of a declared SQL type (SMALLINT -> ftSmallint, VARCHAR(n) -> ftString n, ...);
+// ftUnknown for a type outside the list above.
 TFieldType FieldTypeOfSqlType(const QString& sqlType, bool picture, int& size);
 
 // CREATE TABLE and CREATE INDEX statements, in creation order.
-QStringList SchemaDdl(TSqlDialect dialect);
+QStringList SchemaDdl(const std::vector<TSchemaTable>& tables, TSqlDialect dialect);
 
-// Creates every table on a fresh database through `db` (open). Raises EDatabaseError with the
+// Creates the tables on a fresh database through `db` (open). Raises EDatabaseError with the
 // database's text when a statement fails. Transactions are the caller's affair.
-void CreateSchema(QSqlDatabase& db);
+void CreateSchema(QSqlDatabase& db, const std::vector<TSchemaTable>& tables);
 
 TSqlDialect DialectOf(const QSqlDatabase& db);
 

@@ -1,4 +1,4 @@
-#include "platform/appserver/VNmRuvelServer.h"
+#include "server/VNmRuvelServer.h"
 
 const std::vector<TSqlProvider>& VNmRuvelProviders()
 {
@@ -51,10 +51,15 @@ const std::vector<TSqlProvider>& VNmRuvelProviders()
     return providers;
 }
 
+QString VNmRuvelProgramPaths()
+{
+    return QStringLiteral("SELECT RUT_PROG FROM GN_PROGR WHERE COD_PROG = :P_COD_PROG");
+}
+
 namespace {
 std::shared_ptr<TAppServer> CreateVNmRuvelServer(const TLogonContext& logon)
 {
-    return std::make_shared<TSqlAppServer>(logon, VNmRuvelProviders());
+    return std::make_shared<TSqlAppServer>(logon, VNmRuvelProviders(), VNmRuvelProgramPaths());
 }
 }  // namespace
 
