@@ -6,7 +6,8 @@
 // Run build/bin/bench_moduleload (offscreen unless QT_QPA_PLATFORM says otherwise).
 
 #include "host/CNmRuvelApi.h"
-#include "platform/appserver/Schema.h"
+#include "platform/appserver/TSqlSchema.h"
+#include "server/VNmRuvelSchema.h"
 #include "platform/data/TParam.h"
 #include "platform/runtime/TDateTime.h"
 

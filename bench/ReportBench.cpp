@@ -6,7 +6,8 @@
 // Run build/bin/bench_report (offscreen unless QT_QPA_PLATFORM says otherwise).
 
 #include "payments/DNmRuvel.h"
-#include "platform/appserver/Schema.h"
+#include "platform/appserver/TSqlSchema.h"
+#include "server/VNmRuvelSchema.h"
 #include "platform/report/TReportPreview.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/suite/Ugnnorma.h"
