@@ -1,6 +1,7 @@
 // The lookup dialog on 100,000 subsidy requests: preparing and showing it (the statement run
 // through the application server, the rows in the grid) beside the same statement through raw
-// Qt SQL, and one incremental-search keystroke beside a plain scan of the same values.
+// Qt SQL, and one incremental-search keystroke beside a plain scan of the same values (goal:
+// within 2 times the scan, on a text column and on a number column).
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 
 #include "dialogs/DLLUFORM.h"
@@ -203,6 +204,27 @@ void BM_Captura_IncrementalKeystroke(benchmark::State& state)
     if (found != QString::number(kRequests - 1)) state.SkipWithError("the last row was not found");
 }
 
+// The first keystroke after the rows changed: the search column's index is built first.
+void BM_Captura_FirstKeystroke(benchmark::State& state)
+{
+    const int column = int(state.range(0));
+    const QString before = column == 0 ? QStringLiteral("9999") : QStringLiteral("C-9999");
+    QString found;
+    RunLookup([&] {
+        Captura->CmbCampos->setCurrentIndex(column);
+        emit Captura->CmbCampos->activated(column);
+        for (auto _ : state) {
+            state.PauseTiming();
+            Captura->edtBusqueda->setText(before);
+            Captura->CdsTmp->SetFiltered(!Captura->CdsTmp->Filtered());  // the rows as they were, the index gone
+            state.ResumeTiming();
+            Key9(Captura->edtBusqueda);
+        }
+        found = Captura->CdsTmp->FieldByName(QStringLiteral("RMT_SOUV"))->AsString();
+    });
+    if (found != QString::number(kRequests - 1)) state.SkipWithError("the last row was not found");
+}
+
 // The same search as a plain scan: the column's values (read once through Qt SQL, in the
 // statement's order) in a list, compared the way the search compares them.
 void BM_PlainScan_PrefixIgnoringCase(benchmark::State& state)
@@ -248,6 +270,7 @@ void BM_PlainScan_Number(benchmark::State& state)
 BENCHMARK(BM_Captura_PrepareAndShow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawQt_LookupQuery)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Captura_IncrementalKeystroke)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Captura_FirstKeystroke)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainScan_PrefixIgnoringCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainScan_Number)->Unit(benchmark::kMillisecond);
 

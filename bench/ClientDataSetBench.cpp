@@ -3,7 +3,8 @@
 //    a value of each row; the memory kept per row is reported as "bytes_per_row";
 //  - one record calculation with three lookups through client datasets closed, given new
 //    parameters and reopened, beside three raw prepared queries.
-// Goals: within 1.5x of the raw side in time, and within 2x in memory per row.
+// Goals: the record calculation within 1.2x of the raw side; no more memory per row than the
+// raw rows.
 
 #include "server/VNmRuvelSchema.h"
 #include "platform/appserver/TAppServer.h"

@@ -1,7 +1,7 @@
 // The payment-record data module beside raw Qt SQL doing the same work, on one SQLite file with
 // 100,000 payment records of one company: opening the records and moving through 1,000 of them,
 // each move calculating the five calculated fields (three lookups) and reading the workflow task
-// of the record's case. Goal: the data module within 1.5 times the raw queries.
+// of the record's case. Goal: the data module within 1.3 times the raw queries.
 // Run build/bin/bench_payments.
 
 #include "payments/DNmRuvel.h"

@@ -2,6 +2,7 @@
 
 #include "platform/data/DBConsts.h"
 #include "platform/data/TBlobField.h"
+#include "platform/data/TColumnIndex.h"
 #include "platform/data/TDataSource.h"
 #include "platform/data/TDateTimeField.h"
 #include "platform/data/TFilterExpression.h"
@@ -235,6 +236,7 @@ void TDataSet::UnbindFields()
 
 void TDataSet::ReleaseData()
 {
+    DropIndexes();
     std::vector<TRow>().swap(FRows);
     std::vector<int>().swap(FView);
     TRow().swap(FEditRow);
@@ -358,6 +360,7 @@ void TDataSet::SetData(std::vector<TFieldDef> columns, std::vector<TRow>&& rows)
     for (const TRow& row : rows)
         if (row.size() != columns.size())
             throw EDatabaseError(DBConsts::RowsOfWrongWidth(FName));
+    DropIndexes();
     FColumns = std::move(columns);
     FRows = std::move(rows);
 }
@@ -409,6 +412,7 @@ bool TDataSet::PassesFilter(const TRow& row) const
 
 void TDataSet::RebuildView()
 {
+    DropIndexes();
     if (!FFilterExpr) {
         FUseView = false;
         std::vector<int>().swap(FView);
@@ -625,6 +629,7 @@ void TDataSet::Post()
     bool currentChanged = false;
     if (FState == dsInsert) {
         StoreRecord(TRecordChange::Insert, nullptr, &FEditRow);
+        DropIndexes();
         const int pos = FInsertPos;
         const size_t phys = pos >= ViewCount() ? FRows.size() : size_t(Phys(pos));
         FRows.insert(FRows.begin() + ptrdiff_t(phys), std::move(FEditRow));
@@ -644,6 +649,7 @@ void TDataSet::Post()
     } else {
         const size_t phys = size_t(Phys(FCur));
         StoreRecord(TRecordChange::Modify, &FRows[phys], &FEditRow);
+        DropIndexes();
         FRows[phys] = std::move(FEditRow);
         if (FUseView && !PassesFilter(FRows[phys])) {
             FView.erase(FView.begin() + FCur);
@@ -695,6 +701,7 @@ void TDataSet::Delete()
     Fire(BeforeScroll);
     const int phys = Phys(FCur);
     StoreRecord(TRecordChange::Delete, &FRows[size_t(phys)], nullptr);
+    DropIndexes();
     FRows.erase(FRows.begin() + phys);
     if (FUseView) {
         FView.erase(FView.begin() + FCur);
@@ -825,10 +832,53 @@ int TDataSet::FindRow(const QString& keyFields, const Variant& keyValues, TLocat
         keys[i] = fields[i]->FromVariant(keys[i]);
     }
     if (found) *found = fields;
+    if (int pos; fields.size() == 1 && FindByIndex(fields[0], keys[0], options, pos)) return pos;
     const int count = ViewCount();
     for (int v = 0; v < count; ++v)
         if (MatchRow(FRows[size_t(Phys(v))], fields, keys, options)) return v;
     return -1;
+}
+
+void TDataSet::DropIndexes()
+{
+    std::vector<TIndexSlot>().swap(FIndexes);
+}
+
+// A search of one data column through its index, the same comparisons as MatchRow's; false when
+// the column has none (few rows, a type compared as it stands, values that do not convert).
+bool TDataSet::FindByIndex(const TField* field, const Variant& key, TLocateOptions options, int& pos)
+{
+    // Below this many rows a scan of the rows costs less than building the index.
+    constexpr int kIndexedRows = 256;
+    const int count = ViewCount();
+    if (count < kIndexedRows || field->FieldKind() != fkData || field->FFieldNo < 0) return false;
+    const TFieldType type = field->DataType();
+    if (type == ftBlob || type == ftGraphic || type == ftUnknown) return false;
+    const size_t column = size_t(field->FFieldNo);
+    if (column >= FColumns.size()) return false;
+    if (FIndexes.size() != FColumns.size()) {
+        FIndexes.clear();
+        FIndexes.resize(FColumns.size());
+    }
+    TIndexSlot& slot = FIndexes[column];
+    if (!slot.Tried) {
+        slot.Tried = true;
+        slot.Index = TColumnIndex::Build(IsTextField(field) ? TColumnIndex::TKind::Text : TColumnIndex::TKind::Number,
+                                         count, [&](int v) -> const Variant& { return FRows[size_t(Phys(v))][column]; });
+    }
+    const TColumnIndex* index = slot.Index.get();
+    if (!index) return false;
+    if (key.IsEmptyOrNull()) {
+        pos = index->FirstNull();
+    } else if (!index->HasValues()) {
+        pos = -1;
+    } else if (index->Kind() == TColumnIndex::TKind::Text) {
+        const Qt::CaseSensitivity cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        pos = index->FindText(key.AsString(), (options & loPartialKey) != 0, cs);
+    } else {
+        pos = index->FindNumber(key.AsDouble());
+    }
+    return true;
 }
 
 bool TDataSet::Locate(const QString& keyFields, const Variant& keyValues, TLocateOptions options)

@@ -37,6 +37,7 @@
 #include <memory>
 #include <vector>
 
+class TColumnIndex;
 class TDataSource;
 class TFilterExpression;
 
@@ -206,6 +207,8 @@ private:
     bool MatchRow(const TRow& row, const std::vector<TField*>& fields, const std::vector<Variant>& keys,
                   TLocateOptions options) const;
     int FindRow(const QString& keyFields, const Variant& keyValues, TLocateOptions options, std::vector<TField*>* found);
+    bool FindByIndex(const TField* field, const Variant& key, TLocateOptions options, int& pos);
+    void DropIndexes();
     void AttachDataSource(TDataSource* source);
     void DetachDataSource(TDataSource* source);
 
@@ -234,6 +237,12 @@ private:
     std::unique_ptr<TFilterExpression> FFilterExpr;
     std::vector<TDataSource*> FDataSources;
     bool FDestroying = false;
+    // Single-column searches of the visible rows, by column; dropped when the rows or the view change.
+    struct TIndexSlot {
+        bool Tried = false;  // built, or found not to be buildable
+        std::unique_ptr<TColumnIndex> Index;
+    };
+    std::vector<TIndexSlot> FIndexes;
 
     class TOverrideScope;
 };

@@ -2,7 +2,6 @@
 
 #include "platform/data/DBConsts.h"
 #include "platform/runtime/Exceptions.h"
-#include "platform/runtime/SysUtils.h"
 
 const char* FieldTypeName(TFieldType type)
 {
@@ -43,10 +42,29 @@ void TParam::SetValue(const Variant& v)
     }
 }
 
+namespace {
+// SameText without building two upper-case copies: the lookup runs for every parameter set
+// before each open of a dataset.
+bool SameName(const QString& a, const QString& b)
+{
+    if (a.size() != b.size()) return false;
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    for (qsizetype i = 0, n = a.size(); i < n; ++i) {
+        char16_t c = x[i].unicode(), d = y[i].unicode();
+        if (c == d) continue;
+        if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
+        if (d >= u'a' && d <= u'z') d = char16_t(d - 32);
+        if (c != d) return false;
+    }
+    return true;
+}
+}  // namespace
+
 TParam* TParams::FindParam(const QString& name)
 {
     for (TParam& p : FItems)
-        if (SameText(p.Name, name)) return &p;
+        if (SameName(p.Name, name)) return &p;
     return nullptr;
 }
 
@@ -79,7 +97,7 @@ void TParams::ParseSQL(const QString& statement)
     for (const QString& name : ParseMarkers(statement)) {
         bool seen = false;
         for (const TParam& p : next)
-            if (SameText(p.Name, name)) { seen = true; break; }
+            if (SameName(p.Name, name)) { seen = true; break; }
         if (seen) continue;
         if (const TParam* old = FindParam(name)) next.push_back(*old);
         else next.emplace_back(name);

@@ -273,6 +273,8 @@ void TReportEngine::StartPage()
     TPreparedPage page;
     page.Width = FLayout.Page.Width();
     page.Height = FLayout.Page.Height();
+    // Pages of one report hold about as many items as the one before.
+    if (!FOut.Pages.empty()) page.Items.reserve(FOut.Pages.back().Items.size());
     FOut.Pages.push_back(std::move(page));
     ++FPageNo;
     FY = FLayout.Page.TopMargin;

@@ -12,8 +12,29 @@
 
 #include <algorithm>
 
+namespace {
+// The record indicator column. Its width is fixed, yet Qt's own size hint measures the texts of up
+// to 200 rows whenever the view lays itself out: the fixed width is the hint.
+class TRecordIndicatorHeader : public QHeaderView {
+public:
+    explicit TRecordIndicatorHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent)
+    {
+        // As the view's own vertical header.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        if (minimumWidth() != maximumWidth()) return QHeaderView::sizeHint();
+        return QSize(minimumWidth(), defaultSectionSize());
+    }
+};
+}  // namespace
+
 TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), TComponent(nullptr), FModel(new TDBGridModel(this))
 {
+    setVerticalHeader(new TRecordIndicatorHeader(this));
     setModel(FModel);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -32,6 +53,8 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), TComponent(nullptr), FMo
         SelectCurrentRow();
     });
     connect(FModel, &TDBGridModel::currentRowMoved, this, [this](int) { SelectCurrentRow(); });
+    connect(FModel, &TDBGridModel::indicatorChanged, this,
+            [this](int first, int last) { verticalHeader()->headerDataChanged(Qt::Vertical, first, last); });
 }
 
 TDBGrid::~TDBGrid()

@@ -105,7 +105,7 @@ void TDBGridModel::RecordChanged()
     if (row < 0 || row >= FRowCount) return;
     FTexts.remove(row);
     if (!FShown.empty()) emit dataChanged(index(row, 0), index(row, int(FShown.size()) - 1));
-    emit headerDataChanged(Qt::Vertical, row, row);
+    emit indicatorChanged(row, row);
 }
 
 void TDBGridModel::Scrolled()
@@ -118,7 +118,7 @@ void TDBGridModel::Scrolled()
         if (row < 0 || row >= FRowCount) continue;
         FTexts.remove(row);
         if (!FShown.empty()) emit dataChanged(index(row, 0), index(row, int(FShown.size()) - 1));
-        emit headerDataChanged(Qt::Vertical, row, row);
+        emit indicatorChanged(row, row);
     }
     emit currentRowMoved(FCurrentRow);
 }
@@ -127,7 +127,7 @@ void TDBGridModel::StateChanged()
 {
     if (!Active()) return;
     const int row = FLink->DataSet()->DisplayCurrentRow();
-    if (row >= 0 && row < FRowCount) emit headerDataChanged(Qt::Vertical, row, row);
+    if (row >= 0 && row < FRowCount) emit indicatorChanged(row, row);
 }
 
 int TDBGridModel::CurrentRow() const

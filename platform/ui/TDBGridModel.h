@@ -13,7 +13,10 @@
 //   CurrentRow()                 the dataset's current display row, -1 when none
 //   SetRowColors(a, b)           background of even and odd rows (invalid colours: the view's own)
 //   signals: currentRowMoved(row) after the dataset's current row changed or the rows changed;
-//            columnsReset() after the columns were made anew (opened, closed, columns set)
+//            columnsReset() after the columns were made anew (opened, closed, columns set);
+//            indicatorChanged(first, last) when only the record indicator of those rows changed
+//            (a move, the state): it stands for headerDataChanged, which would make a view lay
+//            out every row again at each move; the grid repaints those row headers alone
 //
 // Roles: DisplayRole (DisplayText), TextAlignmentRole (numbers to the right), BackgroundRole (the
 // row colours); vertical header: the record indicator ("▶" current, "I" editing, "*" inserting).
@@ -60,6 +63,7 @@ public:
 signals:
     void currentRowMoved(int row);
     void columnsReset();
+    void indicatorChanged(int first, int last);
 
 private:
     class TGridLink;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 // Employees: COD_EMPR, COD_EMPL, APE_EMPL, FEC_INGR.
@@ -20,18 +22,25 @@ struct Fixture {
     TStringField* ape = new TStringField(&ds, QStringLiteral("APE_EMPL"), 25);
     TDateTimeField* fec = new TDateTimeField(&ds, QStringLiteral("FEC_INGR"));
 
-    Fixture()
+    // `fillers` rows that no search of the tables below finds come first (company 7, employees
+    // 10000 and up, surnames "Zz..."): enough of them make the searches go through a column index.
+    explicit Fixture(int fillers = 0)
     {
         ds.SourceColumns = {{"COD_EMPR", ftSmallint}, {"COD_EMPL", ftFloat}, {"APE_EMPL", ftString, 25},
                             {"FEC_INGR", ftDateTime}};
         auto row = [](Variant e, double id, const char* name, TDateTime d) {
             return TDataSet::TRow{e, Variant(id), Variant(name), Variant(d)};
         };
-        ds.SourceRows = {row(Variant(int16_t(1)), 100, "Gomez", TDateTime::EncodeDate(2020, 1, 15)),
+        for (int i = 0; i < fillers; ++i)
+            ds.SourceRows.push_back(TDataSet::TRow{Variant(int16_t(7)), Variant(10000.0 + i),
+                                                   Variant(QStringLiteral("Zz%1").arg(i)),
+                                                   Variant(TDateTime(TDateTime::EncodeDate(2000, 1, 1).Value() + i))});
+        const std::vector<TDataSet::TRow> named = {row(Variant(int16_t(1)), 100, "Gomez", TDateTime::EncodeDate(2020, 1, 15)),
                          row(Variant(int16_t(0)), 200, "Perez", TDateTime::EncodeDate(2021, 6, 1)),
                          row(Variant(int16_t(2)), 300, "gomez", TDateTime::EncodeDate(2022, 3, 9)),
                          row(Variant::Null(), 400, "O'Neil", TDateTime::EncodeDate(2023, 12, 31)),
                          row(Variant(int16_t(-1)), 500, "Ruiz", TDateTime::EncodeDate(2024, 2, 29))};
+        ds.SourceRows.insert(ds.SourceRows.end(), named.begin(), named.end());
     }
     QList<double> Visible()
     {
@@ -151,19 +160,33 @@ struct LocateCase {
     double found;  // COD_EMPL of the row found; 0: none
 };
 
-class Locate : public ::testing::TestWithParam<LocateCase> {};
+class Locate : public ::testing::TestWithParam<LocateCase> {
+protected:
+    // Starts on the row of employee 200 and searches; the row found, or 200 when none.
+    void Check(int fillers)
+    {
+        Fixture fx(fillers);
+        fx.ds.Open();
+        fx.ds.SetRecNo(fillers + 2);  // start on 200
+        ASSERT_EQ(200.0, fx.empl->AsFloat());
+        int scrolls = 0;
+        fx.ds.AfterScroll = [&](TDataSet*) { ++scrolls; };
+        const bool found = fx.ds.Locate(QString::fromUtf8(GetParam().fields), GetParam().values, GetParam().options);
+        EXPECT_EQ(GetParam().found != 0, found);
+        EXPECT_EQ(GetParam().found != 0 ? GetParam().found : 200.0, fx.empl->AsFloat());
+        EXPECT_EQ(found ? 1 : 0, scrolls);
+    }
+};
 
 TEST_P(Locate, FindsTheFirstMatchingRow)
 {
-    Fixture fx;
-    fx.ds.Open();
-    fx.ds.Next();  // start on 200
-    int scrolls = 0;
-    fx.ds.AfterScroll = [&](TDataSet*) { ++scrolls; };
-    const bool found = fx.ds.Locate(QString::fromUtf8(GetParam().fields), GetParam().values, GetParam().options);
-    EXPECT_EQ(GetParam().found != 0, found);
-    EXPECT_EQ(GetParam().found != 0 ? GetParam().found : 200.0, fx.empl->AsFloat());
-    EXPECT_EQ(found ? 1 : 0, scrolls);
+    Check(0);
+}
+
+// Past a few hundred rows a search of one column reads its index: the same rows are found.
+TEST_P(Locate, FindsTheSameRowAmongManyRows)
+{
+    Check(600);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -195,6 +218,85 @@ TEST(LocateRules, HonoursTheFilter)
     EXPECT_FALSE(fx.ds.Locate("APE_EMPL", Variant("Perez")));
     EXPECT_TRUE(fx.ds.Locate("APE_EMPL", Variant("gomez")));
     EXPECT_EQ(2, fx.ds.RecNo());
+}
+
+// The index of a column follows every change of the rows and of the filter.
+TEST(LocateRules, ManyRowsFollowPostsDeletionsAndTheFilter)
+{
+    Fixture fx(600);
+    fx.ds.Open();
+    ASSERT_TRUE(fx.ds.Locate("APE_EMPL", Variant("ruiz"), loCaseInsensitive));
+    EXPECT_EQ(605, fx.ds.RecNo());
+    fx.ds.Edit();
+    fx.ape->SetAsString(QStringLiteral("Ramos"));
+    fx.empl->SetAsFloat(-0.0);
+    fx.ds.Post();
+    EXPECT_FALSE(fx.ds.Locate("APE_EMPL", Variant("Ruiz")));
+    EXPECT_TRUE(fx.ds.Locate("COD_EMPL", Variant(0.0)));
+    EXPECT_EQ(605, fx.ds.RecNo());
+    EXPECT_TRUE(fx.ds.Locate("APE_EMPL", Variant("Ra"), loPartialKey));
+    EXPECT_EQ(605, fx.ds.RecNo());
+
+    fx.ds.First();
+    fx.ds.Delete();
+    EXPECT_TRUE(fx.ds.Locate("APE_EMPL", Variant("Ramos")));
+    EXPECT_EQ(604, fx.ds.RecNo());
+    fx.ds.Append();
+    fx.ape->SetAsString(QStringLiteral("Ruiz"));
+    fx.empl->SetAsFloat(900);
+    fx.ds.Post();
+    EXPECT_TRUE(fx.ds.Locate("COD_EMPL", Variant(int32_t(900))));
+    EXPECT_EQ(605, fx.ds.RecNo());
+    EXPECT_EQ(QStringLiteral("Ruiz"), fx.ape->AsString());
+
+    fx.ds.SetFilter(QStringLiteral("COD_EMPR < 7"));
+    fx.ds.SetFiltered(true);
+    EXPECT_TRUE(fx.ds.Locate("COD_EMPL", Variant(300.0)));
+    EXPECT_EQ(3, fx.ds.RecNo());
+    EXPECT_FALSE(fx.ds.Locate("COD_EMPL", Variant(900.0)));  // no company: hidden
+    EXPECT_EQ(Variant("gomez"), fx.ds.Lookup("COD_EMPL", Variant(300.0), "APE_EMPL"));
+
+    fx.ds.Close();
+    fx.ds.SetFiltered(false);
+    fx.ds.Open();
+    EXPECT_TRUE(fx.ds.Locate("APE_EMPL", Variant("Ruiz")));
+    EXPECT_EQ(605, fx.ds.RecNo());
+}
+
+TEST(LocateRules, ManyRowsFindTheFirstOfEqualValues)
+{
+    Fixture fx(600);
+    fx.ds.Open();
+    fx.ds.Last();
+    EXPECT_TRUE(fx.ds.Locate("COD_EMPR", Variant(int32_t(7))));
+    EXPECT_EQ(1, fx.ds.RecNo());
+    EXPECT_TRUE(fx.ds.Locate("APE_EMPL", Variant("z"), loCaseInsensitive | loPartialKey));
+    EXPECT_EQ(1, fx.ds.RecNo());
+    EXPECT_TRUE(fx.ds.Locate("FEC_INGR", Variant(TDateTime::EncodeDate(2000, 1, 3))));
+    EXPECT_EQ(3, fx.ds.RecNo());
+}
+
+// A stored value that is no number is only compared when the search reaches it.
+TEST(LocateRules, ManyRowsWithAValueThatIsNoNumber)
+{
+    Fixture fx(600);
+    fx.ds.SourceRows.back()[1] = Variant("quinientos");
+    fx.ds.Open();
+    EXPECT_TRUE(fx.ds.Locate("COD_EMPL", Variant(300.0)));
+    EXPECT_EQ(603, fx.ds.RecNo());
+    EXPECT_FALSE(MessageOf([&] { fx.ds.Locate("COD_EMPL", Variant(123.0)); }).isEmpty());
+}
+
+// Not a number equals nothing, itself included, as when the rows are compared one by one.
+TEST(LocateRules, ManyRowsNeverFindNotANumber)
+{
+    Fixture fx(600);
+    fx.ds.SourceRows[3][1] = Variant(std::nan(""));
+    fx.ds.Open();
+    EXPECT_FALSE(fx.ds.Locate("COD_EMPL", Variant(std::nan(""))));
+    EXPECT_TRUE(fx.ds.Locate("COD_EMPL", Variant(10004.0)));
+    EXPECT_EQ(5, fx.ds.RecNo());
+    EXPECT_FALSE(fx.ds.Locate("COD_EMPL", Variant(10003.0)));
 }
 
 TEST(LocateRules, UnknownFieldAndBadKey)

@@ -107,6 +107,38 @@ TEST_F(DBGrid, TheSelectionFollowsTheDataset)
     EXPECT_EQ(QList<int>{28}, SelectedRows());
 }
 
+// A heading that counts how often the view measures it.
+class CountingHeader : public QHeaderView {
+public:
+    CountingHeader() : QHeaderView(Qt::Horizontal) {}
+    QSize sizeHint() const override
+    {
+        ++measured;
+        return QHeaderView::sizeHint();
+    }
+    mutable int measured = 0;
+};
+
+TEST_F(DBGrid, TheRecordIndicatorFollowsTheRecordWithoutLayingOutTheView)
+{
+    Fill(5000);
+    auto* headings = new CountingHeader;
+    grid.setHorizontalHeader(headings);
+    Show();
+    const QString current = QString::fromUtf8("\u25B6");
+    EXPECT_EQ(current, grid.model()->headerData(0, Qt::Vertical).toString());
+    headings->measured = 0;
+    for (int k = 0; k < 40; ++k) cds.Next();
+    EXPECT_EQ(40, grid.currentIndex().row());
+    EXPECT_EQ(current, grid.model()->headerData(40, Qt::Vertical).toString());
+    EXPECT_EQ(QString(), grid.model()->headerData(39, Qt::Vertical).toString());
+    cds.Edit();
+    EXPECT_EQ(QStringLiteral("I"), grid.model()->headerData(40, Qt::Vertical).toString());
+    cds.Cancel();
+    EXPECT_EQ(0, headings->measured);
+    EXPECT_EQ(grid.verticalHeader()->width(), grid.verticalHeader()->sizeHint().width());
+}
+
 TEST_F(DBGrid, ClickingARowMovesTheDataset)
 {
     Fill(20);
