@@ -2,7 +2,7 @@
 // folders (and every promoted widget's header of a .ui file) and every link between our CMake
 // targets must go from a folder to one on a lower layer; nothing may tie folders in a circle.
 //
-//   layering_check SOURCE_ROOT ARCHITECTURE_MD [LINKS_FILE]
+//   test_layering SOURCE_ROOT ARCHITECTURE_MD [LINKS_FILE]
 //
 // The order is the numbered block under "## Layers" of ARCHITECTURE_MD: "<layer> <folder> ...".
 // LINKS_FILE, written by CMake, has one line per link: "<target>|<folders>|<linked>|<folders>",
@@ -223,7 +223,7 @@ std::vector<std::vector<std::string>> Circles(const std::vector<Tie>& ties)
 int main(int argc, char** argv)
 {
     if (argc < 3 || argc > 4) {
-        std::cerr << "usage: layering_check SOURCE_ROOT ARCHITECTURE_MD [LINKS_FILE]\n";
+        std::cerr << "usage: test_layering SOURCE_ROOT ARCHITECTURE_MD [LINKS_FILE]\n";
         return 2;
     }
     const fs::path root = fs::weakly_canonical(argv[1]);
