@@ -223,13 +223,11 @@ protected:
         comboBefore = QString::fromLatin1(state) != QLatin1String("P");
         FrmNmRuvel->DBCbxEstado->setEnabled(comboBefore);
         MarkTrace();
-        before = SqlDateTimeText(TDateTime::Now());
         const QString shown = Run([&] {
             dm->QryNmRuvel->Edit();
             dm->QryNmRuvelEST_SOLI->SetAsString(QString::fromLatin1(state));
             dm->QryNmRuvel->Post();
         });
-        after = SqlDateTimeText(TDateTime::Now());
         return shown;
     }
 
@@ -258,13 +256,11 @@ protected:
         return out;
     }
 
-    // ACT_HORA of the novelties the reaction wrote, each checked to lie within the post.
-    void ExpectStampedDuringThePost()
+    // ACT_HORA of the novelties the reaction wrote: the moment of the post.
+    void ExpectStampedAtThePost()
     {
-        for (const QString& hora : db.Dump(QStringLiteral("SELECT ACT_HORA FROM NM_NOVED WHERE ACT_USUA = 'ANA'"))) {
-            EXPECT_LE(before, hora);
-            EXPECT_GE(after, hora);
-        }
+        for (const QString& hora : db.Dump(QStringLiteral("SELECT ACT_HORA FROM NM_NOVED WHERE ACT_USUA = 'ANA'")))
+            EXPECT_EQ(AhoraTexto(), hora);
     }
 
     QString StoredState() const
@@ -279,7 +275,6 @@ protected:
     int novedadesAlProcesar = -1;
     QString procesarFalla;
     bool comboBefore = false;
-    QString before, after;
 };
 
 // ---- the statements as the server received them
@@ -304,16 +299,12 @@ TEST_F(PaymentsNovelty, InsertReachesTheServerAsWritten)
     EXPECT_EQ(18, insert.Sql.count(u'\t'));
     QStringList params = Parametros(insert);
     ASSERT_EQ(16, params.size());
-    const QString hora = insert.Params[14].Text();
-    EXPECT_LE(before, hora);
-    EXPECT_GE(after, hora);
-    params[14] = QStringLiteral("P_ACT_HORA DateTime now");
     EXPECT_EQ(QStringList({"P_COD_EMPR Integer 1", "P_COD_EMPL Float 1001", "P_NRO_CONT String C-1001",
                            "P_COD_CONC Integer 77", "P_SEC_CONC Integer 7", "P_FEC_PAGO DateTime 2024-02-15 10:30:00.000",
                            "P_FEC_REAL DateTime 2024-02-29 00:00:00.000", "P_CAN_NOVE Byte 0",
                            "P_VAL_CUOT Float 1234.5", "P_NUM_CUOT Byte 0", "P_VAL_TOTA Byte 0",
                            "P_COD_CCOS Integer 10", "P_SEC_APLI Integer 501", "P_ACT_USUA String ANA",
-                           "P_ACT_HORA DateTime now", "P_ACT_ESTA String A"}),
+                           "P_ACT_HORA DateTime 2026-03-20 10:15:30.250", "P_ACT_ESTA String A"}),
               params);
 
     EXPECT_EQ(1, server->Calls);
@@ -334,16 +325,12 @@ TEST_F(PaymentsNovelty, UpdateReachesTheServerAsWritten)
     EXPECT_EQ(0, update.Sql.count(u'\t'));
     QStringList params = Parametros(update);
     ASSERT_EQ(21, params.size());
-    const QString hora = update.Params[14].Text();
-    EXPECT_LE(before, hora);
-    EXPECT_GE(after, hora);
-    params[14] = QStringLiteral("P_ACT_HORA DateTime now");
     EXPECT_EQ(QStringList({"P_COD_EMPR Integer 1", "P_COD_EMPL Float 1001", "P_NRO_CONT String C-1001",
                            "P_COD_CONC Integer 77", "P_SEC_CONC Integer 7", "P_FEC_PAGO DateTime 2024-02-15 10:30:00.000",
                            "P_FEC_REAL DateTime 2024-02-29 00:00:00.000", "P_CAN_NOVE Integer 8",
                            "P_VAL_CUOT Float 1234.5", "P_NUM_CUOT Integer 13", "P_VAL_TOTA Float 1234.5",
                            "P_COD_CCOS Integer 10", "P_SEC_APLI Integer 501", "P_ACT_USUA String ANA",
-                           "P_ACT_HORA DateTime now", "P_ACT_ESTA String M", "P_RMT_RUVE Integer 7",
+                           "P_ACT_HORA DateTime 2026-03-20 10:15:30.250", "P_ACT_ESTA String M", "P_RMT_RUVE Integer 7",
                            "P_COD_EMPR1 Integer 1", "P_COD_EMPL1 Float 1001", "P_NRO_CONT1 String C-1001",
                            "P_COD_CONC1 Integer 77"}),
               params);
@@ -385,7 +372,7 @@ TEST_P(PaymentsNoveltyRows, LeavesTheseNovelties)
         AddNovelty(n.value("SEC_CONC").toInt(), n.value("FEC_REAL").toString(), n.value("COD_CONC").toInt());
     EXPECT_EQ(QString(), PostWithState("A"));
     EXPECT_EQ(GetParam().expected, Novelties());
-    ExpectStampedDuringThePost();
+    ExpectStampedAtThePost();
     EXPECT_EQ(QStringLiteral("A"), StoredState());
     EXPECT_FALSE(ComboEnabled());
     const int procesarEsperado = GetParam().record.value("CAS_CONT", 9001).isNull() ? 0 : 1;

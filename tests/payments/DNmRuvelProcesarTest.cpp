@@ -302,13 +302,11 @@ protected:
         QStringList shown;
         AnswerBoxes(shown);
         MarkTrace();
-        before = SqlDateTimeText(TDateTime::Now());
         Application->Dispatch([&] {
             dm->QryNmRuvel->Edit();
             dm->QryNmRuvelEST_SOLI->SetAsString(QString::fromLatin1(state));
             dm->QryNmRuvel->Post();
         });
-        after = SqlDateTimeText(TDateTime::Now());
         Application->OnMessageDlg = nullptr;
         return shown.join(u'\n');
     }
@@ -394,7 +392,6 @@ protected:
         QFile::remove(FProbe);
         FProtected.clear();
     }
-    QString before, after;
 
 private:
     bool FHadDrive = false;
@@ -453,18 +450,11 @@ TEST_F(PaymentsProcesar, RejectionRunsEveryStepInOrder)
     ASSERT_EQ(14u, lines[0].Params.size());
     QStringList params;
     for (const SqlTraceParam& p : lines[0].Params) params << p.Name + u' ' + p.Type + u' ' + p.Text();
-    const QString hora = lines[0].Params[1].Text();
-    const QString registro = lines[0].Params[12].Text();
-    EXPECT_LE(before, hora);
-    EXPECT_LE(hora, registro);
-    EXPECT_GE(after, registro);
-    params[1] = QStringLiteral("P_ACT_HORA DateTime now");
-    params[12] = QStringLiteral("P_FEC_REGI DateTime now");
-    EXPECT_EQ(QStringList({"P_ACT_USUA String ANA", "P_ACT_HORA DateTime now", "P_ACT_ESTA String A",
+    EXPECT_EQ(QStringList({"P_ACT_USUA String ANA", "P_ACT_HORA DateTime 2026-03-20 10:15:30.250", "P_ACT_ESTA String A",
                            "P_COD_EMPR Integer 1", "P_CAS_CONT Integer 9001", "P_RMT_CONT Integer 2",
                            "P_PAD_CONT Integer 2", "P_COD_FLUJ Integer 3", "P_COD_PROC Integer 2",
                            "P_COD_RESP Float 555", "P_COD_EMPL Float 1001", "P_NRO_CONT String C-1001",
-                           "P_FEC_REGI DateTime now", "P_COD_ESTA Integer 2"}),
+                           "P_FEC_REGI DateTime 2026-03-20 10:15:30.250", "P_COD_ESTA Integer 2"}),
               params);
     EXPECT_EQ(QStringList{"ANA|A|1|9001|2|2|3|2|555|1001|C-1001|2"}, History());
 
