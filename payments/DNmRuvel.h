@@ -74,10 +74,6 @@ public:
     void Procesar();
     void ArmarCorreo(UnicodeString pStTipMail);
     void MostrarMailLog();
-    // Test seams: when set, a post calls them in place of the decision's refusals
-    // (ComprobarDecision) and of Procesar.
-    std::function<void()> ComprobarHook;
-    std::function<void()> ProcesarHook;
 
     // Handlers of the layout.
     void DataModuleCreate(TObject* Sender);
