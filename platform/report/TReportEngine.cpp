@@ -13,6 +13,7 @@
 #include <QFontMetricsF>
 #include <QTextDocument>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -299,12 +300,34 @@ void TReportEngine::FinishPage()
         }
 }
 
-TPreparedReport TReportEngine::Prepare()
+// A band goes to the next page when it does not fit, unless the page holds no band yet (a band
+// taller than the page would otherwise never be printed).
+void TReportEngine::Print(const TReportBand& b)
+{
+    FPageNumberRead = false;
+    TLaidBand laid = LayOut(b);
+    if (FY + laid.Height > FBodyBottom + 1e-9 && FBodyUsed) {
+        const bool again = FPageNumberRead;
+        FinishPage();
+        StartPage();
+        // laid out again only for the new page number, so print hooks run once per band otherwise
+        if (again) laid = LayOut(b);
+    }
+    Place(laid, FY);
+    if (!b.OutlineText.isEmpty()) FOut.Outline.push_back({Expand(b.OutlineText, rfDefault), FPageNo - 1, FY});
+    FY += laid.Height;
+    FBodyUsed = true;
+}
+
+void TReportEngine::Start()
 {
     TApplication::EnsureQtApplication();  // fonts are measured
     FOut.Clear();
     FPageNo = 0;
     FDetailCount = 0;
+    FBand = 0;
+    FRow = 0;
+    FFinished = true;
     FNow = Clock ? Clock() : TDateTime::Now();
 
     int records = 0;
@@ -315,44 +338,49 @@ TPreparedReport TReportEngine::Prepare()
             TDataSet* ds = DataSetOf(b.DataSetName, b.DataSet);
             records += ds->Active() ? ds->DisplayRowCount() : 0;
         }
-    if (anyData && records == 0 && !FLayout.PrintIfEmpty) return TPreparedReport();
+    if (anyData && records == 0 && !FLayout.PrintIfEmpty) return;  // no pages
 
-    const double bodyBottom = FLayout.Page.Height() - FLayout.Page.BottomMargin - FooterHeight();
-    // A band goes to the next page when it does not fit, unless the page holds no band yet
-    // (a band taller than the page would otherwise never be printed).
-    auto print = [&](const TReportBand& b) {
-        FPageNumberRead = false;
-        TLaidBand laid = LayOut(b);
-        if (FY + laid.Height > bodyBottom + 1e-9 && FBodyUsed) {
-            const bool again = FPageNumberRead;
-            FinishPage();
-            StartPage();
-            // laid out again only for the new page number, so print hooks run once per band otherwise
-            if (again) laid = LayOut(b);
-        }
-        Place(laid, FY);
-        if (!b.OutlineText.isEmpty()) FOut.Outline.push_back({Expand(b.OutlineText, rfDefault), FPageNo - 1, FY});
-        FY += laid.Height;
-        FBodyUsed = true;
-    };
-
+    FBodyBottom = FLayout.Page.Height() - FLayout.Page.BottomMargin - FooterHeight();
+    FFinished = false;
     StartPage();
-    for (const TReportBand& b : FLayout.Bands) {
+}
+
+bool TReportEngine::Continue(int records)
+{
+    if (FFinished) return false;
+    for (; FBand < FLayout.Bands.size(); ++FBand, FRow = 0) {
+        const TReportBand& b = FLayout.Bands[FBand];
         if (b.Kind != bkMasterData) continue;
         TDataSet* ds = DataSetOf(b.DataSetName, b.DataSet);
         if (!ds->Active()) continue;
         const int rows = ds->DisplayRowCount();
-        for (int r = 0; r < rows; ++r)
-            ds->ReadDisplayRow(r, [&] {
+        for (; FRow < rows; ++FRow) {
+            if (records-- <= 0) return true;
+            ds->ReadDisplayRow(FRow, [&] {
                 ++FDetailCount;
-                print(b);
+                Print(b);
             });
+        }
     }
     for (const TReportBand& b : FLayout.Bands)
-        if (b.Kind == bkSummary) print(b);
+        if (b.Kind == bkSummary) Print(b);
     FinishPage();
+    FFinished = true;
+    return false;
+}
 
+TPreparedReport TReportEngine::Take()
+{
     TPreparedReport out = std::move(FOut);
     FOut.Clear();
+    FFinished = true;
     return out;
+}
+
+TPreparedReport TReportEngine::Prepare()
+{
+    Start();
+    while (Continue(std::numeric_limits<int>::max())) {
+    }
+    return Take();
 }

@@ -16,6 +16,7 @@
 #include "platform/runtime/Variant.h"
 
 #include <QHash>
+#include <algorithm>
 #include <functional>
 
 class TDataSet;
@@ -35,6 +36,19 @@ public:
     // text raises Exception "Nombre desconocido [<name>] en el texto del reporte \"<text>\"".
     TPreparedReport Prepare();
 
+    // The same preparation in steps, for a preview that shows the first pages while the rest is
+    // prepared: Start, then Continue until it answers false, then Take. Between steps the
+    // datasets must not change; what a step raises leaves the preparation unusable.
+    void Start();
+    // Prints up to `records` more records (the summary and the last footer after the last one);
+    // false once the report is finished.
+    bool Continue(int records);
+    bool Finished() const { return FFinished; }
+    // The pages so far; all but the last are finished while the preparation goes on.
+    const TPreparedReport& PagesSoFar() const { return FOut; }
+    int FinishedPages() const { return FFinished ? FOut.PageCount() : std::max(0, FOut.PageCount() - 1); }
+    TPreparedReport Take();
+
 private:
     struct TLaidElement;
     struct TLaidBand;
@@ -47,6 +61,7 @@ private:
     void FinishPage();
     void Place(const TLaidBand& band, double top);
     double FooterHeight();
+    void Print(const TReportBand& band);
 
     const TReportLayout& FLayout;
     QHash<QString, TDataSet*> FDataSets;
@@ -57,4 +72,8 @@ private:
     bool FBodyUsed = false;
     bool FPageNumberRead = false;  // the band being laid out shows the page number
     TDateTime FNow;
+    double FBodyBottom = 0;
+    size_t FBand = 0;  // the master data band being printed, and its next row
+    int FRow = 0;
+    bool FFinished = true;
 };
