@@ -17,6 +17,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 #include <functional>
 
 class TDataSet;
@@ -54,8 +56,16 @@ private:
     struct TLaidBand;
     TLaidBand LayOut(const TReportBand& band);
     QString ElementText(const TReportElement& element);
+    // A text of the layout split once into its plain parts and its bracketed expressions, each
+    // expression recognised once: the texts are expanded again for every record.
+    struct TTextPart {
+        enum TKind { Plain, PageNumber, Date, Time, DetailCount, Field, Other } Kind = Plain;
+        QString Text;                 // Plain: the text; Other: the expression, trimmed
+        TDataSet* DataSet = nullptr;  // Field
+        QString FieldName;
+    };
+    const std::vector<TTextPart>& Parts(const QString& text);
     QString Expand(const QString& text, TReportFormat format);
-    QString ExpressionValue(const QString& expression, const QString& text, TReportFormat format);
     TDataSet* DataSetOf(const QString& name, TDataSet* given) const;
     void StartPage();
     void FinishPage();
@@ -72,6 +82,7 @@ private:
     bool FBodyUsed = false;
     bool FPageNumberRead = false;  // the band being laid out shows the page number
     TDateTime FNow;
+    std::unordered_map<const QString*, std::vector<TTextPart>> FParts;  // by the layout's texts
     double FBodyBottom = 0;
     size_t FBand = 0;  // the master data band being printed, and its next row
     int FRow = 0;
