@@ -358,7 +358,7 @@ void TReportEngine::Start()
     FBand = 0;
     FRow = 0;
     FFinished = true;
-    FNow = Clock ? Clock() : TDateTime::Now();
+    FNow = TDateTime::Now();  // the moment of preparation, on every page
 
     int records = 0;
     bool anyData = false;

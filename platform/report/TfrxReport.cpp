@@ -64,7 +64,6 @@ std::unique_ptr<TReportEngine> TfrxReport::NewEngine() const
     auto engine = std::make_unique<TReportEngine>(Layout);
     for (TfrxDBDataset* link : FDataSets) engine->AddDataSet(link->UserName, link->DataSet);
     engine->OnGetValue = OnGetValue;
-    engine->Clock = Clock;
     return engine;
 }
 
