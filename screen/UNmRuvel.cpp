@@ -92,6 +92,7 @@ TFrmNmRuvel::TFrmNmRuvel(TComponent* AOwner) : TfrmFormaMaestro(AOwner, kForma)
 {
     if (!DtmNmRuvel) throw EInvalidOperation(QStringLiteral("El módulo de datos DtmNmRuvel debe existir antes que FrmNmRuvel"));
 
+    // The frame's file is the base form's; the caption is this screen's.
     SetCaption(QStringLiteral("NÓMINA - SUBSIDIOS - Pagos Subsidios UVR"));
     SetClientWidth(874);
     SetClientHeight(604);
@@ -137,9 +138,10 @@ void TFrmNmRuvel::EnlazarRegistro()
     VNtsNroCont->SetRemoteServer(DCOMCnction);
     VpfCodEmpl->SetDataSet(DtmNmRuvel->QryNmRuvel);
 
-    // Drawn here: the glyphs follow the device's pixel ratio.
+    // The screen's glyphs are drawn, not files: the Designer file cannot name them.
     BitBtnCalcular->SetGlyph(Glifo(TDibujo::Calculadora));
     SpdBttnDocumentos->SetGlyph(Glifo(TDibujo::Documento));
+    // The style's light face colour: a colour written in the file would not follow the style.
     DBEdit1->SetColor(palette().color(QPalette::Midlight));
 
     EdtAno->OnExit = [this](TObject* Sender) { EdtAnoExit(Sender); };

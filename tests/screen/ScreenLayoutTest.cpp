@@ -41,7 +41,7 @@ QVariant Setting(const QWidget* w, const char* name)
     return w->property(name);
 }
 
-class ScreenLayout : public ScreenTest {};
+class ScreenLayout : public ScreenTest { };
 
 TEST_F(ScreenLayout, EveryRecordControlHasItsGroupLabelBindingAndSettings)
 {
@@ -146,7 +146,8 @@ TEST_F(ScreenLayout, TheRecordListHasTheTablesColumns)
         const auto& row = rows[size_t(c)];
         EXPECT_EQ(row.value(QStringLiteral("field")), form->DBGFrm->Columns()[size_t(c)].FieldName) << c;
         EXPECT_EQ(row.value(QStringLiteral("heading")), form->DBGFrm->ColumnTitle(c)) << c;
-        if (row.value(QStringLiteral("width")) == QLatin1String("default")) EXPECT_EQ(-1, form->DBGFrm->Columns()[size_t(c)].Width) << c;
+        if (row.value(QStringLiteral("width")) == QLatin1String("default"))
+            EXPECT_EQ(-1, form->DBGFrm->Columns()[size_t(c)].Width) << c;
         else EXPECT_EQ(row.value(QStringLiteral("width")).toInt(), form->DBGFrm->ColumnWidth(c)) << c;
     }
 }

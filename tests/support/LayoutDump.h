@@ -30,7 +30,7 @@ inline QString Quoted(const QString& s)
 
 inline QString Describe(const QWidget* w, bool root)
 {
-    QStringList parts{w->objectName(), QString::fromLatin1(w->metaObject()->className())};
+    QStringList parts {w->objectName(), QString::fromLatin1(w->metaObject()->className())};
     if (root) parts << QStringLiteral("%1x%2").arg(w->width()).arg(w->height());
     else if (!qobject_cast<const QMenu*>(w))
         parts << QStringLiteral("%1,%2 %3x%4").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height());
@@ -48,7 +48,10 @@ inline QString Describe(const QWidget* w, bool root)
     if (!w->toolTip().isEmpty()) parts << QStringLiteral("tip=") + Quoted(w->toolTip());
     if (w->testAttribute(Qt::WA_SetFont)) {
         const QFont f = w->font();
-        parts << QStringLiteral("font=%1,%2%3").arg(f.family()).arg(f.pointSize()).arg(f.bold() ? QStringLiteral(",bold") : QString());
+        parts << QStringLiteral("font=%1,%2%3")
+                     .arg(f.family())
+                     .arg(f.pointSize())
+                     .arg(f.bold() ? QStringLiteral(",bold") : QString());
     }
     if (!w->isEnabled()) parts << QStringLiteral("disabled");
     if (!root && w->isHidden()) parts << QStringLiteral("hidden");
@@ -68,7 +71,8 @@ inline void Walk(const QWidget* w, int depth, QStringList& lines)
                     QString line = QString(depth * 2 + 2, QLatin1Char(' '));
                     if (a->isSeparator()) line += QStringLiteral("-");
                     else line += a->objectName() + QLatin1Char(' ') + Quoted(a->text());
-                    if (!a->shortcut().isEmpty()) line += QLatin1Char(' ') + a->shortcut().toString(QKeySequence::PortableText);
+                    if (!a->shortcut().isEmpty())
+                        line += QLatin1Char(' ') + a->shortcut().toString(QKeySequence::PortableText);
                     lines << line;
                 }
             next = depth + 1;
@@ -81,7 +85,7 @@ inline void Walk(const QWidget* w, int depth, QStringList& lines)
 
 inline QString LayoutDump(QWidget* window)
 {
-    QStringList lines{layout_dump::Describe(window, true)};
+    QStringList lines {layout_dump::Describe(window, true)};
     layout_dump::Walk(window, 1, lines);
     QStringList tab;
     QWidget* w = window;
