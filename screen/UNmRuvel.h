@@ -7,10 +7,11 @@
 // The constructor ends with FormCreate. An error there escapes the constructor, so the window is
 // not created and the module's load fails with that message.
 
+#include "payments/TVentanaNmRuvel.h"
 #include "platform/components/THTTPrioClientObject.h"
 #include "platform/runtime/UnicodeString.h"
 #include "platform/suite/TfrmFormaMaestro.h"
-// Complete, because the data module's record-change reaction enables DBCbxEstado.
+// Complete: the window's users read and set DBCbxEstado.
 #include "platform/ui/TDBLookupComboBox.h"
 
 #include <QByteArray>
@@ -19,10 +20,11 @@
 
 #include "ui_UNmRuvel.h"
 
+class SDCOMConnection;
 class TField;
 class TVInfoAyuda;
 
-class TFrmNmRuvel : public TfrmFormaMaestro, public Ui::RegistroNmRuvel {
+class TFrmNmRuvel : public TfrmFormaMaestro, public Ui::RegistroNmRuvel, public TVentanaNmRuvel {
     Q_OBJECT
 public:
     explicit TFrmNmRuvel(TComponent* AOwner);
@@ -51,7 +53,13 @@ public:
     void BtnReporteClick(TObject* Sender);
     void VNvgdrFrmClick(TObject* Sender, TNavigateBtn Button);
 
-    UnicodeString CodiUsua();  // a copy of the logged-on user's code
+    UnicodeString CodiUsua() override;  // a copy of the logged-on user's code
+
+    // What the data module reaches of this window (TVentanaNmRuvel).
+    SDCOMConnection* Conexion() const override;
+    void HabilitarEstado(bool habilitado) override;
+    std::unique_ptr<THTTPrioClientObject>& ClienteDocumentos() override;
+    QByteArray& BytesDocumento() override;
 
 private:
     void EnlazarRegistro();
