@@ -41,21 +41,7 @@
 #include <memory>
 #include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << '{';
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (i) *os << ", ";
-        PrintTo(list[i], os);
-    }
-    *os << '}';
-}
+#include "support/QtPrinters.h"
 
 // Runs `start` (which shows modal forms) while a user takes the steps, each in a later turn of
 // the modal loop that is running then (the query-by-example dialog's, then the lookup dialog's).

@@ -12,7 +12,7 @@
 
 #include "HostDatabase.h"
 #include "ModuleSpy.h"
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -38,14 +38,7 @@
 
 #include <functional>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << "{";
-    for (qsizetype i = 0; i < l.size(); ++i) *os << (i ? ", \"" : "\"") << l[i].toStdString() << '"';
-    *os << "}";
-}
+#include "support/QtPrinters.h"
 
 // A fresh database with the schema on the run's backend; raw statements through a connection of
 // the test's own.

@@ -15,10 +15,9 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 #include <ostream>
+#include "support/QtPrinters.h"
 
 // Texts in a test's failure messages as texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 class TestDatabase : public TestDb {
 public:
     enum class Contents { Schema, Demo };

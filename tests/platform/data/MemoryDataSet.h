@@ -84,4 +84,4 @@ QString MessageOf(F&& f)
 }
 
 #include <ostream>
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "support/QtPrinters.h"

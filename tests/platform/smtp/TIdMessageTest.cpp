@@ -3,7 +3,7 @@
 #include "platform/smtp/EIdException.h"
 #include "platform/smtp/TIdMessage.h"
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "platform/ui/TDataModule.h"
 #include "platform/ui/TForm.h"
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <QCoreApplication>
 #include <QEvent>
