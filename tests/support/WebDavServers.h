@@ -30,6 +30,15 @@ inline QString RunForOutput(const QString& program, const QStringList& arguments
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
+// The one login of a service's archive/ folder, in the file both servers read.
+inline void WriteHtpasswd(const QString& path, const QString& account, const QString& password)
+{
+    const QString hash = RunForOutput("openssl", {"passwd", "-apr1", password});
+    QFile users(path);
+    users.open(QIODevice::WriteOnly);
+    users.write((account + ':' + hash + '\n').toUtf8());
+}
+
 // A WebDAV service: nginx with the dav-ext module, serving `root`; archive/ asks for the login
 // `account` with `password`.
 class NginxDav {
@@ -40,11 +49,7 @@ public:
         : FDir(dir), FTls(!tls.certificate.isEmpty())
     {
         QDir().mkpath(dir + "/tmp");
-        const QString hash = RunForOutput("openssl", {"passwd", "-apr1", password});
-        QFile users(dir + "/htpasswd");
-        users.open(QIODevice::WriteOnly);
-        users.write((account + ':' + hash + '\n').toUtf8());
-        users.close();
+        WriteHtpasswd(dir + "/htpasswd", account, password);
         FPort = ListeningSocket::ClosedPort();
         const QString t = dir + "/tmp";
         const QString conf = QStringLiteral(
@@ -114,11 +119,7 @@ public:
         : FDir(dir), FRoot(root)
     {
         QDir().mkpath(dir + "/run");
-        const QString hash = RunForOutput("openssl", {"passwd", "-apr1", password});
-        QFile users(dir + "/htpasswd");
-        users.open(QIODevice::WriteOnly);
-        users.write((account + ':' + hash + '\n').toUtf8());
-        users.close();
+        WriteHtpasswd(dir + "/htpasswd", account, password);
         FPort = ListeningSocket::ClosedPort();
         const QString modules = QStringLiteral("/usr/lib/apache2/modules/");
         QString conf;
