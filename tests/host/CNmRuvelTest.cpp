@@ -11,7 +11,7 @@
 #include "platform/ui/TApplication.h"
 
 #include "HostDatabase.h"
-#include "ModuleSpy.h"
+#include "support/ReleaseSpy.h"
 #include "support/QtPrinters.h"
 
 #include <QApplication>

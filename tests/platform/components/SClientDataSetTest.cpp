@@ -15,19 +15,9 @@
 #include <memory>
 #include <ostream>
 #include "support/QtPrinters.h"
+#include "support/ExceptionMessage.h"
 
 namespace {
-
-template <typename F>
-QString MessageOf(F&& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return QString();
-}
 
 TDataPacket Payments()
 {

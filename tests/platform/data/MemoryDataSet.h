@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <functional>
 #include <vector>
+#include "support/ExceptionMessage.h"
+#include "support/QtPrinters.h"
 
 class TMemoryDataSet : public TDataSet {
 public:
@@ -70,18 +72,3 @@ inline void RecordEvents(TDataSet* ds, QStringList& log)
     ds->BeforeScroll = rec("BeforeScroll");
     ds->AfterScroll = rec("AfterScroll");
 }
-
-// Runs `f` and gives the message of the Exception it raised ("" when none).
-template <typename F>
-QString MessageOf(F&& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return QString();
-}
-
-#include <ostream>
-#include "support/QtPrinters.h"
