@@ -4,6 +4,7 @@
 // processing of a decided record with a case, and the state combo.
 
 #include "PaymentsFixture.h"
+#include "support/ForwardingAppServer.h"
 
 #include "server/VNmRuvelServer.h"
 
@@ -122,22 +123,10 @@ QStringList Parametros(const SqlTraceLine& line)
 // The application server with EjecutarSQL answering as told: 1 with an error text (running
 // nothing), or any other number after running the statement on the real server. Everything else
 // goes to the real server.
-class TAnsweringServer : public TAppServer {
+class TAnsweringServer : public TForwardingAppServer {
 public:
-    explicit TAnsweringServer(std::shared_ptr<TAppServer> real) : FReal(std::move(real)) {}
+    using TForwardingAppServer::TForwardingAppServer;
 
-    TDataPacket GetRecords(const QString& providerName, const QString& commandText, const TParams& params) override
-    {
-        return FReal->GetRecords(providerName, commandText, params);
-    }
-    void ApplyUpdate(const QString& providerName, const TUpdateRequest& update) override
-    {
-        FReal->ApplyUpdate(providerName, update);
-    }
-    void StartTransaction() override { FReal->StartTransaction(); }
-    void Commit() override { FReal->Commit(); }
-    void Rollback() override { FReal->Rollback(); }
-    bool InTransaction() const override { return FReal->InTransaction(); }
     int EjecutarSQL(Variant& statementAndValues, Variant& output, WideString& errorText) override
     {
         ++Calls;
@@ -152,20 +141,12 @@ public:
         EXPECT_EQ(0, real) << errorText.toStdString();
         return *Answer;
     }
-    int BuscarPathProgramaArreglo(Variant& programs, const UnicodeString& credentials, UnicodeString& userType,
-                                  UnicodeString& userCode, Variant& answer) override
-    {
-        return FReal->BuscarPathProgramaArreglo(programs, credentials, userType, userCode, answer);
-    }
 
     std::optional<int> Answer;  // none: the real server's own answer
     QString ErrorText = QStringLiteral("database is locked");
     int Calls = 0;
     bool OutputWasEmpty = false;
     bool ErrorTextWasEmpty = false;
-
-private:
-    std::shared_ptr<TAppServer> FReal;
 };
 
 class PaymentsNovelty : public PaymentsFixture {
