@@ -27,6 +27,7 @@
 #include "screen/UNmRuvel.h"
 
 #include <QComboBox>
+#include <QProcessEnvironment>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -46,6 +47,18 @@ class PaymentsDatabase : public TestDb {
 public:
     QString Path() const { return Alias(); }
 };
+
+// The environment of a worker program (PaymentsWorker.h) that logs on with `logon`.
+inline QProcessEnvironment WorkerEnvironment(const TLogonContext& logon)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VNM_WORKER_PROTOCOL"), logon.Protocol);
+    env.insert(QStringLiteral("VNM_WORKER_SERVER"), logon.Server);
+    env.insert(QStringLiteral("VNM_WORKER_USER"), logon.User);
+    env.insert(QStringLiteral("VNM_WORKER_PASSWORD"), logon.Password);
+    return env;
+}
 
 inline QString DateTimeText(int y, int m, int d, int h = 0, int n = 0, int s = 0, int z = 0)
 {
