@@ -24,6 +24,7 @@
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TBitBtn.h"
 #include "support/SqlTrace.h"
+#include "support/QtPrinters.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -41,7 +42,6 @@
 #include <memory>
 #include <ostream>
 #include <vector>
-#include "support/QtPrinters.h"
 
 // Runs `start` (which shows modal forms) while a user takes the steps, each in a later turn of
 // the modal loop that is running then (the query-by-example dialog's, then the lookup dialog's).

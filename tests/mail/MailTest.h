@@ -8,6 +8,7 @@
 
 #include "support/SqlTrace.h"
 #include "support/TestBackend.h"
+#include "support/QtPrinters.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -20,7 +21,6 @@
 
 #include <memory>
 #include <ostream>
-#include "support/QtPrinters.h"
 
 namespace mailtest {
 

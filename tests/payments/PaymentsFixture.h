@@ -25,6 +25,7 @@
 #include "platform/suite/Ugnnorma.h"
 #include "platform/ui/TApplication.h"
 #include "screen/UNmRuvel.h"
+#include "support/QtPrinters.h"
 
 #include <QComboBox>
 #include <QProcessEnvironment>
@@ -39,7 +40,6 @@
 
 #include <functional>
 #include <ostream>
-#include "support/QtPrinters.h"
 
 // A fresh database with the schema on the run's backend; raw statements through a connection of
 // the test's own.

@@ -31,6 +31,7 @@
 #include "platform/suite/Ugnnorma.h"
 #include "platform/ui/TApplication.h"
 #include "screen/UNmRuvel.h"
+#include "support/QtPrinters.h"
 
 #include <QApplication>
 #include <QFile>
@@ -47,7 +48,6 @@
 
 #include <memory>
 #include <ostream>
-#include "support/QtPrinters.h"
 
 class ScreenTest : public ::testing::Test {
 protected:

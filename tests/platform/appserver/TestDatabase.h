@@ -7,6 +7,7 @@
 #include "server/VNmRuvelSchema.h"
 #include "server/VNmRuvelServer.h"
 #include "platform/appserver/TAppServer.h"
+#include "support/QtPrinters.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -15,9 +16,7 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 #include <ostream>
-#include "support/QtPrinters.h"
 
-// Texts in a test's failure messages as texts.
 class TestDatabase : public TestDb {
 public:
     enum class Contents { Schema, Demo };

@@ -12,6 +12,7 @@
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TForm.h"
 #include "support/SqlTrace.h"
+#include "support/QtPrinters.h"
 
 #include <QApplication>
 #include <QSqlDatabase>
@@ -26,7 +27,6 @@
 #include <functional>
 #include <memory>
 #include <ostream>
-#include "support/QtPrinters.h"
 
 class FixtureDatabase : public TestDb {
 public:

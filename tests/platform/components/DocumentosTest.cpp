@@ -14,6 +14,7 @@
 #include "support/ScopedUmask.h"
 #include "support/TestCertificates.h"
 #include "support/WebDavServers.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +33,6 @@
 #include <ostream>
 #include <tuple>
 #include <vector>
-#include "support/QtPrinters.h"
 
 namespace {
 

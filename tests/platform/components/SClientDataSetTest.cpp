@@ -9,13 +9,13 @@
 #include "platform/data/TIntegerField.h"
 #include "platform/data/TSmallintField.h"
 #include "platform/data/TStringField.h"
+#include "support/QtPrinters.h"
+#include "support/ExceptionMessage.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
-#include "support/QtPrinters.h"
-#include "support/ExceptionMessage.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "platform/components/SDCOMConnection.h"
 #include "platform/suite/Ugnnorma.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
-#include "support/QtPrinters.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include "platform/data/TDataSet.h"
 #include "platform/runtime/Exceptions.h"
+#include "support/ExceptionMessage.h"
+#include "support/QtPrinters.h"
 
 #include <QStringList>
 #include <functional>
 #include <vector>
-#include "support/ExceptionMessage.h"
-#include "support/QtPrinters.h"
 
 class TMemoryDataSet : public TDataSet {
 public:

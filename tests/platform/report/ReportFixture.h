@@ -6,6 +6,7 @@
 #include "platform/report/TfrxReport.h"
 #include "platform/runtime/SysUtils.h"
 #include "platform/ui/TApplication.h"
+#include "support/QtPrinters.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -13,7 +14,6 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
-#include "support/QtPrinters.h"
 
 class ReportTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 
 #include "platform/suite/TFrmInfoP50.h"
 #include "platform/ui/TApplication.h"
+#include "support/QtPrinters.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include "support/QtPrinters.h"
 
 namespace {
 
