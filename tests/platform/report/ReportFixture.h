@@ -6,6 +6,7 @@
 #include "platform/report/TfrxReport.h"
 #include "platform/runtime/SysUtils.h"
 #include "platform/ui/TApplication.h"
+#include "support/FixedClock.h"
 #include "support/QtPrinters.h"
 
 #include <QBuffer>
@@ -62,7 +63,6 @@ protected:
 
         report.AddDataSet(&linkEmpresa);
         report.AddDataSet(&linkPagos);
-        report.Clock = [] { return TDateTime::EncodeDateTime(2026, 3, 14, 9, 30, 5, 0); };
         report.OnGetValue = [](const UnicodeString VarName, Variant& Value) {
             if (VarName == "gStNomProg") Value = Variant("VNmRuvel");
             if (VarName == "gStCodUsua") Value = Variant("ADMIN");
@@ -155,6 +155,7 @@ protected:
         return nullptr;
     }
 
+    FixedClock clock{2026, 3, 14, 9, 30, 5};  // the moment of every preparation
     TClientDataSet empresa;
     TClientDataSet pagos;
     TfrxDBDataset linkEmpresa{QStringLiteral("QryGnEmpre"), &empresa};
