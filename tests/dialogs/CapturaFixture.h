@@ -25,6 +25,7 @@
 #include "platform/ui/TBitBtn.h"
 #include "support/FixedClock.h"
 #include "support/SqlTrace.h"
+#include "support/QtPrinters.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -42,21 +43,6 @@
 #include <memory>
 #include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << '{';
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (i) *os << ", ";
-        PrintTo(list[i], os);
-    }
-    *os << '}';
-}
 
 // Runs `start` (which shows modal forms) while a user takes the steps, each in a later turn of
 // the modal loop that is running then (the query-by-example dialog's, then the lookup dialog's).

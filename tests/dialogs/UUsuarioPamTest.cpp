@@ -1,17 +1,13 @@
 // The credential dialog against the accounts of this machine (logon domain "."), through PAM with
 // libpam_wrapper and pam_matrix standing for the machine's accounts: no real account is touched.
 
-#include "support/PamWrapperSkip.h"
-#include "QtPrinters.h"
+#include "support/PamWrapperAccounts.h"
+#include "support/QtPrinters.h"
 #include "support/LocaleScope.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <QUrl>
 
 namespace {
@@ -36,55 +32,21 @@ protected:
     void SetUp() override
     {
         VNM_SKIP_UNDER_SANITIZERS_FOR_PAM_WRAPPER();
-        ASSERT_TRUE(FFolder.isValid());
-        const QString passdb = FFolder.filePath(QStringLiteral("passdb"));
-        WriteFile(passdb, QStringLiteral("alice:%1:vnmruvel\n").arg(kPassword).toUtf8());
-        const QString services = FFolder.filePath(QStringLiteral("services"));
-        ASSERT_TRUE(QDir().mkpath(services));
-        const QString module = QStringLiteral(VNM_PAM_WRAPPER_MODULE_DIR "/pam_matrix.so");
-        WriteFile(services + QStringLiteral("/vnmruvel"),
-                  QStringLiteral("auth required %1 passdb=%2\naccount required %1 passdb=%2\n").arg(module, passdb).toUtf8());
-    }
-
-    static void WriteFile(const QString& path, const QByteArray& content)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(content.size(), file.write(content));
+        QString error;
+        ASSERT_TRUE(FAccounts.Write(QStringLiteral("alice:%1:vnmruvel\n").arg(kPassword).toUtf8(), error))
+            << error.toStdString();
     }
 
     Seen Probe(const QString& account, const QString& password)
     {
         Seen seen;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VNM_PAM_WRAPPER_LIBRARY));
-        environment.insert(QStringLiteral("PAM_WRAPPER"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("PAM_WRAPPER_SERVICE_DIR"), FFolder.filePath(QStringLiteral("services")));
-        environment.remove(QStringLiteral("PAM_MATRIX_PASSWD"));
+        QProcessEnvironment environment = FAccounts.ProbeEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         PeerMessagesInC(environment);  // PAM's texts untranslated, as the table writes them
-        // Drive C: without CNmRuvel.ini: the logon domain is "." by default.
-        environment.insert(QStringLiteral("VNMRUVEL_DRIVE_C"), FFolder.filePath(QStringLiteral("C")));
-        QProcess probe;
-        probe.setProcessEnvironment(environment);
-        probe.start(QStringLiteral(VNM_DIALOG_PAM_PROBE), {account});
-        if (!probe.waitForStarted(10000)) {
-            seen.Failure = QStringLiteral("not started: ") + probe.errorString();
-            return seen;
-        }
-        probe.write(password.toUtf8());
-        probe.closeWriteChannel();
-        if (!probe.waitForFinished(60000)) {
-            probe.kill();
-            probe.waitForFinished();
-            seen.Failure = QStringLiteral("did not finish");
-            return seen;
-        }
-        if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
-            seen.Failure = QStringLiteral("exit %1: %2").arg(probe.exitCode()).arg(QString::fromUtf8(probe.readAllStandardError()));
-            return seen;
-        }
-        const QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const PamWrapperAccounts::Run run =
+            PamWrapperAccounts::RunProbe(QStringLiteral(VNM_DIALOG_PAM_PROBE), {account}, password, environment);
+        seen.Failure = run.Failure;
+        const QStringList lines = run.Output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString& line : lines) {
             const QString value = line.section(QLatin1Char(' '), 1);
             if (line.startsWith(QLatin1String("result "))) seen.Result = value.toInt();
@@ -94,7 +56,7 @@ protected:
         return seen;
     }
 
-    QTemporaryDir FFolder;
+    PamWrapperAccounts FAccounts;
 };
 
 struct PamRow {

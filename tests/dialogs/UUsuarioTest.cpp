@@ -9,14 +9,12 @@
 #include "platform/components/SDCOMConnection.h"
 #include "platform/ui/TApplication.h"
 
-#include "fixtures/ldap/LdapTestServer.h"
-#include "fixtures/ldap/SilentListener.h"
-#include "fixtures/ldap/TestCertificates.h"
+#include "support/LdapDirectories.h"
 
 #include "support/LocaleScope.h"
 
 #include "DialogDriver.h"
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -63,9 +61,8 @@ QString Entries()
 
 enum class Peer { TrustedLdaps, TrustedStartTls, RogueLdaps, RogueStartTls, SilentLdaps };
 
-// The directories, the certificates and drive C: of the suite. The client trusts only the test CA
-// (LDAPTLS_CACERT, read by OpenLDAP when it first initialises); the logon domain is written to
-// C:\VELKOR\Version\CNmRuvel.ini under a drive C: of the suite's own.
+// The directories (support/LdapDirectories.h) and drive C: of the suite; the logon domain is
+// written to C:\VELKOR\Version\CNmRuvel.ini under a drive C: of the suite's own.
 class Peers {
 public:
     static Peers& Get()
@@ -80,11 +77,7 @@ public:
             error = QStringLiteral("no temporary folder");
             return false;
         }
-        if (FCertificates.CaCert.isEmpty() && !FCertificates.Make(FFolder.path(), error)) return false;
-        qputenv("LDAPTLS_CACERT", FCertificates.CaCert.toUtf8());
-        qputenv("LDAPTLS_REQCERT", "never");  // must not weaken the check
-        qputenv("LDAPRC", "/nonexistent");
-        qputenv("LDAPCONF", "/nonexistent");
+        if (!FDirectories.Prepare(error)) return false;
         qputenv("VNMRUVEL_DRIVE_C", DriveC().toUtf8());
         if (!QDir().mkpath(DriveC() + QStringLiteral("/VELKOR/Version"))) {
             error = QStringLiteral("cannot make drive C:");
@@ -101,24 +94,18 @@ public:
         switch (peer) {
         case Peer::TrustedLdaps:
         case Peer::TrustedStartTls: {
-            LdapTestServer* server = Started(FTrusted, QStringLiteral("trusted"), FCertificates.ServerCert,
-                                             FCertificates.ServerKey, error);
+            LdapTestServer* server = FDirectories.Trusted(error);
             if (server == nullptr) return QString();
             return peer == Peer::TrustedLdaps ? server->LdapsUrl() : server->LdapUrl();
         }
         case Peer::RogueLdaps:
         case Peer::RogueStartTls: {
-            LdapTestServer* server = Started(FRogue, QStringLiteral("rogue"), FCertificates.RogueCert,
-                                             FCertificates.RogueKey, error);
+            LdapTestServer* server = FDirectories.Rogue(error);
             if (server == nullptr) return QString();
             return peer == Peer::RogueLdaps ? server->LdapsUrl() : server->LdapUrl();
         }
         case Peer::SilentLdaps:
-            if (!FSilent.IsListening()) {
-                error = QStringLiteral("no silent listener");
-                return QString();
-            }
-            return QStringLiteral("ldaps://127.0.0.1:%1").arg(FSilent.Port());
+            return QStringLiteral("ldaps://127.0.0.1:%1").arg(FDirectories.Silent().Port());
         }
         return QString();
     }
@@ -137,32 +124,11 @@ public:
         return true;
     }
 
-    void StopAll()
-    {
-        FTrusted.reset();
-        FRogue.reset();
-    }
+    void StopAll() { FDirectories.StopAll(); }
 
 private:
-    LdapTestServer* Started(std::unique_ptr<LdapTestServer>& server, const QString& name, const QString& cert,
-                            const QString& key, QString& error)
-    {
-        if (!server) {
-            auto started = std::make_unique<LdapTestServer>();
-            // A folder per start: a suite that starts a server again gets fresh data.
-            const QString folder = FFolder.filePath(QStringLiteral("%1-%2").arg(name).arg(++FStarts));
-            if (!started->Start(folder, Entries(), cert, key, error)) return nullptr;
-            server = std::move(started);
-        }
-        return server.get();
-    }
-
     QTemporaryDir FFolder;
-    TestCertificates FCertificates;
-    std::unique_ptr<LdapTestServer> FTrusted;
-    std::unique_ptr<LdapTestServer> FRogue;
-    SilentListener FSilent;
-    int FStarts = 0;
+    LdapDirectories FDirectories{Entries()};
 };
 
 // A message box as the user saw it, and the dialog behind it at that moment.

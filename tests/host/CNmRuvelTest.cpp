@@ -11,8 +11,8 @@
 #include "platform/ui/TApplication.h"
 
 #include "HostDatabase.h"
-#include "ModuleSpy.h"
-#include "QtPrinters.h"
+#include "support/ReleaseSpy.h"
+#include "support/QtPrinters.h"
 
 #include <QApplication>
 #include <QEvent>

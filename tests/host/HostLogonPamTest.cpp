@@ -2,19 +2,15 @@
 // through PAM with libpam_wrapper and pam_matrix standing for the machine's accounts: who is let
 // in, with which user and company, and what a refused user reads in the logon window.
 
-#include "support/PamWrapperSkip.h"
-#include "server/VNmRuvelSchema.h"
+#include "support/PamWrapperAccounts.h"
 #include "support/RawSqlite.h"
+#include "support/SqliteTestFile.h"
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <QUrl>
 
 namespace {
@@ -44,18 +40,13 @@ protected:
     void SetUp() override
     {
         VNM_SKIP_UNDER_SANITIZERS_FOR_PAM_WRAPPER();
-        ASSERT_TRUE(FFolder.isValid());
+        QString error;
         // The machine's accounts: alice only (marta, the Windows account of MARTA, is not one).
-        const QString passdb = FFolder.filePath(QStringLiteral("passdb"));
-        WriteFile(passdb, QStringLiteral("alice:%1:vnmruvel\n").arg(kPassword).toUtf8());
-        const QString services = FFolder.filePath(QStringLiteral("services"));
-        ASSERT_TRUE(QDir().mkpath(services));
-        const QString module = QStringLiteral(VNM_PAM_WRAPPER_MODULE_DIR "/pam_matrix.so");
-        WriteFile(services + QStringLiteral("/vnmruvel"),
-                  QStringLiteral("auth required %1 passdb=%2\naccount required %1 passdb=%2\n").arg(module, passdb).toUtf8());
+        ASSERT_TRUE(FAccounts.Write(QStringLiteral("alice:%1:vnmruvel\n").arg(kPassword).toUtf8(), error))
+            << error.toStdString();
 
-        FDatabase = FFolder.filePath(QStringLiteral("vnmruvel.db"));
-        WithRawSqlite(FDatabase, [](QSqlDatabase& db) { CreateSchema(db); });
+        FDatabase = FAccounts.FilePath(QStringLiteral("vnmruvel.db"));
+        MakeSqliteTestFile(FDatabase, TTestContents::Schema);
         for (const char* sql : {
                  "INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, USU_WIND) VALUES ('ANA', 'Ana Pérez', 'alice')",
                  "INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, USU_WIND) VALUES ('LUIS', 'Luis Gómez', NULL)",
@@ -65,45 +56,16 @@ protected:
             ASSERT_EQ(QString(), RawSqliteExec(FDatabase, QString::fromUtf8(sql)));
     }
 
-    static void WriteFile(const QString& path, const QByteArray& content)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(content.size(), file.write(content));
-    }
-
     Seen Probe(const QString& user, const QString& password, const QString& company)
     {
         Seen seen;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VNM_PAM_WRAPPER_LIBRARY));
-        environment.insert(QStringLiteral("PAM_WRAPPER"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("PAM_WRAPPER_SERVICE_DIR"), FFolder.filePath(QStringLiteral("services")));
-        environment.remove(QStringLiteral("PAM_MATRIX_PASSWD"));
+        QProcessEnvironment environment = FAccounts.ProbeEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        // Drive C: without CNmRuvel.ini: the logon domain is "." by default.
-        environment.insert(QStringLiteral("VNMRUVEL_DRIVE_C"), FFolder.filePath(QStringLiteral("C")));
         environment.remove(QStringLiteral("VNMRUVEL_SQL_TRACE"));
-        QProcess probe;
-        probe.setProcessEnvironment(environment);
-        probe.start(QStringLiteral(VNM_HOST_LOGON_PROBE), {FDatabase, user, company});
-        if (!probe.waitForStarted(10000)) {
-            seen.Failure = QStringLiteral("not started: ") + probe.errorString();
-            return seen;
-        }
-        probe.write(password.toUtf8());
-        probe.closeWriteChannel();
-        if (!probe.waitForFinished(60000)) {
-            probe.kill();
-            probe.waitForFinished();
-            seen.Failure = QStringLiteral("did not finish");
-            return seen;
-        }
-        if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
-            seen.Failure = QStringLiteral("exit %1: %2").arg(probe.exitCode()).arg(QString::fromUtf8(probe.readAllStandardError()));
-            return seen;
-        }
-        const QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const PamWrapperAccounts::Run run = PamWrapperAccounts::RunProbe(QStringLiteral(VNM_HOST_LOGON_PROBE),
+                                                                         {FDatabase, user, company}, password, environment);
+        seen.Failure = run.Failure;
+        const QStringList lines = run.Output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString& line : lines) {
             const QString value = QUrl::fromPercentEncoding(line.section(QLatin1Char(' '), 1).toLatin1());
             if (line.startsWith(QLatin1String("accepted "))) seen.Accepted = value == QLatin1String("1");
@@ -115,7 +77,7 @@ protected:
         return seen;
     }
 
-    QTemporaryDir FFolder;
+    PamWrapperAccounts FAccounts;
     QString FDatabase;
 };
 

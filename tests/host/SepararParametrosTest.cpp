@@ -3,7 +3,7 @@
 #include "host/CNmRuvel.h"
 #include "platform/suite/Ugnnorma.h"
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

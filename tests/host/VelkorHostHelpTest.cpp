@@ -1,6 +1,6 @@
 // velkor-host answers --help and --version on a machine without a display.
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

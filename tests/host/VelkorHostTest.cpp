@@ -6,7 +6,7 @@
 #include "apps/host/ModuleLibrary.h"
 
 #include "HostDatabase.h"
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -8,6 +8,7 @@
 
 #include "support/SqlTrace.h"
 #include "support/TestBackend.h"
+#include "support/QtPrinters.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -20,17 +21,6 @@
 
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* out)
-{
-    *out << '[';
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (i) *out << ", ";
-        PrintTo(list[i], out);
-    }
-    *out << ']';
-}
 
 namespace mailtest {
 

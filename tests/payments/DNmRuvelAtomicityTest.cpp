@@ -21,14 +21,8 @@ constexpr int kRecordsEach = 400;  // more than a worker reaches before it is ki
 std::unique_ptr<QProcess> StartWorker(const TestDb& db, int employee, int count)
 {
     auto p = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcessEnvironment env = WorkerEnvironment(db.Logon(QStringLiteral("E%1").arg(employee)));
     env.remove(QStringLiteral("VNMRUVEL_SQL_TRACE"));
-    const TLogonContext logon = db.Logon(QStringLiteral("E%1").arg(employee));
-    env.insert(QStringLiteral("VNM_WORKER_PROTOCOL"), logon.Protocol);
-    env.insert(QStringLiteral("VNM_WORKER_SERVER"), logon.Server);
-    env.insert(QStringLiteral("VNM_WORKER_USER"), logon.User);
-    env.insert(QStringLiteral("VNM_WORKER_PASSWORD"), logon.Password);
     p->setProcessEnvironment(env);
     p->start(QStringLiteral(VNM_APPROVE_WORKER),
              {db.Alias(), QStringLiteral("1"), QString::number(employee), QString::number(count)});

@@ -27,14 +27,8 @@ TEST(PaymentsConcurrency, ParallelInsertionsGetDistinctNumbersAndNoneIsLost)
     std::vector<std::unique_ptr<QProcess>> workers;
     for (int w = 0; w < kWorkers; ++w) {
         auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcessEnvironment env = WorkerEnvironment(db.Logon(QStringLiteral("W%1").arg(w)));
         env.insert(QStringLiteral("VNMRUVEL_SQL_TRACE"), traces.filePath(QStringLiteral("worker%1.jsonl").arg(w)));
-        const TLogonContext logon = db.Logon(QStringLiteral("W%1").arg(w));
-        env.insert(QStringLiteral("VNM_WORKER_PROTOCOL"), logon.Protocol);
-        env.insert(QStringLiteral("VNM_WORKER_SERVER"), logon.Server);
-        env.insert(QStringLiteral("VNM_WORKER_USER"), logon.User);
-        env.insert(QStringLiteral("VNM_WORKER_PASSWORD"), logon.Password);
         p->setProcessEnvironment(env);
         p->start(QStringLiteral(VNM_PAYMENTS_WORKER),
                  {db.Path(), QStringLiteral("1"), QString::number(w), QString::number(kRecordsEach)});

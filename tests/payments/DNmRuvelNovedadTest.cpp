@@ -4,6 +4,7 @@
 // processing of a decided record with a case, and the state combo.
 
 #include "PaymentsFixture.h"
+#include "support/ForwardingAppServer.h"
 
 #include "dialogs/UUsuario.h"
 #include "mail/DCorreos.h"
@@ -131,22 +132,10 @@ QStringList Parametros(const SqlTraceLine& line)
 // The application server with EjecutarSQL of the novelty answering as told: 1 with an error text
 // (running nothing), or any other number after running the statement on the real server. The
 // case's history row is refused when told; everything else goes to the real server.
-class TAnsweringServer : public TAppServer {
+class TAnsweringServer : public TForwardingAppServer {
 public:
-    explicit TAnsweringServer(std::shared_ptr<TAppServer> real) : FReal(std::move(real)) {}
+    using TForwardingAppServer::TForwardingAppServer;
 
-    TDataPacket GetRecords(const QString& providerName, const QString& commandText, const TParams& params) override
-    {
-        return FReal->GetRecords(providerName, commandText, params);
-    }
-    void ApplyUpdate(const QString& providerName, const TUpdateRequest& update) override
-    {
-        FReal->ApplyUpdate(providerName, update);
-    }
-    void StartTransaction() override { FReal->StartTransaction(); }
-    void Commit() override { FReal->Commit(); }
-    void Rollback() override { FReal->Rollback(); }
-    bool InTransaction() const override { return FReal->InTransaction(); }
     int EjecutarSQL(Variant& statementAndValues, Variant& output, WideString& errorText) override
     {
         const bool novelty = statementAndValues.IsArray() && statementAndValues.ArrayCount() > 0 &&
@@ -168,11 +157,6 @@ public:
         EXPECT_EQ(0, real) << errorText.toStdString();
         return *Answer;
     }
-    int BuscarPathProgramaArreglo(Variant& programs, const UnicodeString& credentials, UnicodeString& userType,
-                                  UnicodeString& userCode, Variant& answer) override
-    {
-        return FReal->BuscarPathProgramaArreglo(programs, credentials, userType, userCode, answer);
-    }
 
     std::optional<int> Answer;  // none: the real server's own answer
     bool RefuseHistory = false;
@@ -180,9 +164,6 @@ public:
     int Calls = 0;
     bool OutputWasEmpty = false;
     bool ErrorTextWasEmpty = false;
-
-private:
-    std::shared_ptr<TAppServer> FReal;
 };
 
 // The decision of a record with a case runs as a clerk meets it: the user is the responsible of

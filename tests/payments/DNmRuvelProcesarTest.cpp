@@ -6,6 +6,7 @@
 // after every failure, what is stored and which files were touched.
 
 #include "PaymentsFixture.h"
+#include "support/ForwardingAppServer.h"
 
 #include "support/SmtpTestServer.h"
 #include "support/WindowWatch.h"
@@ -100,25 +101,13 @@ QString ProgressText(TFrmInfoP50& form)
 
 // The application server with EjecutarSQL refusing the history statement with an error text (or,
 // told so, failing the call itself); everything else reaches the real server.
-class THistoryRefusingServer : public TAppServer {
+class THistoryRefusingServer : public TForwardingAppServer {
 public:
     explicit THistoryRefusingServer(std::shared_ptr<TAppServer> real, bool raise = false)
-        : FReal(std::move(real)), FRaise(raise)
+        : TForwardingAppServer(std::move(real)), FRaise(raise)
     {
     }
 
-    TDataPacket GetRecords(const QString& providerName, const QString& commandText, const TParams& params) override
-    {
-        return FReal->GetRecords(providerName, commandText, params);
-    }
-    void ApplyUpdate(const QString& providerName, const TUpdateRequest& update) override
-    {
-        FReal->ApplyUpdate(providerName, update);
-    }
-    void StartTransaction() override { FReal->StartTransaction(); }
-    void Commit() override { FReal->Commit(); }
-    void Rollback() override { FReal->Rollback(); }
-    bool InTransaction() const override { return FReal->InTransaction(); }
     int EjecutarSQL(Variant& statementAndValues, Variant& output, WideString& errorText) override
     {
         if (statementAndValues[0].AsString().contains(QLatin1String("WF_NHTAR"))) {
@@ -128,14 +117,8 @@ public:
         }
         return FReal->EjecutarSQL(statementAndValues, output, errorText);
     }
-    int BuscarPathProgramaArreglo(Variant& programs, const UnicodeString& credentials, UnicodeString& userType,
-                                  UnicodeString& userCode, Variant& answer) override
-    {
-        return FReal->BuscarPathProgramaArreglo(programs, credentials, userType, userCode, answer);
-    }
 
 private:
-    std::shared_ptr<TAppServer> FReal;
     bool FRaise = false;
 };
 

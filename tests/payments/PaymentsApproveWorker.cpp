@@ -8,6 +8,8 @@
 // Line printed per approved record: "EMPLOYEE RMT_SOUV RMT_RUVE". Exit status 0 when every
 // record was stored, 1 with the message on standard error otherwise.
 
+#include "PaymentsWorker.h"
+
 #include "payments/DNmRuvel.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/suite/Ugnnorma.h"
@@ -28,18 +30,7 @@ int main(int argc, char** argv)
     const int employee = QString::fromLocal8Bit(argv[3]).toInt();
     const int count = QString::fromLocal8Bit(argv[4]).toInt();
     try {
-        // The backend as the test names it (payments_insert_worker reads the same variables).
-        const QString protocol = qEnvironmentVariable("VNM_WORKER_PROTOCOL");
-        gStProtocolo = protocol.isEmpty() ? QStringLiteral("SQLITE") : protocol;
-        gStAliasCnx = QString::fromLocal8Bit(argv[1]);
-        gStParSrv = qEnvironmentVariable("VNM_WORKER_SERVER");
-        gStCodiUsua = QStringLiteral("E%1").arg(employee);
-        gStParUsu = qEnvironmentVariable("VNM_WORKER_USER", gStCodiUsua);
-        gStParPas = qEnvironmentVariable("VNM_WORKER_PASSWORD");
-        gStParEmp = QString::number(company);
-        Application->Tag = company;
-        Application->CreateForm(DtmNmRuvel);
-        Application->CreateForm(FrmNmRuvel);
+        OpenPaymentsAsWorker(QString::fromLocal8Bit(argv[1]), company, QStringLiteral("E%1").arg(employee));
         TDtmNmRuvel* dm = DtmNmRuvel;
         dm->QryNmPauvr->Close();
         dm->QryNmPauvr->ParamByName(QStringLiteral("P_COD_EMPR")).SetAsInteger(company);
@@ -68,10 +59,7 @@ int main(int argc, char** argv)
             std::printf("%d %d %d\n", employee, i + 1, dm->QryNmRuvelRMT_RUVE->AsInteger());
             std::fflush(stdout);
         }
-        delete FrmNmRuvel;
-        FrmNmRuvel = nullptr;
-        delete DtmNmRuvel;
-        DtmNmRuvel = nullptr;
+        ClosePaymentsAsWorker();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "employee %d: %s\n", employee, e.what());
         return 1;

@@ -26,8 +26,10 @@
 #include "platform/suite/Ugnnorma.h"
 #include "platform/ui/TApplication.h"
 #include "screen/UNmRuvel.h"
+#include "support/QtPrinters.h"
 
 #include <QComboBox>
+#include <QProcessEnvironment>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -40,20 +42,24 @@
 #include <functional>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << "{";
-    for (qsizetype i = 0; i < l.size(); ++i) *os << (i ? ", \"" : "\"") << l[i].toStdString() << '"';
-    *os << "}";
-}
-
 // A fresh database with the schema on the run's backend; raw statements through a connection of
 // the test's own.
 class PaymentsDatabase : public TestDb {
 public:
     QString Path() const { return Alias(); }
 };
+
+// The environment of a worker program (PaymentsWorker.h) that logs on with `logon`.
+inline QProcessEnvironment WorkerEnvironment(const TLogonContext& logon)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VNM_WORKER_PROTOCOL"), logon.Protocol);
+    env.insert(QStringLiteral("VNM_WORKER_SERVER"), logon.Server);
+    env.insert(QStringLiteral("VNM_WORKER_USER"), logon.User);
+    env.insert(QStringLiteral("VNM_WORKER_PASSWORD"), logon.Password);
+    return env;
+}
 
 inline QString DateTimeText(int y, int m, int d, int h = 0, int n = 0, int s = 0, int z = 0)
 {

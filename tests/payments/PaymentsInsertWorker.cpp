@@ -8,6 +8,8 @@
 // The records of worker W belong to employee 2000 + W, so the workers never share a key. Exit
 // status 0 when every record was stored, 1 with the message on standard error otherwise.
 
+#include "PaymentsWorker.h"
+
 #include "payments/DNmRuvel.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/suite/Ugnnorma.h"
@@ -28,18 +30,7 @@ int main(int argc, char** argv)
     const int worker = QString::fromLocal8Bit(argv[3]).toInt();
     const int count = QString::fromLocal8Bit(argv[4]).toInt();
     try {
-        const QString protocol = qEnvironmentVariable("VNM_WORKER_PROTOCOL");
-        gStProtocolo = protocol.isEmpty() ? QStringLiteral("SQLITE") : protocol;
-        gStAliasCnx = QString::fromLocal8Bit(argv[1]);
-        gStParSrv = qEnvironmentVariable("VNM_WORKER_SERVER");
-        gStCodiUsua = QStringLiteral("W%1").arg(worker);
-        // The window's creation takes the user and the company from the logon.
-        gStParUsu = qEnvironmentVariable("VNM_WORKER_USER", gStCodiUsua);
-        gStParPas = qEnvironmentVariable("VNM_WORKER_PASSWORD");
-        gStParEmp = QString::number(company);
-        Application->Tag = company;
-        Application->CreateForm(DtmNmRuvel);
-        Application->CreateForm(FrmNmRuvel);
+        OpenPaymentsAsWorker(QString::fromLocal8Bit(argv[1]), company, QStringLiteral("W%1").arg(worker));
         TDtmNmRuvel* dm = DtmNmRuvel;
         dm->QryNmPauvr->ParamByName(QStringLiteral("P_COD_EMPR")).SetAsInteger(company);
         dm->QryNmPauvr->Open();
@@ -59,10 +50,7 @@ int main(int argc, char** argv)
             std::printf("%d %d\n", i + 1, dm->QryNmRuvelRMT_RUVE->AsInteger());
         }
         std::fflush(stdout);
-        delete FrmNmRuvel;
-        FrmNmRuvel = nullptr;
-        delete DtmNmRuvel;
-        DtmNmRuvel = nullptr;
+        ClosePaymentsAsWorker();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "worker %d: %s\n", worker, e.what());
         return 1;

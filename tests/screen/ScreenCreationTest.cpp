@@ -3,9 +3,8 @@
 // The record controls' lists, values and placement, and the other components' settings.
 
 #include "ScreenFixture.h"
+#include "support/ListeningSocket.h"
 
-#include <QHostAddress>
-#include <QTcpServer>
 #include <functional>
 
 #include "platform/components/TVInfoAyuda.h"
@@ -121,9 +120,7 @@ std::vector<UnreachableCase> UnreachableCases()
         {"ServerDown",
          [](QString&, QString&, QString& server, QString&, const QString&) {
              // A port of this machine on which nothing listens.
-             QTcpServer probe;
-             probe.listen(QHostAddress(QHostAddress::LocalHost), 0);
-             server = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
+             server = QStringLiteral("127.0.0.1:%1").arg(ListeningSocket::ClosedPort());
          },
          [](const QString& alias, const QString& server, const QString&) {
              return QStringLiteral("Cannot connect to database %1 on %2: Connection refused Is the server running on that "

@@ -31,6 +31,7 @@
 #include "platform/suite/Ugnnorma.h"
 #include "platform/ui/TApplication.h"
 #include "screen/UNmRuvel.h"
+#include "support/QtPrinters.h"
 
 #include <QApplication>
 #include <QFile>
@@ -47,14 +48,6 @@
 
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << "{";
-    for (qsizetype i = 0; i < l.size(); ++i) *os << (i ? ", \"" : "\"") << l[i].toStdString() << '"';
-    *os << "}";
-}
 
 class ScreenTest : public ::testing::Test {
 protected:

@@ -13,8 +13,11 @@ public:
 
     quint16 Port() const { return FPort; }
 
-    // A port on 127.0.0.1 that nobody listens on (bound once, then released).
+    // A port on 127.0.0.1 that nobody listens on (bound once, then released): also the free port
+    // a server of the tests is told to listen on.
     static quint16 ClosedPort();
+    // Whether something on 127.0.0.1 accepts a connection on the port: a started server is up.
+    static bool Accepts(quint16 port);
 
 private:
     int FSocket = -1;

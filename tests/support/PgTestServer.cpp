@@ -1,13 +1,13 @@
 #include "support/PgTestServer.h"
 
+#include "support/ListeningSocket.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QVersionNumber>
 
@@ -51,13 +51,6 @@ bool GiveToServerUser(const QString& path)
     const passwd* pw = getpwnam(kRunAs);
     if (!pw) return false;
     return chown(QFile::encodeName(path).constData(), pw->pw_uid, pw->pw_gid) == 0;
-}
-
-int FreePort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress(QHostAddress::LocalHost), 0)) return 0;
-    return probe.serverPort();
 }
 
 QString RandomSecret()
@@ -144,7 +137,7 @@ bool PgTestServer::Start(const QString& folder, TPgServerInfo& info, QString& er
         tls = QStringLiteral(" -c ssl=on -c ssl_cert_file=server.crt -c ssl_key_file=server.key");
     }
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const int port = FreePort();
+        const int port = ListeningSocket::ClosedPort();
         if (!port) continue;
         const QString options = QStringLiteral(
                                     "-h 127.0.0.1 -p %1 -k '' -c fsync=off -c synchronous_commit=off "

@@ -20,7 +20,7 @@ inline int NextRawSqliteConnection()
 template <class F>
 void WithRawSqlite(const QString& path, F&& f)
 {
-    const QString name = QStringLiteral("test_raw_%1").arg(NextRawSqliteConnection());
+    const QString name = QStringLiteral("test_sqlite_%1").arg(NextRawSqliteConnection());
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);

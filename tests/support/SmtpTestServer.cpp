@@ -12,7 +12,7 @@ SmtpTestServer::SmtpTestServer(const Options& options)
     if (!FFolder.isValid())
         throw std::runtime_error("no temporary folder for the SMTP server");
     const QString source = qEnvironmentVariable("VNM_SOURCE_DIR", QStringLiteral(VNM_SOURCE_DIR));
-    const QString script = source + QStringLiteral("/tests/fixtures/smtp_server.py");
+    const QString script = source + QStringLiteral("/tests/support/smtp_server.py");
     QStringList arguments{script, QStringLiteral("--dir"), FFolder.path()};
     if (!options.user.isEmpty())
         arguments << QStringLiteral("--user") << options.user;

@@ -1,5 +1,5 @@
 #pragma once
-// A real SMTP server for the tests: tests/fixtures/smtp_server.py (aiosmtpd) on 127.0.0.1 on a
+// A real SMTP server for the tests: tests/support/smtp_server.py (aiosmtpd) on 127.0.0.1 on a
 // free port, in a temporary folder, stopped by its own pid when the object goes. It records
 // every connection, AUTH command, accepted recipient, message and QUIT; the records are read
 // back as JSON objects.

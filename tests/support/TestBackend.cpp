@@ -1,6 +1,8 @@
 #include "support/TestBackend.h"
 
 #include "support/PgTestServer.h"
+#include "support/RawSqlite.h"
+#include "support/SqliteTestFile.h"
 #include "server/VNmRuvelSchema.h"
 #include "server/VNmRuvelServer.h"
 
@@ -177,22 +179,7 @@ TestDb::TestDb(Contents contents)
     (void)kEnvironment;
     if (!OnPostgres()) {
         FAlias = FDir.filePath(QStringLiteral("vnmruvel.db"));
-        if (contents == Contents::Demo) {
-            QProcess p;
-            p.start(QStringLiteral(VNM_DEMO_DB_PROGRAM), {FAlias});
-            p.waitForFinished(60000);
-            if (p.exitCode() != 0) ADD_FAILURE() << p.readAllStandardError().toStdString();
-        } else {
-            With([&](QSqlDatabase& db) {
-                if (contents == Contents::Schema) {
-                    try {
-                        CreateSchema(db);
-                    } catch (const std::exception& e) {
-                        ADD_FAILURE() << "schema: " << e.what();
-                    }
-                }
-            });
-        }
+        MakeSqliteTestFile(FAlias, contents);
         return;
     }
     if (!TestBackendUnavailable().isEmpty()) return;
@@ -268,18 +255,7 @@ void TestDb::With(const std::function<void(QSqlDatabase&)>& f) const
 {
     if (!OnPostgres()) {
         // A short connection each time: the server under test must see every write at once.
-        const QString name = QStringLiteral("test_raw_%1").arg(NextNumber());
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(FAlias);
-            if (db.open()) {
-                f(db);
-                db.close();
-            } else {
-                ADD_FAILURE() << db.lastError().text().toStdString();
-            }
-        }
-        QSqlDatabase::removeDatabase(name);
+        WithRawSqlite(FAlias, f);
         return;
     }
     if (FAlias.isEmpty()) {

@@ -12,6 +12,7 @@
 // markers; date-times are written and dumped as "YYYY-MM-DD HH:MM:SS.zzz" on both backends.
 
 #include "platform/appserver/TAppServer.h"
+#include "support/SqliteTestFile.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -45,7 +46,7 @@ QString ServerText(const QString& raw);
 
 class TestDb {
 public:
-    enum class Contents { Schema, Empty, Demo };
+    using Contents = TTestContents;
 
     // The password of every login of the test server; the SQLite backend reads no password.
     static QString Password() { return QStringLiteral("secreto"); }

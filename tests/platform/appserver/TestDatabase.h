@@ -7,6 +7,7 @@
 #include "server/VNmRuvelSchema.h"
 #include "server/VNmRuvelServer.h"
 #include "platform/appserver/TAppServer.h"
+#include "support/QtPrinters.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -15,9 +16,6 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 #include <ostream>
-
-// Texts in a test's failure messages as texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 class TestDatabase : public TestDb {
 public:

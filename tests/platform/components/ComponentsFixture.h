@@ -12,6 +12,7 @@
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TForm.h"
 #include "support/SqlTrace.h"
+#include "support/QtPrinters.h"
 
 #include <QApplication>
 #include <QSqlDatabase>
@@ -26,21 +27,6 @@
 #include <functional>
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << '{';
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (i) *os << ", ";
-        PrintTo(list[i], os);
-    }
-    *os << '}';
-}
 
 class FixtureDatabase : public TestDb {
 public:

@@ -12,6 +12,7 @@
 #include "platform/data/TSmallintField.h"
 #include "platform/data/TStringField.h"
 #include "platform/suite/Ugnnorma.h"
+#include "support/QtPrinters.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -21,8 +22,6 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

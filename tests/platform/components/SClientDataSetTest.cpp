@@ -9,26 +9,15 @@
 #include "platform/data/TIntegerField.h"
 #include "platform/data/TSmallintField.h"
 #include "platform/data/TStringField.h"
+#include "support/QtPrinters.h"
+#include "support/ExceptionMessage.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
-
-template <typename F>
-QString MessageOf(F&& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return QString();
-}
 
 TDataPacket Payments()
 {

@@ -5,11 +5,10 @@
 
 #include "platform/components/SDCOMConnection.h"
 #include "platform/suite/Ugnnorma.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include "platform/data/TDataSet.h"
 #include "platform/runtime/Exceptions.h"
+#include "support/ExceptionMessage.h"
+#include "support/QtPrinters.h"
 
 #include <QStringList>
 #include <functional>
@@ -70,18 +72,3 @@ inline void RecordEvents(TDataSet* ds, QStringList& log)
     ds->BeforeScroll = rec("BeforeScroll");
     ds->AfterScroll = rec("AfterScroll");
 }
-
-// Runs `f` and gives the message of the Exception it raised ("" when none).
-template <typename F>
-QString MessageOf(F&& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return QString();
-}
-
-#include <ostream>
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

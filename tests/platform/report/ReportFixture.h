@@ -7,6 +7,7 @@
 #include "platform/runtime/SysUtils.h"
 #include "platform/ui/TApplication.h"
 #include "support/FixedClock.h"
+#include "support/QtPrinters.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -14,8 +15,6 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 class ReportTest : public ::testing::Test {
 protected:

@@ -4,7 +4,7 @@
 #include "platform/smtp/TIdMessage.h"
 #include "support/FixedClock.h"
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

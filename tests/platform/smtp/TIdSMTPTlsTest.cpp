@@ -3,7 +3,7 @@
 #include "platform/smtp/EIdException.h"
 #include "platform/smtp/TIdSMTP.h"
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "support/SmtpTestServer.h"
 #include "support/TestCertificates.h"
 

@@ -4,6 +4,7 @@
 #include "platform/ui/TApplication.h"
 #include "support/GoldenFile.h"
 #include "support/LayoutDump.h"
+#include "support/QtPrinters.h"
 
 #include <QApplication>
 
@@ -14,11 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

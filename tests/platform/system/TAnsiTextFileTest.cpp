@@ -1,7 +1,7 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/system/TAnsiTextFile.h"
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "support/ScopedUmask.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,10 @@
 #include "platform/system/TLogonCheck.h"
 
-#include "fixtures/ldap/LdapTestServer.h"
-#include "fixtures/ldap/SilentListener.h"
-#include "fixtures/ldap/TestCertificates.h"
+#include "support/LdapDirectories.h"
 
 #include "SavedVariable.h"
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -46,75 +44,11 @@ QString Entries()
            + Person(QStringLiteral("uid=josé"), QStringLiteral("josé"));
 }
 
-// The directories of the tests, started on first use and stopped after the suite. The client
-// trusts only the test CA (LDAPTLS_CACERT, read by OpenLDAP when it first initialises).
-class Directories {
-public:
-    static Directories& Get()
-    {
-        static Directories directories;
-        return directories;
-    }
-
-    bool Prepare(QString& error)
-    {
-        if (!FFolder.isValid()) {
-            error = QStringLiteral("no temporary folder");
-            return false;
-        }
-        if (FCertificates.CaCert.isEmpty() && !FCertificates.Make(FFolder.path(), error)) return false;
-        qputenv("LDAPTLS_CACERT", FCertificates.CaCert.toUtf8());
-        // A machine that says "never check" must not weaken the check of the password's way.
-        qputenv("LDAPTLS_REQCERT", "never");
-        // Settings of the machine or the user must not change what the tests see.
-        qputenv("LDAPRC", "/nonexistent");
-        qputenv("LDAPCONF", "/nonexistent");
-        return true;
-    }
-
-    LdapTestServer* Trusted(QString& error)
-    {
-        return Started(FTrusted, QStringLiteral("trusted"), FCertificates.ServerCert, FCertificates.ServerKey, error);
-    }
-    LdapTestServer* Rogue(QString& error)
-    {
-        return Started(FRogue, QStringLiteral("rogue"), FCertificates.RogueCert, FCertificates.RogueKey, error);
-    }
-    LdapTestServer* WithoutTls(QString& error)
-    {
-        return Started(FWithoutTls, QStringLiteral("plain"), QString(), QString(), error);
-    }
-    SilentListener& Silent() { return FSilent; }
-
-    void StopAll()
-    {
-        FTrusted.reset();
-        FRogue.reset();
-        FWithoutTls.reset();
-    }
-
-private:
-    LdapTestServer* Started(std::unique_ptr<LdapTestServer>& server, const QString& name, const QString& cert,
-                            const QString& key, QString& error)
-    {
-        if (!server) {
-            auto started = std::make_unique<LdapTestServer>();
-            // A folder per start: a restarted server gets fresh data.
-            const QString folder = FFolder.filePath(QStringLiteral("%1-%2").arg(name).arg(++FStarts));
-            if (!started->Start(folder, Entries(), cert, key, error)) return nullptr;
-            server = std::move(started);
-        }
-        return server.get();
-    }
-
-    QTemporaryDir FFolder;
-    TestCertificates FCertificates;
-    std::unique_ptr<LdapTestServer> FTrusted;
-    std::unique_ptr<LdapTestServer> FRogue;
-    std::unique_ptr<LdapTestServer> FWithoutTls;
-    SilentListener FSilent;
-    int FStarts = 0;
-};
+LdapDirectories& Directories()
+{
+    static LdapDirectories directories(Entries());
+    return directories;
+}
 
 enum class Peer { TrustedLdaps, TrustedStartTls, RogueLdaps, RogueStartTls, NoTlsStartTls, SilentLdap, SilentLdaps };
 
@@ -123,15 +57,15 @@ protected:
     static void SetUpTestSuite()
     {
         QString error;
-        ASSERT_TRUE(Directories::Get().Prepare(error)) << error.toStdString();
+        ASSERT_TRUE(Directories().Prepare(error)) << error.toStdString();
     }
-    static void TearDownTestSuite() { Directories::Get().StopAll(); }
+    static void TearDownTestSuite() { Directories().StopAll(); }
 
     // The URL of the peer, or empty (with a test failure) when it could not be started.
     QString Url(Peer peer)
     {
         QString error;
-        Directories& directories = Directories::Get();
+        LdapDirectories& directories = Directories();
         LdapTestServer* server = nullptr;
         switch (peer) {
         case Peer::TrustedLdaps:
@@ -141,8 +75,7 @@ protected:
         case Peer::NoTlsStartTls: server = directories.WithoutTls(error); break;
         case Peer::SilentLdap:
         case Peer::SilentLdaps: {
-            const SilentListener& silent = directories.Silent();
-            EXPECT_TRUE(silent.IsListening());
+            const ListeningSocket& silent = directories.Silent();
             const QString scheme = peer == Peer::SilentLdap ? QStringLiteral("ldap") : QStringLiteral("ldaps");
             return QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(silent.Port());
         }

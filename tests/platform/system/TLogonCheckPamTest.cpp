@@ -1,16 +1,11 @@
 // The local-machine logon through PAM, with libpam_wrapper and pam_matrix standing for the
 // machine's accounts: no real account is touched.
 
-#include "support/PamWrapperSkip.h"
-#include "QtPrinters.h"
+#include "support/PamWrapperAccounts.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -21,46 +16,21 @@ protected:
     void SetUp() override
     {
         VNM_SKIP_UNDER_SANITIZERS_FOR_PAM_WRAPPER();
-        ASSERT_TRUE(FFolder.isValid());
-        const QString passdb = FFolder.filePath(QStringLiteral("passdb"));
+        QString error;
         // bob may log on to another service only, so the account step of our service refuses him.
-        WriteFile(passdb, QStringLiteral("alice:%1:vnmruvel\nbob:%1:otro\n").arg(kPassword).toUtf8());
-        const QString services = FFolder.filePath(QStringLiteral("services"));
-        ASSERT_TRUE(QDir().mkpath(services));
-        const QString module = QStringLiteral(VNM_PAM_WRAPPER_MODULE_DIR "/pam_matrix.so");
-        WriteFile(services + QStringLiteral("/vnmruvel"),
-                  QStringLiteral("auth required %1 passdb=%2\naccount required %1 passdb=%2\n").arg(module, passdb).toUtf8());
-    }
-
-    static void WriteFile(const QString& path, const QByteArray& content)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(content.size(), file.write(content));
+        ASSERT_TRUE(FAccounts.Write(QStringLiteral("alice:%1:vnmruvel\nbob:%1:otro\n").arg(kPassword).toUtf8(), error))
+            << error.toStdString();
     }
 
     // What the probe printed for the account and password.
     QString Probe(const QString& account, const QString& password)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VNM_PAM_WRAPPER_LIBRARY));
-        environment.insert(QStringLiteral("PAM_WRAPPER"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("PAM_WRAPPER_SERVICE_DIR"), FFolder.filePath(QStringLiteral("services")));
-        environment.remove(QStringLiteral("PAM_MATRIX_PASSWD"));
-        // Drive C: without CNmRuvel.ini: the logon domain is "." by default.
-        environment.insert(QStringLiteral("VNMRUVEL_DRIVE_C"), FFolder.filePath(QStringLiteral("C")));
-        QProcess probe;
-        probe.setProcessEnvironment(environment);
-        probe.start(QStringLiteral(VNM_PAM_PROBE), {account});
-        if (!probe.waitForStarted(10000)) return QStringLiteral("not started: ") + probe.errorString();
-        probe.write(password.toUtf8());
-        probe.closeWriteChannel();
-        if (!probe.waitForFinished(60000)) return QStringLiteral("did not finish");
-        if (probe.exitCode() != 0) return QStringLiteral("exit %1: %2").arg(probe.exitCode()).arg(QString::fromUtf8(probe.readAllStandardError()));
-        return QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
+        const PamWrapperAccounts::Run run = PamWrapperAccounts::RunProbe(QStringLiteral(VNM_PAM_PROBE), {account}, password,
+                                                                         FAccounts.ProbeEnvironment());
+        return run.Failure.isEmpty() ? run.Output.trimmed() : run.Failure;
     }
 
-    QTemporaryDir FFolder;
+    PamWrapperAccounts FAccounts;
 };
 
 struct PamRow {

@@ -2,7 +2,7 @@
 #include "platform/system/TWindowsPaths.h"
 #include "SavedVariable.h"
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

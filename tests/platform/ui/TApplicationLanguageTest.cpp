@@ -1,7 +1,7 @@
 // Qt's own texts follow the user's locale: the probe makes the module's Qt application object in
 // a process started with that locale and prints what the clerk would read.
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

@@ -6,7 +6,8 @@
 #include "platform/ui/TDataModule.h"
 #include "platform/ui/TForm.h"
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
+#include "support/ReleaseSpy.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -20,17 +21,6 @@
 namespace {
 
 bool gFailNextCreation = false;
-
-// Released with its owner; writes the owner's name in a log.
-class ReleaseSpy : public TComponent {
-public:
-    ReleaseSpy(TComponent* owner, QStringList& log) : TComponent(owner), FOwnerName(owner->Name), FLog(log) {}
-    ~ReleaseSpy() override { FLog.append(FOwnerName); }
-
-private:
-    QString FOwnerName;
-    QStringList& FLog;
-};
 
 class TFrmPrueba : public TForm {
 public:

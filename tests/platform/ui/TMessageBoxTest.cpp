@@ -4,7 +4,7 @@
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TForm.h"
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "platform/runtime/SysUtils.h"
 #include "platform/ui/TApplication.h"
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <QApplication>
 #include <QStringList>
