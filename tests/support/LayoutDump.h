@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <utility>
+
 namespace layout_dump {
 
 inline QString Rect(const QRect& r)
@@ -146,7 +148,16 @@ inline QString Settings(const QWidget* w, bool top)
     } else if (auto* f = qobject_cast<const QFrame*>(w); f && f->frameStyle() != 0 && !qobject_cast<const QAbstractScrollArea*>(w)) {
         s << QStringLiteral("frame 0x%1 line %2").arg(QString::number(f->frameStyle(), 16)).arg(f->lineWidth());
     }
-    if (auto* a = qobject_cast<const QScrollArea*>(w); a && a->widgetResizable()) s << QStringLiteral("resizable");
+    if (auto* a = qobject_cast<const QScrollArea*>(w)) {
+        if (a->widgetResizable()) s << QStringLiteral("resizable");
+        s << QStringLiteral("background %1").arg(int(a->backgroundRole()));
+    }
+    if (const QSizePolicy p = w->sizePolicy(); p.horizontalStretch() || p.verticalStretch())
+        s << QStringLiteral("policy %1/%2 stretch %3/%4")
+                 .arg(int(p.horizontalPolicy()))
+                 .arg(int(p.verticalPolicy()))
+                 .arg(p.horizontalStretch())
+                 .arg(p.verticalStretch());
     if (auto* v = qobject_cast<const QAbstractItemView*>(w)) {
         s << QStringLiteral("edit 0x%1 selection %2").arg(QString::number(int(v->editTriggers()), 16)).arg(int(v->selectionMode()));
         if (!v->tabKeyNavigation()) s << QStringLiteral("no tab keys");
@@ -208,7 +219,17 @@ inline void DumpLayout(const QLayout* layout, int depth, QStringList& out)
                      .arg(layout->spacing());
     auto* box = qobject_cast<const QBoxLayout*>(layout);
     auto* grid = qobject_cast<const QGridLayout*>(layout);
-    auto* form = qobject_cast<const QFormLayout*>(layout);
+    // A form's rows in their order, whatever order they were filled in.
+    if (auto* form = qobject_cast<const QFormLayout*>(layout)) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            const std::pair<QFormLayout::ItemRole, const char*> roles[] = {
+                {QFormLayout::LabelRole, "label"}, {QFormLayout::FieldRole, "field"}, {QFormLayout::SpanningRole, "span"}};
+            for (const auto& [role, text] : roles)
+                if (QLayoutItem* item = form->itemAt(row, role))
+                    ItemText(item, depth + 1, out, QStringLiteral("[%1 %2] ").arg(row).arg(QLatin1String(text)));
+        }
+        return;
+    }
     for (int i = 0; i < layout->count(); ++i) {
         QLayoutItem* item = layout->itemAt(i);
         QString where;
@@ -217,14 +238,6 @@ inline void DumpLayout(const QLayout* layout, int depth, QStringList& out)
             int row, column, rows, columns;
             grid->getItemPosition(i, &row, &column, &rows, &columns);
             where = QStringLiteral("[%1,%2 %3x%4] ").arg(row).arg(column).arg(rows).arg(columns);
-        }
-        if (form) {
-            int row;
-            QFormLayout::ItemRole role;
-            form->getItemPosition(i, &row, &role);
-            where = QStringLiteral("[%1 %2] ").arg(row).arg(role == QFormLayout::LabelRole ? QStringLiteral("label")
-                                                            : role == QFormLayout::FieldRole ? QStringLiteral("field")
-                                                                                             : QStringLiteral("span"));
         }
         ItemText(item, depth + 1, out, where);
     }
