@@ -91,7 +91,11 @@ inline QString Settings(const QWidget* w, bool top)
         if (w->testAttribute(Qt::WA_Resized)) s << QStringLiteral("size %1x%2").arg(w->width()).arg(w->height());
         if (w->testAttribute(Qt::WA_Moved)) s << QStringLiteral("at %1,%2").arg(w->x()).arg(w->y());
     } else if (!InLayout(w)) {
-        s << QStringLiteral("at ") + Rect(w->geometry());
+        // A label that sizes itself to its text: its size depends on the fonts.
+        if (auto* l = qobject_cast<const QLabel*>(w); l && l->pixmap().isNull() && w->size() == w->sizeHint())
+            s << QStringLiteral("at %1,%2 own size").arg(w->x()).arg(w->y());
+        else
+            s << QStringLiteral("at ") + Rect(w->geometry());
     }
     if (w->minimumSize() != QSize(0, 0)) s << QStringLiteral("min %1x%2").arg(w->minimumWidth()).arg(w->minimumHeight());
     if (w->maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
