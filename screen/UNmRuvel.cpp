@@ -182,7 +182,6 @@ void TFrmNmRuvel::CrearEncabezado(QWidget* parent)
     auto edit = [this](const QString& name, const QString& field) {
         auto* e = new TDBEdit(PnlEncabezado);
         e->Name = name;
-        e->setObjectName(name);
         e->SetDataSource(dtsFrm);
         e->SetDataField(field);
         return e;
@@ -201,7 +200,6 @@ void TFrmNmRuvel::CrearEncabezado(QWidget* parent)
 
     VNtsNroCont = new TVNotas(PnlEncabezado);
     VNtsNroCont->Name = QStringLiteral("VNtsNroCont");
-    VNtsNroCont->setObjectName(VNtsNroCont->Name);
     VNtsNroCont->SetDataSet(DtmNmRuvel->QryNmRuvel);
     VNtsNroCont->SetCampo(QStringLiteral("NRO_CONT"));
     VNtsNroCont->SetTituloForma(kTituloForma);
@@ -229,7 +227,6 @@ void TFrmNmRuvel::CrearEncabezado(QWidget* parent)
 
     VpfCodEmpl = new TVPField(PnlEncabezado);
     VpfCodEmpl->Name = QStringLiteral("VpfCodEmpl");
-    VpfCodEmpl->setObjectName(VpfCodEmpl->Name);
     VpfCodEmpl->SetHint(QStringLiteral("Lupa de Ayuda"));
     VpfCodEmpl->SetFlat(true);
     for (const char* column : {"RMT_SOUV", "COD_EMPL", "NRO_CONT"}) {
@@ -270,13 +267,11 @@ void TFrmNmRuvel::CrearSolicitud(QWidget* parent)
 
     DBEFecSoli = new TDBEdit(GrbSolicitud);
     DBEFecSoli->Name = QStringLiteral("DBEFecSoli");
-    DBEFecSoli->setObjectName(DBEFecSoli->Name);
     DBEFecSoli->SetDataSource(dtsFrm);
     DBEFecSoli->SetDataField(QStringLiteral("FEC_SOLI"));
     DBEFecSoli->setFixedWidth(kAnchoFecha);
     VsFecha1 = new TVsFecha(GrbSolicitud);
     VsFecha1->Name = QStringLiteral("VsFecha1");
-    VsFecha1->setObjectName(VsFecha1->Name);
     VsFecha1->SetDataSource(dtsFrm);
     VsFecha1->SetDatField(QStringLiteral("FEC_SOLI"));
     VsFecha1->SetFlat(true);
@@ -285,7 +280,6 @@ void TFrmNmRuvel::CrearSolicitud(QWidget* parent)
 
     DBCbxEstado = new TDBLookupComboBox(GrbSolicitud);
     DBCbxEstado->Name = QStringLiteral("DBCbxEstado");
-    DBCbxEstado->setObjectName(DBCbxEstado->Name);
     DBCbxEstado->SetDataSource(dtsFrm);
     DBCbxEstado->SetDataField(QStringLiteral("EST_SOLI"));
     DBCbxEstado->SetListSource(DtmNmRuvel->DtsEstado);
@@ -314,7 +308,6 @@ void TFrmNmRuvel::CrearPago(QWidget* parent)
     auto edit = [this](QWidget* panel, const QString& name, const QString& field, int width) {
         auto* e = new TDBEdit(panel);
         e->Name = name;
-        e->setObjectName(name);
         e->SetDataSource(dtsFrm);
         e->SetDataField(field);
         e->setFixedWidth(width);
@@ -331,7 +324,6 @@ void TFrmNmRuvel::CrearPago(QWidget* parent)
     QGridLayout* periodo = Rejilla(PnlPeriodo);
     DBCmbMesPago = new TDBCmbCodigoBox(PnlPeriodo);
     DBCmbMesPago->Name = QStringLiteral("DBCmbMesPago");
-    DBCmbMesPago->setObjectName(DBCmbMesPago->Name);
     DBCmbMesPago->SetItems({QStringLiteral("ENERO"), QStringLiteral("FEBRERO"), QStringLiteral("MARZO"),
                             QStringLiteral("ABRIL"), QStringLiteral("MAYO"), QStringLiteral("JUNIO"),
                             QStringLiteral("JULIO"), QStringLiteral("AGOSTO"), QStringLiteral("SEPTIEMBRE"),
@@ -347,7 +339,6 @@ void TFrmNmRuvel::CrearPago(QWidget* parent)
 
     EdtAno = new TSpinEdit(PnlPeriodo);
     EdtAno->Name = QStringLiteral("EdtAno");
-    EdtAno->setObjectName(EdtAno->Name);
     EdtAno->SetMinValue(1900);
     EdtAno->SetMaxValue(2050);
     EdtAno->SetValue(2006);
@@ -368,7 +359,6 @@ void TFrmNmRuvel::CrearPago(QWidget* parent)
     DBEFechaPago = edit(PnlFechaPago, QStringLiteral("DBEFechaPago"), QStringLiteral("FEC_PAGO"), kAnchoFecha);
     VsFecPago = new TVsFecha(PnlFechaPago);
     VsFecPago->Name = QStringLiteral("VsFecPago");
-    VsFecPago->setObjectName(VsFecPago->Name);
     VsFecPago->SetDataSource(dtsFrm);
     VsFecPago->SetDatField(QStringLiteral("FEC_PAGO"));
     VsFecPago->SetFlat(true);
@@ -422,7 +412,6 @@ void TFrmNmRuvel::CrearPago(QWidget* parent)
     linea(calculo, 1, LblValSubsidio, DBEValSubsidio);
     BitBtnCalcular = new TSpeedButton(PnlCalculo);
     BitBtnCalcular->Name = QStringLiteral("BitBtnCalcular");
-    BitBtnCalcular->setObjectName(BitBtnCalcular->Name);
     BitBtnCalcular->SetFlat(true);
     BitBtnCalcular->SetHint(QStringLiteral("Calcular Subsidio"));
     BitBtnCalcular->SetGlyph(Glifo(TDibujo::Calculadora));
@@ -440,7 +429,6 @@ void TFrmNmRuvel::CrearPago(QWidget* parent)
     linea(radicado, 0, LblNroRadicado, DBEdit1);
     DBCheckBox1 = new TDBCheckBox(PnlRadicado);
     DBCheckBox1->Name = QStringLiteral("DBCheckBox1");
-    DBCheckBox1->setObjectName(DBCheckBox1->Name);
     DBCheckBox1->SetCaption(QStringLiteral("Contingencia"));
     DBCheckBox1->SetValueChecked(QStringLiteral("S"));
     DBCheckBox1->SetValueUnchecked(QStringLiteral("N"));
@@ -449,7 +437,6 @@ void TFrmNmRuvel::CrearPago(QWidget* parent)
     radicado->addWidget(DBCheckBox1, 1, 0, 1, 2);
     SpdBttnDocumentos = new TSpeedButton(PnlRadicado);
     SpdBttnDocumentos->Name = QStringLiteral("SpdBttnDocumentos");
-    SpdBttnDocumentos->setObjectName(SpdBttnDocumentos->Name);
     SpdBttnDocumentos->SetCaption(QStringLiteral("Visualización de Archivos"));
     SpdBttnDocumentos->SetGlyph(Glifo(TDibujo::Documento));
     SpdBttnDocumentos->SetHint(QStringLiteral("Visualización de Archivos"));

@@ -190,16 +190,16 @@ TfrmFormaMaestro::TfrmFormaMaestro(TComponent* AOwner, const QString& formName)
     MnuFrm = new QMenuBar(this);
     root->setMenuBar(MnuFrm);
     Archivo1 = MnuFrm->addMenu(QStringLiteral("&Archivo"));
-    Imprimir3 = new TMenuItem(this);
+    Imprimir3 = new TMenuItem(new QAction(this), this);
     Imprimir3->Name = QStringLiteral("Imprimir3");
     Imprimir3->SetCaption(QStringLiteral("&Vista preliminar"));
-    Imprimir1 = new TMenuItem(this);
+    Imprimir1 = new TMenuItem(new QAction(this), this);
     Imprimir1->Name = QStringLiteral("Imprimir1");
     Imprimir1->SetCaption(QStringLiteral("&Imprimir..."));
     Imprimir1->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    Archivo1->addAction(Imprimir3);
-    Archivo1->addAction(Imprimir1);
-    addAction(Imprimir1);
+    Archivo1->addAction(Imprimir3->Action());
+    Archivo1->addAction(Imprimir1->Action());
+    addAction(Imprimir1->Action());
 
     Registro1 = MnuFrm->addMenu(QStringLiteral("&Registro"));
     AccionNavegador(QStringLiteral("&Primero"), nbFirst, QKeySequence(Qt::ALT | Qt::Key_Home));
