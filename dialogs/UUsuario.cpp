@@ -65,7 +65,6 @@ TFrmUsuario::TFrmUsuario(TComponent* AOwner) : TForm(AOwner)
 {
     InstallWindowsFontStandIns();
     setupUi(this);
-    Name = objectName();
     // A dialog without title-bar buttons, at its designed place.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     move(0, 0);

@@ -6,7 +6,6 @@
 TVNotasDialogo::TVNotasDialogo(TComponent* AOwner) : TForm(AOwner)
 {
     setupUi(this);
-    Name = objectName();
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // The box orders its buttons as the desktop does; Designer cannot give it buttons of our texts.
     bbxBotones->addButton(btnAceptar, QDialogButtonBox::AcceptRole);

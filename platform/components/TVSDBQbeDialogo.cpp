@@ -35,7 +35,6 @@ std::vector<TQbeOperador> OperatorsFor(TFieldType type)
 TVSDBQbeDialogo::TVSDBQbeDialogo(TComponent* AOwner) : TForm(AOwner)
 {
     setupUi(this);
-    Name = objectName();
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // Designer has no resize mode per column.
     GrdCondiciones->horizontalHeader()->setSectionResizeMode(kColCampo, QHeaderView::ResizeToContents);

@@ -26,7 +26,6 @@ const TPaper kPapers[] = {
 TReportPageSetupDialog::TReportPageSetupDialog(TComponent* AOwner) : TForm(AOwner)
 {
     setupUi(this);
-    Name = objectName();
     setWindowFlags(Qt::Dialog);
     // The box orders its buttons as the desktop does; Designer cannot give it buttons of our texts.
     bbxBotones->addButton(btnAceptar, QDialogButtonBox::AcceptRole);

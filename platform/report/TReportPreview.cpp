@@ -11,7 +11,6 @@
 TReportPreview::TReportPreview(TComponent* AOwner) : TForm(AOwner)
 {
     setupUi(this);
-    Name = objectName();
     scrHoja->setBackgroundRole(QPalette::Dark);  // not a property Designer sets
     auto on = [this](QPushButton* button, const std::function<void()>& action) {
         connect(button, &QPushButton::clicked, this, [action] { Application->Dispatch(action); });

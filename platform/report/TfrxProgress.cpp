@@ -5,7 +5,6 @@
 TfrxProgress::TfrxProgress(TComponent* AOwner) : TForm(AOwner)
 {
     setupUi(this);
-    Name = objectName();
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
 }
 

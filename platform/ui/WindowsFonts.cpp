@@ -6,12 +6,10 @@
 void InstallWindowsFontStandIns()
 {
     static const bool installed = [] {
-        // Liberation Sans has Arial's metrics and comes close to the other two.
-        const QStringList standIns{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
-        for (const char* family : {"Tahoma", "MS Sans Serif", "Arial"}) {
-            const QString name = QLatin1String(family);
-            if (QFont::substitutes(name).isEmpty()) QFont::insertSubstitutions(name, standIns);
-        }
+        // Liberation Sans comes close to Tahoma's width.
+        const QString tahoma = QStringLiteral("Tahoma");
+        if (QFont::substitutes(tahoma).isEmpty())
+            QFont::insertSubstitutions(tahoma, {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
         return true;
     }();
     (void)installed;

@@ -1,6 +1,6 @@
 #pragma once
-// The Windows fonts that the forms name, where they are not installed: the sans-serif nearest to
-// each in width. Registered once for the process as Qt font substitutes, so that a form's Designer
-// file can name the font it was designed with.
+// The Windows font that the credential dialog's Designer file names (Tahoma), where it is not
+// installed: the sans-serif nearest to it in width, registered once for the process as a Qt font
+// substitute. A Designer file names one family only.
 
 void InstallWindowsFontStandIns();

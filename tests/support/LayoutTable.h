@@ -2,7 +2,8 @@
 // A window's layout table kept as data: one line per component, "name | parent | position | text
 // [| font]", the position as "left,top" or "left,top,width,height" (inside a panel, relative to
 // it); the window's own line has no parent and gives its client size ("209x174") and caption.
-// "tab | a, b, c" gives the focus order. Lines starting with # are comments.
+// "tab | a, b, c" gives the focus order. A text in double quotes keeps its blanks. Lines starting
+// with # are comments.
 // `MatchesLayoutTable` compares a window with the table and names every difference.
 
 #include <gtest/gtest.h>
@@ -54,7 +55,11 @@ inline ::testing::AssertionResult MatchesLayoutTable(const QWidget* window, cons
     for (const QString& raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
         if (raw.trimmed().isEmpty() || raw.startsWith(QLatin1Char('#'))) continue;
         QStringList cells = raw.split(QLatin1Char('|'));
-        for (QString& c : cells) c = c.trimmed();
+        for (QString& c : cells) {
+            c = c.trimmed();
+            // A quoted text keeps its blanks.
+            if (c.size() >= 2 && c.startsWith(QLatin1Char('"')) && c.endsWith(QLatin1Char('"'))) c = c.mid(1, c.size() - 2);
+        }
         ++rows;
         const QString& component = cells.value(0);
         if (component == QLatin1String("tab")) {
