@@ -1,5 +1,7 @@
 #include "platform/components/TVsFechaDialogo.h"
 
+#include "platform/runtime/Clock.h"
+
 #include <QKeyEvent>
 #include <QShortcut>
 
@@ -12,7 +14,7 @@ TVsFechaDialogo::TVsFechaDialogo(TComponent* AOwner) : TForm(AOwner)
     bbxBotones->addButton(btnAceptar, QDialogButtonBox::AcceptRole);
     bbxBotones->addButton(btnCancelar, QDialogButtonBox::RejectRole);
 
-    connect(btnHoy, &QPushButton::clicked, this, [this] { SetFecha(QDate::currentDate()); });
+    connect(btnHoy, &QPushButton::clicked, this, [this] { SetFecha(Clock::Today()); });
     connect(btnAceptar, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     connect(Calendario, &QCalendarWidget::activated, this, [this] { SetModalResult(mrOk); });
