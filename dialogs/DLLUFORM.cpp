@@ -17,7 +17,6 @@
 #include "platform/ui/TSpeedButton.h"
 #include "platform/ui/TwoStateGlyph.h"
 
-#include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -61,36 +60,6 @@ QFont ArialFont(int pixels, bool bold = false, bool italic = false)
     // Liberation Sans has Arial's metrics.
     return PixelFont({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}, pixels,
                      bold, italic);
-}
-
-QLabel* NewLabel(const QString& name, const QString& text, QWidget* parent, int left, int top)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->move(left, top);
-    label->adjustSize();
-    return label;
-}
-
-QFrame* NewPanel(const QString& name, QWidget* parent, const QRect& geometry)
-{
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(name);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);  // lowered bevel
-    panel->setLineWidth(1);
-    panel->setGeometry(geometry);
-    return panel;
-}
-
-TBitBtn* NewButton(const QString& name, const QString& caption, const QIcon& glyph, QWidget* parent, int left, int top)
-{
-    auto* button = new TBitBtn(parent);
-    button->setObjectName(name);
-    button->Name = name;
-    button->SetCaption(caption);
-    button->SetGlyph(glyph);
-    button->setGeometry(left, top, 92, 29);
-    return button;
 }
 
 // The search by value: a magnifier over a line of text.
@@ -205,117 +174,39 @@ TCaptura::TCaptura(TComponent* AOwner)
     : TForm(AOwner), CdsTmp(std::make_unique<SClientDataSet>(QStringLiteral("CdsTmp"))),
       Datos1(std::make_unique<TDataSource>(CdsTmp.get()))
 {
-    Name = QStringLiteral("Captura");
-    setObjectName(Name);
+    setupUi(this);
 
     // A fixed-size dialog whose caption bar has no system menu and no buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(721, 409);
-    SetCaption(QStringLiteral(";"));
+    // The layout's fonts are in pixels, which a Designer file cannot give; clBtnFace, clInfoBk and
+    // clHighlight are the system's colours, which it cannot name.
     setFont(PixelFont({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}, 11));
     QPalette face = palette();
     face.setColor(QPalette::Window, face.color(QPalette::Button));  // clBtnFace
     setPalette(face);
-    setAutoFillBackground(true);
-
-    Label3 = NewLabel(QStringLiteral("Label3"), QStringLiteral("Campo"), this, 13, 7);
-    CmbCampos = new TVsCmbCodigo(this);
-    CmbCampos->setObjectName(QStringLiteral("CmbCampos"));
-    CmbCampos->Name = CmbCampos->objectName();
-    CmbCampos->setGeometry(13, 23, 190, 21);
-    CmbCampos->SetDropDownCount(15);
-
-    Label4 = NewLabel(QStringLiteral("Label4"), QStringLiteral("Busqueda Incremental"), this, 203, 7);
-    edtBusqueda = new QLineEdit(this);
-    edtBusqueda->setObjectName(QStringLiteral("edtBusqueda"));
-    edtBusqueda->setGeometry(203, 23, 356, 21);
-
-    Label5 = NewLabel(QStringLiteral("Label5"), QStringLiteral("Busqueda por Valor"), this, 560, 7);
-    edtValor = new QLineEdit(this);
-    edtValor->setObjectName(QStringLiteral("edtValor"));
-    edtValor->setGeometry(560, 23, 121, 21);
-
-    SpeedButton1 = new TSpeedButton(this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->Name = SpeedButton1->objectName();
-    SpeedButton1->setGeometry(681, 19, 28, 28);
-    SpeedButton1->SetFlat(true);
-    SpeedButton1->setIconSize(QSize(20, 20));
-    SpeedButton1->SetGlyph(ValueSearchGlyph());
-
-    DBGrid1 = new TVelkorDBgrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->Name = DBGrid1->objectName();
-    DBGrid1->setGeometry(13, 50, 546, 327);
+    Label1->setFont(ArialFont(11));
+    LblVersion->setFont(ArialFont(9));
+    LblNmVersion->setFont(ArialFont(9, true, true));
     DBGrid1->SetColorFilaA(Qt::white);
     DBGrid1->SetColorFilaB(palette().color(QPalette::ToolTipBase));  // clInfoBk
     DBGrid1->SetColorFoco(palette().color(QPalette::Highlight));
-    DBGrid1->SetDataSource(Datos1.get());
-
-    VNavegador1 = new TVNavegador(this);
-    VNavegador1->setObjectName(QStringLiteral("VNavegador1"));
-    VNavegador1->Name = VNavegador1->objectName();
-    VNavegador1->setGeometry(291, 378, 268, 28);
-    VNavegador1->SetVisibleButtons({nbFirst, nbPrior, nbNext, nbLast});
-    VNavegador1->SetFlat(true);
-    VNavegador1->SetDataSource(Datos1.get());
-
-    Panel2 = NewPanel(QStringLiteral("Panel2"), this, QRect(565, 50, 145, 148));
-    BitBtnAceptar = NewButton(QStringLiteral("BitBtnAceptar"), QStringLiteral("Aceptar"), GlyphIcon(TGlyph::Post), Panel2, 26, 13);
-    BitBtnAceptar->SetModalResult(mrOk);
-    BitBtnAceptar->setDefault(true);  // drawn as the default; Enter is handled by keyPressEvent
-    BitBtn2 = NewButton(QStringLiteral("BitBtn2"), QStringLiteral("Cancelar"), GlyphIcon(TGlyph::Cancel), Panel2, 26, 44);
-    BitBtn2->SetModalResult(mrCancel);
-    VSDBQbe1 = new TVSDBQbe(Panel2);
-    VSDBQbe1->setObjectName(QStringLiteral("VSDBQbe1"));
-    VSDBQbe1->Name = VSDBQbe1->objectName();
-    VSDBQbe1->setGeometry(26, 76, 92, 29);
-    VSDBQbe1->SetCaption(QStringLiteral("Query     "));
-    VSDBQbe1->SetHint(QStringLiteral("Query By Example"));
-    VSDBQbe1->SetFlat(true);
-    VSDBQbe1->SetPermiteFiltro(false);
-    VSDBQbe1->SetRefrescar(true);
-    VSDBQbe1->SetSQLUpperCase(true);
-    BitBtn3 = NewButton(QStringLiteral("BitBtn3"), QStringLiteral("Ayuda"), HelpGlyph(), Panel2, 26, 107);
-
-    sistemas = NewPanel(QStringLiteral("sistemas"), this, QRect(565, 199, 145, 117));
-    ImgVelkor = new QLabel(sistemas);
-    ImgVelkor->setObjectName(QStringLiteral("ImgVelkor"));
-    ImgVelkor->setGeometry(3, 15, 138, 48);
-    ImgVelkor->setScaledContents(true);  // stretched
+    // Labels size themselves to their text.
+    for (QLabel* label : {Label3, Label4, Label5, Label1, LblVersion, LblNmVersion}) label->adjustSize();
+    // The glyphs and the logo are drawn.
+    SpeedButton1->SetGlyph(ValueSearchGlyph());
+    BitBtnAceptar->SetGlyph(GlyphIcon(TGlyph::Post));
+    BitBtn2->SetGlyph(GlyphIcon(TGlyph::Cancel));
+    BitBtn3->SetGlyph(HelpGlyph());
     ImgVelkor->setPixmap(VelkorLogo());
-    ImgVelkor->setToolTip(QStringLiteral("Acerca de Velkor"));
-    Label1 = new QLabel(QStringLiteral("Nuvaria"), sistemas);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(ArialFont(11));
-    Label1->move(38, 69);
-    LblVersion = new QLabel(sistemas);
-    LblVersion->setObjectName(QStringLiteral("LblVersion"));
-    LblVersion->setFont(ArialFont(9));
-    LblVersion->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    LblVersion->move(39, 83);
-    LblNmVersion = new QLabel(QStringLiteral("by Nuvaria"), sistemas);
-    LblNmVersion->setObjectName(QStringLiteral("LblNmVersion"));
-    LblNmVersion->setFont(ArialFont(9, true, true));
-    LblNmVersion->move(48, 94);
-    for (QLabel* label : {Label1, LblVersion, LblNmVersion}) {
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, kNavy);
-        label->setPalette(p);
-        label->adjustSize();
-    }
 
+    VNavegador1->SetVisibleButtons({nbFirst, nbPrior, nbNext, nbLast});
+    BitBtnAceptar->SetModalResult(mrOk);  // drawn as the default; Enter is handled by keyPressEvent
+    BitBtn2->SetModalResult(mrCancel);
+    DBGrid1->SetDataSource(Datos1.get());
+    VNavegador1->SetDataSource(Datos1.get());
     CdsTmp->SetProviderName(QStringLiteral("DtsPTemporal"));
     CdsTmp->SetCompany(0);
     CdsTmp->SetSAuditFields(false);
-
-    setTabOrder(CmbCampos, edtBusqueda);
-    setTabOrder(edtBusqueda, edtValor);
-    setTabOrder(edtValor, DBGrid1);
-    setTabOrder(DBGrid1, BitBtnAceptar);
-    setTabOrder(BitBtnAceptar, BitBtn2);
-    setTabOrder(BitBtn2, VSDBQbe1);
-    setTabOrder(VSDBQbe1, BitBtn3);
 
     // The handlers, as the layout binds them.
     CdsTmp->AfterOpen = [this](TDataSet* DataSet) { CdsTmpAfterOpen(DataSet); };

@@ -10,6 +10,7 @@
 #include "platform/runtime/TStringList.h"
 #include "platform/runtime/Variant.h"
 #include "platform/ui/TForm.h"
+#include "ui_DLLUFORM.h"
 
 #include <QDate>
 
@@ -17,48 +18,21 @@
 #include <memory>
 #include <vector>
 
-class QFrame;
 class QKeyEvent;
-class QLabel;
-class QLineEdit;
 class QShowEvent;
 class SClientDataSet;
-class TBitBtn;
 class TDataSet;
 class TDataSource;
 class TField;
-class TSpeedButton;
-class TVNavegador;
 class TVPField;
-class TVSDBQbe;
-class TVelkorDBgrid;
-class TVsCmbCodigo;
 
-class TCaptura : public TForm {
+// The controls come from DLLUFORM.ui.
+class TCaptura : public TForm, public Ui::TCaptura {
     Q_OBJECT
 public:
     explicit TCaptura(TComponent* AOwner);
     ~TCaptura() override;
 
-    QLabel* Label3;
-    TVsCmbCodigo* CmbCampos;
-    QLabel* Label4;
-    QLineEdit* edtBusqueda;
-    QLabel* Label5;
-    QLineEdit* edtValor;
-    TSpeedButton* SpeedButton1;
-    TVelkorDBgrid* DBGrid1;
-    TVNavegador* VNavegador1;
-    QFrame* Panel2;
-    TBitBtn* BitBtnAceptar;
-    TBitBtn* BitBtn2;
-    TVSDBQbe* VSDBQbe1;
-    TBitBtn* BitBtn3;
-    QFrame* sistemas;
-    QLabel* ImgVelkor;
-    QLabel* Label1;
-    QLabel* LblVersion;
-    QLabel* LblNmVersion;
     // CdsTmp before Datos1: the source is released first.
     std::unique_ptr<SClientDataSet> CdsTmp;
     std::unique_ptr<TDataSource> Datos1;

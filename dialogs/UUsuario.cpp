@@ -4,18 +4,13 @@
 #include "platform/system/TLogonCheck.h"
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TwoStateGlyph.h"
+#include "platform/ui/WindowsFonts.h"
 
 #include <QCloseEvent>
-#include <QFrame>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
-#include <QPushButton>
 #include <QShowEvent>
 
 #include <functional>
@@ -28,16 +23,6 @@ const QChar CR(13);
 const QChar LF(10);
 
 constexpr int kGlyphSize = 16;
-
-// The whole form uses Tahoma 8 pt; without Tahoma, a sans-serif of about its width.
-QFont DialogFont()
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(8);
-    return font;
-}
 
 // A button image in the two states of a bitmap button: the glyph in its colour, and the disabled
 // one embossed in grey over a white shadow.
@@ -77,60 +62,21 @@ QIcon CrossGlyph()
 
 TFrmUsuario::TFrmUsuario(TComponent* AOwner) : TForm(AOwner)
 {
-    Name = QStringLiteral("FrmUsuario");
+    InstallWindowsFontStandIns();
+    setupUi(this);
     // A dialog without title-bar buttons, at its designed place.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    SetCaption(QStringLiteral("Validación de Usuario"));
-    setFont(DialogFont());
-    setFixedSize(209, 174);
     move(0, 0);
-
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setLineWidth(1);
-    Panel1->setGeometry(4, 2, 197, 124);
-
-    Label1 = new QLabel(QStringLiteral("Usuario Windows"), Panel1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(24, 16);
+    // Labels size themselves to their text.
     Label1->adjustSize();
-
-    Label2 = new QLabel(QStringLiteral("Contraseña"), Panel1);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->move(24, 64);
     Label2->adjustSize();
-
-    EdtPass = new QLineEdit(Panel1);
-    EdtPass->setObjectName(QStringLiteral("EdtPass"));
-    EdtPass->setEchoMode(QLineEdit::Password);
-    EdtPass->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // "*", whatever the style's own
-    EdtPass->setGeometry(24, 83, 150, 21);
-
-    BitBtnAprobar = new QPushButton(CheckGlyph(), QStringLiteral("Aceptar"), this);
-    BitBtnAprobar->setObjectName(QStringLiteral("BitBtnAprobar"));
-    BitBtnAprobar->setIconSize(QSize(kGlyphSize, kGlyphSize));
-    BitBtnAprobar->setGeometry(12, 132, 85, 32);
-    BitBtnAprobar->setDefault(true);
-
-    BitBtnRechazo = new QPushButton(CrossGlyph(), QStringLiteral("Cancelar"), this);
-    BitBtnRechazo->setObjectName(QStringLiteral("BitBtnRechazo"));
-    BitBtnRechazo->setIconSize(QSize(kGlyphSize, kGlyphSize));
-    BitBtnRechazo->setGeometry(109, 132, 85, 32);
-    BitBtnRechazo->setToolTip(QStringLiteral("Rechazo"));
-
-    EdtUsuario = new QLineEdit(Panel1);
-    EdtUsuario->setObjectName(QStringLiteral("EdtUsuario"));
-    EdtUsuario->setReadOnly(true);
-    EdtUsuario->setGeometry(24, 35, 150, 21);
-    // cl3DLight: the system's light bevel colour.
+    // The glyphs are drawn, in their two states.
+    BitBtnAprobar->setIcon(CheckGlyph());
+    BitBtnRechazo->setIcon(CrossGlyph());
+    // cl3DLight: the system's light bevel colour, which a palette in the Designer file cannot name.
     QPalette palette = EdtUsuario->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Midlight));
     EdtUsuario->setPalette(palette);
-
-    setTabOrder(EdtPass, EdtUsuario);
-    setTabOrder(EdtUsuario, BitBtnAprobar);
-    setTabOrder(BitBtnAprobar, BitBtnRechazo);
     EdtPass->setFocus();  // taken when the window first becomes active
 
     connect(BitBtnAprobar, &QPushButton::clicked, this,

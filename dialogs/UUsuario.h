@@ -4,23 +4,12 @@
 
 #include "platform/runtime/UnicodeString.h"
 #include "platform/ui/TForm.h"
+#include "ui_UUsuario.h"
 
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-class TFrmUsuario : public TForm {
+// The components come from UUsuario.ui.
+class TFrmUsuario : public TForm, public Ui::TFrmUsuario {
 public:
     explicit TFrmUsuario(TComponent* AOwner);
-
-    QFrame* Panel1;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLineEdit* EdtPass;
-    QPushButton* BitBtnAprobar;
-    QPushButton* BitBtnRechazo;
-    QLineEdit* EdtUsuario;
 
     void BitBtnAprobarClick(TObject* Sender);
     void FormShow(TObject* Sender);

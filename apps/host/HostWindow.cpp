@@ -1,23 +1,18 @@
 #include "apps/host/HostWindow.h"
 
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMessageBox>
-#include <QStatusBar>
 #include <QWindow>
 
 #include <exception>
 
-HostWindow::HostWindow(ModuleLibrary& module, QWidget* parent)
-    : QMainWindow(parent), FModule(module), FArea(new QWidget(this)), FIdentity(new QLabel(this))
+HostWindow::HostWindow(ModuleLibrary& module, QWidget* parent) : QMainWindow(parent), FModule(module)
 {
-    setWindowTitle(QStringLiteral("Velkor"));
-    setCentralWidget(FArea);
-    FArea->installEventFilter(this);
-    statusBar()->addPermanentWidget(FIdentity);
-    FIdentity->setText(QStringLiteral("%1 %2 %3")
-                           .arg(FModule.ServerNameNet(), FModule.ServerGuidNet(), FModule.PublicKeyToken()));
-    resize(1024, 700);
+    setupUi(this);
+    barEstado->addPermanentWidget(lblIdentidad);  // Designer puts no widget into a status bar
+    wgtModulo->installEventFilter(this);
+    lblIdentidad->setText(QStringLiteral("%1 %2 %3")
+                              .arg(FModule.ServerNameNet(), FModule.ServerGuidNet(), FModule.PublicKeyToken()));
 }
 
 HostWindow::~HostWindow()
@@ -43,11 +38,11 @@ void HostWindow::Embed(VnmWindowHandle handle)
     // reparented. A window of another toolkit would come in through a window container.
     if (QWidget* widget = QWidget::find(WId(handle))) {
         FModuleWidget = widget;
-        widget->setParent(FArea);
+        widget->setParent(wgtModulo);
         widget->move(0, 0);
         widget->show();
     } else if (QWindow* window = QWindow::fromWinId(WId(handle))) {
-        FContainer = QWidget::createWindowContainer(window, FArea);
+        FContainer = QWidget::createWindowContainer(window, wgtModulo);
         FContainer->move(0, 0);
         FContainer->show();
     }
@@ -62,9 +57,9 @@ QWidget* HostWindow::EmbeddedWidget() const
 void HostWindow::ForwardSize()
 {
     if (!FModule.IsLoaded()) return;
-    if (FContainer) FContainer->resize(FArea->size());
+    if (FContainer) FContainer->resize(wgtModulo->size());
     try {
-        FModule.Resize(FArea->width(), FArea->height());
+        FModule.Resize(wgtModulo->width(), wgtModulo->height());
     } catch (const std::exception& e) {
         QMessageBox::critical(this, windowTitle(), QString::fromUtf8(e.what()));
     }
@@ -79,7 +74,7 @@ void HostWindow::UnloadModule()
 
 bool HostWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == FArea && event->type() == QEvent::Resize) ForwardSize();
+    if (watched == wgtModulo && event->type() == QEvent::Resize) ForwardSize();
     return QMainWindow::eventFilter(watched, event);
 }
 

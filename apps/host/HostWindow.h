@@ -3,13 +3,13 @@
 // passes its own size on through CambiarTamano, and unloads the module when it closes.
 
 #include "apps/host/ModuleLibrary.h"
+#include "ui_HostWindow.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
-class QLabel;
-
-class HostWindow : public QMainWindow {
+// The window's parts come from HostWindow.ui.
+class HostWindow : public QMainWindow, private Ui::HostWindow {
     Q_OBJECT
 public:
     explicit HostWindow(ModuleLibrary& module, QWidget* parent = nullptr);
@@ -19,7 +19,7 @@ public:
     bool LoadModule(const LogonData& logon, QString* error);
     void UnloadModule();
 
-    QWidget* ModuleArea() const { return FArea; }
+    QWidget* ModuleArea() const { return wgtModulo; }
     QWidget* EmbeddedWidget() const;  // the module's window, or the container that holds it
 
 protected:
@@ -31,8 +31,6 @@ private:
     void ForwardSize();
 
     ModuleLibrary& FModule;
-    QWidget* FArea;
-    QLabel* FIdentity;
     QPointer<QWidget> FModuleWidget;  // the module's own QWidget (same process, same Qt)
     QPointer<QWidget> FContainer;     // or a container around its native window
 };

@@ -1,78 +1,39 @@
 #include "apps/host/LogonDialog.h"
 
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
-
 LogonDialog::LogonDialog(const QString& user, const QString& company, const QString& database, TCheck check,
                          QWidget* parent, const QString& server)
-    : QDialog(parent),
-      FUser(new QLineEdit(user, this)),
-      FPassword(new QLineEdit(this)),
-      FCompany(new QLineEdit(company, this)),
-      FDatabase(new QLineEdit(database, this)),
-      FServer(new QLineEdit(server, this)),
-      FNote(new QLabel(this)),
-      FMessage(new QLabel(this)),
-      FCheck(std::move(check))
+    : QDialog(parent), FCheck(std::move(check))
 {
-    setWindowTitle(QStringLiteral("Velkor - Ingreso"));
-    FPassword->setEchoMode(QLineEdit::Password);
-    FDatabase->setMinimumWidth(320);
+    setupUi(this);
+    // The box orders its buttons as the desktop does; Designer cannot give it buttons of our texts.
+    bbxBotones->addButton(btnAceptar, QDialogButtonBox::AcceptRole);
+    bbxBotones->addButton(btnCancelar, QDialogButtonBox::RejectRole);
+    connect(bbxBotones, &QDialogButtonBox::accepted, this, &LogonDialog::TryAccept);
+    connect(bbxBotones, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    FNote->setWordWrap(true);
-    FNote->setText(QStringLiteral(
-        "Usuario de la suite (GN_USUAR) y la contraseña de su cuenta de Windows, que se comprueba como "
-        "la comprueba el módulo (CNmRuvel.ini). En la demostración de scripts/run: la cuenta de este "
-        "equipo que la ejecuta, con su propia contraseña."));
-    FMessage->setWordWrap(true);
-    QPalette warning = FMessage->palette();
-    warning.setColor(QPalette::WindowText, QColor(160, 0, 0));
-    FMessage->setPalette(warning);
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Usuario:"), FUser);
-    form->addRow(QStringLiteral("&Contraseña:"), FPassword);
-    form->addRow(QStringLiteral("&Empresa:"), FCompany);
-    FServer->setPlaceholderText(QStringLiteral("vacío: archivo SQLite de este equipo"));
-    form->addRow(QStringLiteral("&Servidor:"), FServer);
-    form->addRow(QStringLiteral("&Base de datos:"), FDatabase);
-
-    auto* buttons = new QDialogButtonBox(this);
-    FAccept = buttons->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    FAccept->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &LogonDialog::TryAccept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(FNote);
-    layout->addLayout(form);
-    layout->addWidget(FMessage);
-    layout->addWidget(buttons);
-
-    connect(FUser, &QLineEdit::textChanged, this, &LogonDialog::UpdateAccept);
-    connect(FDatabase, &QLineEdit::textChanged, this, &LogonDialog::UpdateAccept);
+    edtUsuario->setText(user);
+    edtEmpresa->setText(company);
+    edtBaseDatos->setText(database);
+    edtServidor->setText(server);
+    connect(edtUsuario, &QLineEdit::textChanged, this, &LogonDialog::UpdateAccept);
+    connect(edtBaseDatos, &QLineEdit::textChanged, this, &LogonDialog::UpdateAccept);
     UpdateAccept();
-    (user.isEmpty() ? FUser : FPassword)->setFocus();
+    (user.isEmpty() ? edtUsuario : edtContrasena)->setFocus();
 }
 
 void LogonDialog::UpdateAccept()
 {
-    FAccept->setEnabled(!FUser->text().trimmed().isEmpty() && !FDatabase->text().trimmed().isEmpty());
+    btnAceptar->setEnabled(!edtUsuario->text().trimmed().isEmpty() && !edtBaseDatos->text().trimmed().isEmpty());
 }
 
 LogonData LogonDialog::ReadFields() const
 {
     LogonData logon;
-    logon.user = FUser->text().trimmed();
-    logon.password = FPassword->text();
-    logon.company = FCompany->text().trimmed();
-    logon.database = FDatabase->text().trimmed();
-    logon.server = FServer->text().trimmed();
+    logon.user = edtUsuario->text().trimmed();
+    logon.password = edtContrasena->text();
+    logon.company = edtEmpresa->text().trimmed();
+    logon.database = edtBaseDatos->text().trimmed();
+    logon.server = edtServidor->text().trimmed();
     return logon;
 }
 
@@ -86,15 +47,15 @@ void LogonDialog::TryAccept()
     const QString refusal = FCheck(logon);
     if (!refusal.isEmpty()) {
         logon.password.fill(u'\0');
-        FMessage->setText(refusal);
-        FPassword->clear();
-        FPassword->setFocus();
+        lblMensaje->setText(refusal);
+        edtContrasena->clear();
+        edtContrasena->setFocus();
         return;
     }
-    FMessage->clear();
+    lblMensaje->clear();
     FLogon = std::move(logon);
     FChecked = true;
-    FPassword->clear();  // the accepted logon holds it until it is taken
+    edtContrasena->clear();  // the accepted logon holds it until it is taken
     accept();
 }
 
@@ -103,6 +64,6 @@ LogonData LogonDialog::TakeLogon()
     LogonData logon = FChecked ? std::move(FLogon) : ReadFields();
     FLogon = LogonData();
     FChecked = false;
-    FPassword->clear();
+    edtContrasena->clear();
     return logon;
 }

@@ -6,15 +6,14 @@
 
 #include "apps/host/ModuleLibrary.h"
 
+#include "ui_LogonDialog.h"
+
 #include <QDialog>
 
 #include <functional>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-class LogonDialog : public QDialog {
+// The controls come from LogonDialog.ui.
+class LogonDialog : public QDialog, private Ui::LogonDialog {
     Q_OBJECT
 public:
     // The empty text accepts the logon (which the check may rewrite), any other text refuses it.
@@ -27,28 +26,20 @@ public:
     // is emptied once it has been read.
     LogonData TakeLogon();
 
-    QLineEdit* UserEdit() const { return FUser; }
-    QLineEdit* PasswordEdit() const { return FPassword; }
-    QLineEdit* CompanyEdit() const { return FCompany; }
-    QLineEdit* DatabaseEdit() const { return FDatabase; }
-    QLineEdit* ServerEdit() const { return FServer; }
-    QPushButton* AcceptButton() const { return FAccept; }
-    QLabel* NoteLabel() const { return FNote; }
-    QLabel* MessageLabel() const { return FMessage; }  // the last refusal, empty until one
+    QLineEdit* UserEdit() const { return edtUsuario; }
+    QLineEdit* PasswordEdit() const { return edtContrasena; }
+    QLineEdit* CompanyEdit() const { return edtEmpresa; }
+    QLineEdit* DatabaseEdit() const { return edtBaseDatos; }
+    QLineEdit* ServerEdit() const { return edtServidor; }
+    QPushButton* AcceptButton() const { return btnAceptar; }
+    QLabel* NoteLabel() const { return lblNota; }
+    QLabel* MessageLabel() const { return lblMensaje; }  // the last refusal, empty until one
 
 private:
     void UpdateAccept();
     void TryAccept();
     LogonData ReadFields() const;
 
-    QLineEdit* FUser;
-    QLineEdit* FPassword;
-    QLineEdit* FCompany;
-    QLineEdit* FDatabase;
-    QLineEdit* FServer;
-    QPushButton* FAccept;
-    QLabel* FNote;
-    QLabel* FMessage;
     TCheck FCheck;
     bool FChecked = false;
     LogonData FLogon;

@@ -1,39 +1,17 @@
 #include "platform/components/TVNotasDialogo.h"
 
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QPlainTextEdit>
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QShortcut>
-#include <QVBoxLayout>
 
 TVNotasDialogo::TVNotasDialogo(TComponent* AOwner) : TForm(AOwner)
 {
-    Name = QStringLiteral("VNotasDialogo");
+    setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    SetCaption(QStringLiteral("Notas"));
-    resize(460, 300);
-    auto* layout = new QVBoxLayout(this);
-    LblEncabezado = new QLabel(this);
-    LblEncabezado->setWordWrap(true);
-    QFont bold = LblEncabezado->font();
-    bold.setBold(true);
-    LblEncabezado->setFont(bold);
-    layout->addWidget(LblEncabezado);
-    auto* label = new QLabel(QStringLiteral("&Nota:"), this);
-    MemNota = new QPlainTextEdit(this);
-    MemNota->setTabChangesFocus(true);
-    label->setBuddy(MemNota);
-    layout->addWidget(label);
-    layout->addWidget(MemNota, 1);
-
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("&Aceptar"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole);
-    layout->addWidget(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
-    connect(cancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    // The box orders its buttons as the desktop does; Designer cannot give it buttons of our texts.
+    bbxBotones->addButton(btnAceptar, QDialogButtonBox::AcceptRole);
+    bbxBotones->addButton(btnCancelar, QDialogButtonBox::RejectRole);
+    connect(btnAceptar, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     auto* accept = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
     connect(accept, &QShortcut::activated, this, [this] { SetModalResult(mrOk); });
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);

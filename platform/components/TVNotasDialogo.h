@@ -3,11 +3,10 @@
 // also Ctrl+Enter) and Cancelar (mrCancel, also Esc).
 
 #include "platform/ui/TForm.h"
+#include "ui_TVNotasDialogo.h"
 
-class QLabel;
-class QPlainTextEdit;
-
-class TVNotasDialogo : public TForm {
+// The controls come from TVNotasDialogo.ui.
+class TVNotasDialogo : public TForm, public Ui::TVNotasDialogo {
     Q_OBJECT
 public:
     explicit TVNotasDialogo(TComponent* AOwner = nullptr);
@@ -16,9 +15,6 @@ public:
     void SetTexto(const QString& text);
     QString Encabezado() const;
     void SetEncabezado(const QString& text);
-
-    QLabel* LblEncabezado = nullptr;
-    QPlainTextEdit* MemNota = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -4,15 +4,9 @@
 #include "platform/ui/TApplication.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QShortcut>
-#include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int kColCampo = 0;
@@ -40,44 +34,20 @@ std::vector<TQbeOperador> OperatorsFor(TFieldType type)
 
 TVSDBQbeDialogo::TVSDBQbeDialogo(TComponent* AOwner) : TForm(AOwner)
 {
-    Name = QStringLiteral("VSDBQbeDialogo");
+    setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    SetCaption(QStringLiteral("Consulta por ejemplo"));
-    resize(520, 420);
-    auto* layout = new QVBoxLayout(this);
-    auto* hint = new QLabel(
-        QStringLiteral("Escriba el valor buscado frente a cada campo y elija cómo compararlo. "
-                       "Se muestran los registros que cumplen todas las condiciones."),
-        this);
-    hint->setWordWrap(true);
-    layout->addWidget(hint);
-
-    GrdCondiciones = new QTableWidget(0, 3, this);
-    GrdCondiciones->setHorizontalHeaderLabels({QStringLiteral("Campo"), QStringLiteral("Operador"), QStringLiteral("Valor")});
-    GrdCondiciones->verticalHeader()->setVisible(false);
+    // Designer has no resize mode per column.
     GrdCondiciones->horizontalHeader()->setSectionResizeMode(kColCampo, QHeaderView::ResizeToContents);
     GrdCondiciones->horizontalHeader()->setSectionResizeMode(kColOperador, QHeaderView::ResizeToContents);
-    GrdCondiciones->horizontalHeader()->setStretchLastSection(true);
-    GrdCondiciones->setSelectionMode(QAbstractItemView::NoSelection);
-    GrdCondiciones->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Operators and values are widgets of their own: Tab walks them row by row.
-    GrdCondiciones->setTabKeyNavigation(false);
-    GrdCondiciones->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(GrdCondiciones, 1);
-
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* clear = buttons->addButton(QStringLiteral("&Limpiar"), QDialogButtonBox::ResetRole);
-    QPushButton* ok = buttons->addButton(QStringLiteral("&Aceptar"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
-    ok->setAutoDefault(true);
-    layout->addWidget(buttons);
-    connect(clear, &QPushButton::clicked, this, [this] { Limpiar(); });
-    connect(ok, &QPushButton::clicked, this, [this] { Aceptar(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    // The box orders its buttons as the desktop does; Designer cannot give it buttons of our texts.
+    bbxBotones->addButton(btnLimpiar, QDialogButtonBox::ResetRole);
+    bbxBotones->addButton(btnAceptar, QDialogButtonBox::AcceptRole);
+    bbxBotones->addButton(btnCancelar, QDialogButtonBox::RejectRole);
+    connect(btnLimpiar, &QPushButton::clicked, this, [this] { Limpiar(); });
+    connect(btnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, this, [this] { SetModalResult(mrCancel); });
-    FLimpiar = clear;
 }
 
 QComboBox* TVSDBQbeDialogo::Operador(int row) const
@@ -140,7 +110,7 @@ void TVSDBQbeDialogo::Cargar(const std::vector<TField*>& campos, const std::vect
             previous = w;
         }
     if (previous) {
-        QWidget::setTabOrder(previous, FLimpiar);
+        QWidget::setTabOrder(previous, btnLimpiar);
         Valor(0)->setFocus();
     }
 }

@@ -7,16 +7,16 @@
 
 #include "platform/components/TVSDBQbe.h"
 #include "platform/ui/TForm.h"
+#include "ui_TVSDBQbeDialogo.h"
 
 #include <functional>
 #include <vector>
 
 class QComboBox;
 class QLineEdit;
-class QPushButton;
-class QTableWidget;
 
-class TVSDBQbeDialogo : public TForm {
+// The controls come from TVSDBQbeDialogo.ui.
+class TVSDBQbeDialogo : public TForm, public Ui::TVSDBQbeDialogo {
     Q_OBJECT
 public:
     explicit TVSDBQbeDialogo(TComponent* AOwner = nullptr);
@@ -36,7 +36,6 @@ public:
 
     std::function<void(const std::vector<TQbeCondicion>&)> Validar;
 
-    QTableWidget* GrdCondiciones = nullptr;
     QComboBox* Operador(int row) const;
     QLineEdit* Valor(int row) const;
 
@@ -46,6 +45,4 @@ protected:
 
 private:
     void Aceptar();
-
-    QPushButton* FLimpiar = nullptr;
 };

@@ -2,37 +2,21 @@
 
 #include "platform/runtime/Clock.h"
 
-#include <QCalendarWidget>
-#include <QDialogButtonBox>
-#include <QLocale>
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QShortcut>
-#include <QVBoxLayout>
 
 TVsFechaDialogo::TVsFechaDialogo(TComponent* AOwner) : TForm(AOwner)
 {
-    Name = QStringLiteral("VsFechaDialogo");
+    setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    SetCaption(QStringLiteral("Seleccione la fecha"));
-    auto* layout = new QVBoxLayout(this);
-    Calendario = new QCalendarWidget(this);
-    Calendario->setLocale(QLocale(QLocale::Spanish, QLocale::Colombia));
-    Calendario->setFirstDayOfWeek(Qt::Monday);
-    Calendario->setGridVisible(true);
-    Calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    layout->addWidget(Calendario);
+    // The box orders its buttons as the desktop does; Designer cannot give it buttons of our texts.
+    bbxBotones->addButton(btnHoy, QDialogButtonBox::ResetRole);
+    bbxBotones->addButton(btnAceptar, QDialogButtonBox::AcceptRole);
+    bbxBotones->addButton(btnCancelar, QDialogButtonBox::RejectRole);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* today = buttons->addButton(QStringLiteral("&Hoy"), QDialogButtonBox::ResetRole);
-    QPushButton* ok = buttons->addButton(QStringLiteral("&Aceptar"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
-    layout->addWidget(buttons);
-
-    connect(today, &QPushButton::clicked, this, [this] { SetFecha(Clock::Today()); });
-    connect(ok, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
-    connect(cancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    connect(btnHoy, &QPushButton::clicked, this, [this] { SetFecha(Clock::Today()); });
+    connect(btnAceptar, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     connect(Calendario, &QCalendarWidget::activated, this, [this] { SetModalResult(mrOk); });
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, this, [this] { SetModalResult(mrCancel); });

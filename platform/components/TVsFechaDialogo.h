@@ -3,20 +3,18 @@
 // or Aceptar, accepts (mrOk); Esc or Cancelar cancels (mrCancel); "Hoy" goes to today.
 
 #include "platform/ui/TForm.h"
+#include "ui_TVsFechaDialogo.h"
 
 #include <QDate>
 
-class QCalendarWidget;
-
-class TVsFechaDialogo : public TForm {
+// The controls come from TVsFechaDialogo.ui.
+class TVsFechaDialogo : public TForm, public Ui::TVsFechaDialogo {
     Q_OBJECT
 public:
     explicit TVsFechaDialogo(TComponent* AOwner = nullptr);
 
     QDate Fecha() const;
     void SetFecha(const QDate& date);
-
-    QCalendarWidget* Calendario = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

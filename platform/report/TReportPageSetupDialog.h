@@ -4,12 +4,10 @@
 
 #include "platform/report/TReportLayout.h"
 #include "platform/ui/TForm.h"
+#include "ui_TReportPageSetupDialog.h"
 
-class QComboBox;
-class QDoubleSpinBox;
-class QRadioButton;
-
-class TReportPageSetupDialog : public TForm {
+// The controls come from TReportPageSetupDialog.ui.
+class TReportPageSetupDialog : public TForm, public Ui::TReportPageSetupDialog {
     Q_OBJECT
 public:
     explicit TReportPageSetupDialog(TComponent* AOwner = nullptr);
@@ -19,12 +17,4 @@ public:
     TReportPageSetup Configuracion() const;
     // Aceptar: mrOk, unless the margins leave no room to print (then a message, and it stays open).
     void Aceptar();
-
-    QComboBox* CmbPapel = nullptr;
-    QRadioButton* RbVertical = nullptr;
-    QRadioButton* RbHorizontal = nullptr;
-    QDoubleSpinBox* SpnIzquierdo = nullptr;
-    QDoubleSpinBox* SpnSuperior = nullptr;
-    QDoubleSpinBox* SpnDerecho = nullptr;
-    QDoubleSpinBox* SpnInferior = nullptr;
 };

@@ -3,94 +3,41 @@
 #include "platform/report/TReportPainter.h"
 #include "platform/ui/TApplication.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QSplitter>
 #include <QTimer>
-#include <QTreeWidget>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
 TReportPreview::TReportPreview(TComponent* AOwner) : TForm(AOwner)
 {
-    Name = QStringLiteral("frxPreviewForm");
-    SetCaption(QStringLiteral("Vista previa"));
-    // Two rows: what is done with the report, then how it is read; one row would not fit a screen.
-    auto* actions = new QHBoxLayout;
-    auto* reading = new QHBoxLayout;
-    QHBoxLayout* bar = actions;
-    auto button = [&](const QString& text, const QString& name, const std::function<void()>& action) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        connect(b, &QPushButton::clicked, this, [action] { Application->Dispatch(action); });
-        bar->addWidget(b);
-        return b;
+    setupUi(this);
+    scrHoja->setBackgroundRole(QPalette::Dark);  // not a property Designer sets
+    auto on = [this](QPushButton* button, const std::function<void()>& action) {
+        connect(button, &QPushButton::clicked, this, [action] { Application->Dispatch(action); });
     };
-    FPrintButton = button(QStringLiteral("Imprimir"), QStringLiteral("btnImprimir"), [this] { if (OnPrint) OnPrint(); });
-    FExportButton = button(QStringLiteral("Exportar a PDF"), QStringLiteral("btnExportarPdf"),
-                           [this] { if (OnExportPdf) OnExportPdf(); });
-    FQuickExportButton = button(QStringLiteral("Exportación rápida"), QStringLiteral("btnExportacionRapida"),
-                                [this] { if (OnQuickExport) OnQuickExport(); });
-    FPageSetupButton = button(QStringLiteral("Configurar página"), QStringLiteral("btnConfigurarPagina"),
-                              [this] { if (OnPageSetup) OnPageSetup(); });
-    FLoadButton = button(QStringLiteral("Abrir"), QStringLiteral("btnAbrir"), [this] { if (OnLoad) OnLoad(); });
-    FSaveButton = button(QStringLiteral("Guardar"), QStringLiteral("btnGuardar"), [this] { if (OnSave) OnSave(); });
-    FOutlineButton = button(QStringLiteral("Esquema"), QStringLiteral("btnEsquema"), [this] { ShowOutline(!OutlineShown()); });
-    FOutlineButton->setCheckable(true);
-    button(QStringLiteral("Cerrar"), QStringLiteral("btnCerrar"), [this] { Close(); });
-    actions->addStretch();
-    bar = reading;
-    FFirst = button(QStringLiteral("Primera"), QStringLiteral("btnPrimera"), [this] { FirstPage(); });
-    FPrior = button(QStringLiteral("Anterior"), QStringLiteral("btnAnterior"), [this] { PriorPage(); });
-    FPageLabel = new QLabel(this);
-    bar->addWidget(FPageLabel);
-    FNext = button(QStringLiteral("Siguiente"), QStringLiteral("btnSiguiente"), [this] { NextPage(); });
-    FLast = button(QStringLiteral("Última"), QStringLiteral("btnUltima"), [this] { LastPage(); });
-    button(QStringLiteral("Alejar"), QStringLiteral("btnAlejar"), [this] { ZoomOut(); });
-    FZoomLabel = new QLabel(this);
-    bar->addWidget(FZoomLabel);
-    button(QStringLiteral("Acercar"), QStringLiteral("btnAcercar"), [this] { ZoomIn(); });
-    FFindEdit = new QLineEdit(this);
-    FFindEdit->setObjectName(QStringLiteral("edtBuscar"));
-    FFindEdit->setPlaceholderText(QStringLiteral("Buscar"));
-    bar->addWidget(FFindEdit);
-    button(QStringLiteral("Buscar"), QStringLiteral("btnBuscar"), [this] { Find(FFindEdit->text()); });
-    connect(FFindEdit, &QLineEdit::returnPressed, this, [this] { Application->Dispatch([this] { Find(FFindEdit->text()); }); });
-    reading->addStretch();
-
-    FSheet = new QLabel;
-    FSheet->setAlignment(Qt::AlignCenter);
-    FScroll = new QScrollArea(this);
-    FScroll->setWidget(FSheet);
-    FScroll->setWidgetResizable(true);
-    FScroll->setBackgroundRole(QPalette::Dark);
-
-    FOutline = new QTreeWidget(this);
-    FOutline->setObjectName(QStringLiteral("tvEsquema"));
-    FOutline->setHeaderHidden(true);
-    FOutline->hide();
-    connect(FOutline, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+    on(btnImprimir, [this] { if (OnPrint) OnPrint(); });
+    on(btnExportarPdf, [this] { if (OnExportPdf) OnExportPdf(); });
+    on(btnExportacionRapida, [this] { if (OnQuickExport) OnQuickExport(); });
+    on(btnConfigurarPagina, [this] { if (OnPageSetup) OnPageSetup(); });
+    on(btnAbrir, [this] { if (OnLoad) OnLoad(); });
+    on(btnGuardar, [this] { if (OnSave) OnSave(); });
+    on(btnEsquema, [this] { ShowOutline(!OutlineShown()); });
+    on(btnCerrar, [this] { Close(); });
+    on(btnPrimera, [this] { FirstPage(); });
+    on(btnAnterior, [this] { PriorPage(); });
+    on(btnSiguiente, [this] { NextPage(); });
+    on(btnUltima, [this] { LastPage(); });
+    on(btnAlejar, [this] { ZoomOut(); });
+    on(btnAcercar, [this] { ZoomIn(); });
+    on(btnBuscar, [this] { Find(edtBuscar->text()); });
+    connect(edtBuscar, &QLineEdit::returnPressed, this, [this] { Application->Dispatch([this] { Find(edtBuscar->text()); }); });
+    connect(tvEsquema, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         if (item) GoToPage(item->data(0, Qt::UserRole).toInt());
     });
-    connect(FOutline, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    connect(tvEsquema, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         if (item) GoToPage(item->data(0, Qt::UserRole).toInt());
     });
-    auto* split = new QSplitter(this);
-    split->addWidget(FOutline);
-    split->addWidget(FScroll);
-    split->setStretchFactor(1, 1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(actions);
-    layout->addLayout(reading);
-    layout->addWidget(split, 1);
-    resize(1000, 800);
     UpdateButtons();
 }
 
@@ -147,22 +94,22 @@ void TReportPreview::FinishPages(const TPreparedReport& pages)
 
 void TReportPreview::FillOutline()
 {
-    FOutline->clear();
+    tvEsquema->clear();
     for (const TPreparedOutlineItem& o : FPages.Outline) {
-        auto* item = new QTreeWidgetItem(FOutline, QStringList{o.Text});
+        auto* item = new QTreeWidgetItem(tvEsquema, QStringList{o.Text});
         item->setData(0, Qt::UserRole, o.Page);
     }
 }
 
 void TReportPreview::ShowOutline(bool show)
 {
-    FOutline->setVisible(show);
-    FOutlineButton->setChecked(show);
+    tvEsquema->setVisible(show);
+    btnEsquema->setChecked(show);
 }
 
 bool TReportPreview::OutlineShown() const
 {
-    return !FOutline->isHidden();
+    return !tvEsquema->isHidden();
 }
 
 QString TReportPreview::PageText() const
@@ -193,25 +140,25 @@ bool TReportPreview::Find(const QString& text)
 
 void TReportPreview::UpdateButtons()
 {
-    FPrintButton->setEnabled(bool(OnPrint) && PageCount() > 0);
-    FExportButton->setEnabled(bool(OnExportPdf) && PageCount() > 0);
-    FQuickExportButton->setEnabled(bool(OnQuickExport) && PageCount() > 0);
-    FSaveButton->setEnabled(bool(OnSave) && PageCount() > 0);
-    FPageSetupButton->setEnabled(bool(OnPageSetup));
-    FLoadButton->setEnabled(bool(OnLoad));
-    FFirst->setEnabled(FPage > 0);
-    FPrior->setEnabled(FPage > 0);
-    FNext->setEnabled(FPage + 1 < PageCount());
-    FLast->setEnabled(FPage + 1 < PageCount());
-    FPageLabel->setText(PageText());
-    FZoomLabel->setText(QStringLiteral("%1 %").arg(std::lround(FZoom * 100)));
+    btnImprimir->setEnabled(bool(OnPrint) && PageCount() > 0);
+    btnExportarPdf->setEnabled(bool(OnExportPdf) && PageCount() > 0);
+    btnExportacionRapida->setEnabled(bool(OnQuickExport) && PageCount() > 0);
+    btnGuardar->setEnabled(bool(OnSave) && PageCount() > 0);
+    btnConfigurarPagina->setEnabled(bool(OnPageSetup));
+    btnAbrir->setEnabled(bool(OnLoad));
+    btnPrimera->setEnabled(FPage > 0);
+    btnAnterior->setEnabled(FPage > 0);
+    btnSiguiente->setEnabled(FPage + 1 < PageCount());
+    btnUltima->setEnabled(FPage + 1 < PageCount());
+    lblPagina->setText(PageText());
+    lblZoom->setText(QStringLiteral("%1 %").arg(std::lround(FZoom * 100)));
 }
 
 void TReportPreview::Render()
 {
     if (PageCount() == 0) {
         FImage = QImage();
-        FSheet->setPixmap(QPixmap());
+        lblHoja->setPixmap(QPixmap());
     } else {
         const TPreparedPage& page = FPages.Pages[size_t(FPage)];
         const double pxPerMm = 96.0 / 25.4 * FZoom;  // 100 %: the sheet's real size on a 96 dpi screen
@@ -222,7 +169,7 @@ void TReportPreview::Render()
         QPainter painter(&FImage);
         TReportPainter::PaintPage(painter, page, pxPerMm);
         painter.end();
-        FSheet->setPixmap(QPixmap::fromImage(FImage));
+        lblHoja->setPixmap(QPixmap::fromImage(FImage));
     }
     UpdateButtons();
 }

@@ -7,17 +7,14 @@
 
 #include "platform/report/TPreparedReport.h"
 #include "platform/ui/TForm.h"
+#include "ui_TReportPreview.h"
 
 #include <functional>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QScrollArea;
 class QTimer;
-class QTreeWidget;
 
-class TReportPreview : public TForm {
+// The controls come from TReportPreview.ui.
+class TReportPreview : public TForm, private Ui::TReportPreview {
     Q_OBJECT
 public:
     explicit TReportPreview(TComponent* AOwner = nullptr);
@@ -58,7 +55,7 @@ public:
     // goes to its page. Hidden until the outline button shows it.
     void ShowOutline(bool show);
     bool OutlineShown() const;
-    QTreeWidget* OutlinePanel() const { return FOutline; }
+    QTreeWidget* OutlinePanel() const { return tvEsquema; }
 
     const QImage& PageImage() const { return FImage; }  // the current page as shown
 
@@ -82,21 +79,4 @@ private:
     int FPage = 0;
     double FZoom = 1.0;
     QImage FImage;
-    QScrollArea* FScroll = nullptr;
-    QLabel* FSheet = nullptr;
-    QLabel* FPageLabel = nullptr;
-    QLabel* FZoomLabel = nullptr;
-    QLineEdit* FFindEdit = nullptr;
-    QTreeWidget* FOutline = nullptr;
-    QPushButton* FPrintButton = nullptr;
-    QPushButton* FExportButton = nullptr;
-    QPushButton* FQuickExportButton = nullptr;
-    QPushButton* FPageSetupButton = nullptr;
-    QPushButton* FSaveButton = nullptr;
-    QPushButton* FLoadButton = nullptr;
-    QPushButton* FOutlineButton = nullptr;
-    QPushButton* FFirst = nullptr;
-    QPushButton* FPrior = nullptr;
-    QPushButton* FNext = nullptr;
-    QPushButton* FLast = nullptr;
 };

@@ -3,13 +3,12 @@
 // shown, or a list such as "1-3, 5"). Modal, through the application object.
 
 #include "platform/ui/TForm.h"
+#include "ui_TfrxExportDialog.h"
 
 #include <vector>
 
-class QLineEdit;
-class QRadioButton;
-
-class TfrxExportDialog : public TForm {
+// The controls come from TfrxExportDialog.ui.
+class TfrxExportDialog : public TForm, public Ui::TfrxExportDialog {
     Q_OBJECT
 public:
     explicit TfrxExportDialog(TComponent* AOwner = nullptr);
@@ -20,11 +19,6 @@ public:
     // Aceptar: mrOk, unless the list names no page or a page that does not exist (then a
     // message, and it stays open).
     void Aceptar();
-
-    QRadioButton* RbTodas = nullptr;
-    QRadioButton* RbActual = nullptr;
-    QRadioButton* RbPaginas = nullptr;
-    QLineEdit* EdtPaginas = nullptr;
 
 private:
     int FCurrent = 0;

@@ -1,21 +1,11 @@
 #include "platform/report/TfrxProgress.h"
 
 #include <QCoreApplication>
-#include <QLabel>
-#include <QProgressBar>
-#include <QVBoxLayout>
 
 TfrxProgress::TfrxProgress(TComponent* AOwner) : TForm(AOwner)
 {
-    Name = QStringLiteral("frxProgress");
+    setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    setMinimumWidth(320);
-    auto* layout = new QVBoxLayout(this);
-    LblPagina = new QLabel(this);
-    layout->addWidget(LblPagina);
-    PgbAvance = new QProgressBar(this);
-    PgbAvance->setTextVisible(false);
-    layout->addWidget(PgbAvance);
 }
 
 void TfrxProgress::Start(const QString& caption, int total)

@@ -4,11 +4,10 @@
 // caller keeps the thread (user input is not processed meanwhile).
 
 #include "platform/ui/TForm.h"
+#include "ui_TfrxProgress.h"
 
-class QLabel;
-class QProgressBar;
-
-class TfrxProgress : public TForm {
+// The controls come from TfrxProgress.ui.
+class TfrxProgress : public TForm, public Ui::TfrxProgress {
     Q_OBJECT
 public:
     explicit TfrxProgress(TComponent* AOwner);
@@ -16,9 +15,6 @@ public:
     void Start(const QString& caption, int total);  // shows the window at step 0 of `total`
     void Step(int done);                            // "Página <done> de <total>"
     QString Text() const;                           // what the window reads now
-
-    QLabel* LblPagina = nullptr;
-    QProgressBar* PgbAvance = nullptr;
 
 private:
     void Refresh();

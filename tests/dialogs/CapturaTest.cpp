@@ -3,6 +3,7 @@
 // button and to the target record.
 
 #include "CapturaFixture.h"
+#include "support/LayoutTable.h"
 
 #include "platform/components/TVNavegador.h"
 #include "platform/data/TDataSource.h"
@@ -777,54 +778,10 @@ TEST_F(CapturaTest, AnUnknownConnectionFailsBeforeShowing)
 
 // ------------------------------------------------------------------ layout
 
-struct PlaceCase {
-    const char* name;
-    const char* parent;
-    int left, top, width, height;  // width -1: not checked (labels size to their text)
-    const char* text;
-    friend void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class CapturaLayout : public CapturaTest, public ::testing::WithParamInterface<PlaceCase> {};
-
-TEST_P(CapturaLayout, EachControlStandsWhereTheLayoutPutsIt)
+TEST_F(CapturaTest, EachControlStandsWhereTheLayoutTablePutsIt)
 {
-    const PlaceCase& c = GetParam();
-    auto* w = Captura->findChild<QWidget*>(QString::fromUtf8(c.name));
-    ASSERT_NE(nullptr, w);
-    EXPECT_EQ(QString::fromUtf8(c.parent), w->parentWidget()->objectName());
-    EXPECT_EQ(QPoint(c.left, c.top), w->pos());
-    if (c.width >= 0) {
-        EXPECT_EQ(QSize(c.width, c.height), w->size());
-    }
-    QString text;
-    if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
-    else if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
-    EXPECT_EQ(QString::fromUtf8(c.text), text);
+    EXPECT_TRUE(MatchesLayoutTable(Captura, QStringLiteral("dialogs/layouts/Captura.txt")));
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Controls, CapturaLayout,
-    ::testing::Values(PlaceCase{"Label3", "Captura", 13, 7, -1, 0, "Campo"},
-                      PlaceCase{"CmbCampos", "Captura", 13, 23, 190, 21, ""},
-                      PlaceCase{"Label4", "Captura", 203, 7, -1, 0, "Busqueda Incremental"},
-                      PlaceCase{"edtBusqueda", "Captura", 203, 23, 356, 21, ""},
-                      PlaceCase{"Label5", "Captura", 560, 7, -1, 0, "Busqueda por Valor"},
-                      PlaceCase{"edtValor", "Captura", 560, 23, 121, 21, ""},
-                      PlaceCase{"SpeedButton1", "Captura", 681, 19, 28, 28, ""},
-                      PlaceCase{"DBGrid1", "Captura", 13, 50, 546, 327, ""},
-                      PlaceCase{"VNavegador1", "Captura", 291, 378, 268, 28, ""},
-                      PlaceCase{"Panel2", "Captura", 565, 50, 145, 148, ""},
-                      PlaceCase{"BitBtnAceptar", "Panel2", 26, 13, 92, 29, "Aceptar"},
-                      PlaceCase{"BitBtn2", "Panel2", 26, 44, 92, 29, "Cancelar"},
-                      PlaceCase{"VSDBQbe1", "Panel2", 26, 76, 92, 29, "Query     "},
-                      PlaceCase{"BitBtn3", "Panel2", 26, 107, 92, 29, "Ayuda"},
-                      PlaceCase{"sistemas", "Captura", 565, 199, 145, 117, ""},
-                      PlaceCase{"ImgVelkor", "sistemas", 3, 15, 138, 48, ""},
-                      PlaceCase{"Label1", "sistemas", 38, 69, -1, 0, "Nuvaria"},
-                      PlaceCase{"LblVersion", "sistemas", 39, 83, -1, 0, ""},
-                      PlaceCase{"LblNmVersion", "sistemas", 48, 94, -1, 0, "by Nuvaria"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CapturaTest, TheDialogAndItsSettingsAsLaidOut)
 {

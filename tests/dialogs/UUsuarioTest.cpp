@@ -11,6 +11,7 @@
 
 #include "support/LdapDirectories.h"
 
+#include "support/LayoutTable.h"
 #include "support/LocaleScope.h"
 
 #include "DialogDriver.h"
@@ -223,42 +224,13 @@ TEST_F(FrmUsuarioTest, WindowAsTheUserSeesIt)
     EXPECT_EQ(mrCancel, showing.Result);
 }
 
-struct PlacedComponent {
-    const char* name;
-    const char* parent;
-    QRect geometry;  // an empty size: only the position counts (labels size themselves)
-    const char* text;
-};
-
-TEST_F(FrmUsuarioTest, ComponentsWhereTheLayoutPutsThem)
+TEST_F(FrmUsuarioTest, ComponentsWhereTheLayoutTablePutsThem)
 {
-    const std::vector<PlacedComponent> components = {
-        {"Panel1", "FrmUsuario", QRect(4, 2, 197, 124), ""},
-        {"Label1", "Panel1", QRect(24, 16, 0, 0), "Usuario Windows"},
-        {"EdtUsuario", "Panel1", QRect(24, 35, 150, 21), ""},
-        {"Label2", "Panel1", QRect(24, 64, 0, 0), "Contraseña"},
-        {"EdtPass", "Panel1", QRect(24, 83, 150, 21), ""},
-        {"BitBtnAprobar", "FrmUsuario", QRect(12, 132, 85, 32), "Aceptar"},
-        {"BitBtnRechazo", "FrmUsuario", QRect(109, 132, 85, 32), "Cancelar"},
-    };
-    FrmUsuario->setObjectName(QStringLiteral("FrmUsuario"));
     ShowDriven(*FrmUsuario, [&] {
-        for (const PlacedComponent& c : components) {
-            SCOPED_TRACE(c.name);
-            auto* widget = FrmUsuario->findChild<QWidget*>(QLatin1String(c.name));
-            ASSERT_NE(nullptr, widget);
-            EXPECT_TRUE(widget->isVisible());
-            EXPECT_EQ(QLatin1String(c.parent), widget->parentWidget()->objectName());
-            if (c.geometry.isEmpty()) EXPECT_EQ(c.geometry.topLeft(), widget->pos());
-            else EXPECT_EQ(c.geometry, widget->geometry());
-            QString text;
-            if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
-            if (auto* button = qobject_cast<QPushButton*>(widget)) text = button->text();
-            EXPECT_EQ(QString::fromUtf8(c.text), text);
-        }
+        EXPECT_TRUE(MatchesLayoutTable(FrmUsuario, QStringLiteral("dialogs/layouts/FrmUsuario.txt")));
+        for (QWidget* w : FrmUsuario->findChildren<QWidget*>()) EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
         Click(FrmUsuario->BitBtnRechazo);
     });
-    EXPECT_EQ(FrmUsuario->Panel1, FrmUsuario->EdtUsuario->parentWidget());
 }
 
 TEST_F(FrmUsuarioTest, FieldsAndButtonsBehaveAsTheLayoutSays)

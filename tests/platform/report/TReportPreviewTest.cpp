@@ -164,9 +164,9 @@ TEST_P(PreviewPageSetupTest, ThePagesArePreparedAgainWithTheNewPage)
     int pagesAfter = -1;
     InDialog = [&](TForm& form) {
         auto& dialog = dynamic_cast<TReportPageSetupDialog&>(form);
-        EXPECT_EQ(QStringLiteral("Carta (215,9 x 279,4 mm)"), dialog.CmbPapel->currentText());
-        EXPECT_TRUE(dialog.RbVertical->isChecked());
-        EXPECT_EQ(10.0, dialog.SpnIzquierdo->value());
+        EXPECT_EQ(QStringLiteral("Carta (215,9 x 279,4 mm)"), dialog.cmbPapel->currentText());
+        EXPECT_TRUE(dialog.rbVertical->isChecked());
+        EXPECT_EQ(10.0, dialog.spnIzquierdo->value());
         GetParam().answer(dialog);
         if (GetParam().result == mrOk) dialog.Aceptar();
         return GetParam().result == mrOk ? dialog.ModalResult() : GetParam().result;
@@ -200,16 +200,16 @@ TEST_P(PreviewPageSetupTest, ThePagesArePreparedAgainWithTheNewPage)
 INSTANTIATE_TEST_SUITE_P(
     Setup, PreviewPageSetupTest,
     ::testing::Values(
-        SetupCase{"Landscape", [](TReportPageSetupDialog& d) { d.RbHorizontal->setChecked(true); }, mrOk,
+        SetupCase{"Landscape", [](TReportPageSetupDialog& d) { d.rbHorizontal->setChecked(true); }, mrOk,
                   "1 page 279.40 215.90", 5, "1 text 10.00 35.00 30.00 4.00 Arial/11 LT \"Solicitud 101\""},
         SetupCase{"A4WithMargins",
                   [](TReportPageSetupDialog& d) {
-                      d.CmbPapel->setCurrentIndex(d.CmbPapel->findText(QStringLiteral("A4 (210 x 297 mm)")));
-                      d.SpnIzquierdo->setValue(25);
-                      d.SpnSuperior->setValue(20);
+                      d.cmbPapel->setCurrentIndex(d.cmbPapel->findText(QStringLiteral("A4 (210 x 297 mm)")));
+                      d.spnIzquierdo->setValue(25);
+                      d.spnSuperior->setValue(20);
                   },
                   mrOk, "1 page 210.00 297.00", 3, "1 text 25.00 45.00 30.00 4.00 Arial/11 LT \"Solicitud 101\""},
-        SetupCase{"Cancelled", [](TReportPageSetupDialog& d) { d.RbHorizontal->setChecked(true); }, mrCancel,
+        SetupCase{"Cancelled", [](TReportPageSetupDialog& d) { d.rbHorizontal->setChecked(true); }, mrCancel,
                   "1 page 215.90 279.40", 3, "1 text 10.00 35.00 30.00 4.00 Arial/11 LT \"Solicitud 101\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -217,13 +217,13 @@ TEST_F(PreviewTest, MarginsThatLeaveNoRoomAreRefusedAndTheDialogStaysOpen)
 {
     TReportPageSetupDialog dialog;
     dialog.Cargar(report.Layout.Page);
-    dialog.CmbPapel->setCurrentIndex(dialog.CmbPapel->findText(QStringLiteral("A5 (148 x 210 mm)")));
-    dialog.SpnIzquierdo->setValue(80);
-    dialog.SpnDerecho->setValue(70);
-    dialog.RbHorizontal->setChecked(true);  // 210 wide: still room
+    dialog.cmbPapel->setCurrentIndex(dialog.cmbPapel->findText(QStringLiteral("A5 (148 x 210 mm)")));
+    dialog.spnIzquierdo->setValue(80);
+    dialog.spnDerecho->setValue(70);
+    dialog.rbHorizontal->setChecked(true);  // 210 wide: still room
     dialog.Aceptar();
     EXPECT_EQ(QStringList(), shown);
-    dialog.RbVertical->setChecked(true);  // 148 wide: none
+    dialog.rbVertical->setChecked(true);  // 148 wide: none
     dialog.Aceptar();
     EXPECT_EQ(QStringList{QStringLiteral("Los márgenes no dejan espacio para imprimir en la página.")}, shown);
 }
@@ -376,7 +376,7 @@ TEST_P(PreviewExportTest, TheExportWritesTheChosenPagesOverAnEarlierFile)
     };
     InDialog = [&](TForm& form) {
         auto& dialog = dynamic_cast<TfrxExportDialog&>(form);
-        EXPECT_TRUE(dialog.RbTodas->isChecked());
+        EXPECT_TRUE(dialog.rbTodas->isChecked());
         GetParam().answer(dialog);
         if (GetParam().result == mrOk) dialog.Aceptar();
         return GetParam().result == mrOk ? dialog.ModalResult() : GetParam().result;
@@ -404,15 +404,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ExportCase{"QuickExportWithoutDialog", "btnExportacionRapida", nullptr, mrOk, 3, "Página: 3"},
         ExportCase{"AllPages", "btnExportarPdf", [](TfrxExportDialog&) {}, mrOk, 3, "Registros: 5"},
-        ExportCase{"CurrentPage", "btnExportarPdf", [](TfrxExportDialog& d) { d.RbActual->setChecked(true); }, mrOk, 1,
+        ExportCase{"CurrentPage", "btnExportarPdf", [](TfrxExportDialog& d) { d.rbActual->setChecked(true); }, mrOk, 1,
                    "Página: 2"},
         ExportCase{"PageList", "btnExportarPdf",
                    [](TfrxExportDialog& d) {
-                       d.RbPaginas->setChecked(true);
-                       d.EdtPaginas->setText(QStringLiteral(" 3, 1-2"));
+                       d.rbPaginas->setChecked(true);
+                       d.edtPaginas->setText(QStringLiteral(" 3, 1-2"));
                    },
                    mrOk, 3, "Solicitud 105"},
-        ExportCase{"Cancelled", "btnExportarPdf", [](TfrxExportDialog& d) { d.RbActual->setChecked(true); }, mrCancel, 0,
+        ExportCase{"Cancelled", "btnExportarPdf", [](TfrxExportDialog& d) { d.rbActual->setChecked(true); }, mrCancel, 0,
                    ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -433,8 +433,8 @@ TEST_P(ExportRangeTest, ThePageListOfTheExportDialog)
 {
     TfrxExportDialog dialog;
     dialog.Cargar(1, 4);
-    dialog.RbPaginas->setChecked(true);
-    dialog.EdtPaginas->setText(QString::fromUtf8(GetParam().text));
+    dialog.rbPaginas->setChecked(true);
+    dialog.edtPaginas->setText(QString::fromUtf8(GetParam().text));
     EXPECT_EQ(GetParam().pages, dialog.Paginas());
 }
 
