@@ -4,6 +4,7 @@
 // widget, the layout is written instead, since the numbers it comes to depend on the fonts.
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QBoxLayout>
@@ -15,6 +16,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -131,7 +133,10 @@ inline QString Settings(const QWidget* w, bool top)
         if (l->buddy()) s << QStringLiteral("buddy ") + l->buddy()->objectName();
         if (l->wordWrap()) s << QStringLiteral("wrap");
     } else if (auto* e = qobject_cast<const QLineEdit*>(w)) {
-        if (!e->text().isEmpty()) s << QStringLiteral("text ") + Quoted(e->text());
+        // A data-aware edit's text is the record's, not the window's.
+        const bool bound = !w->property("DataField").toString().isEmpty();
+        if (bound) s << QStringLiteral("field ") + w->property("DataField").toString();
+        else if (!e->text().isEmpty()) s << QStringLiteral("text ") + Quoted(e->text());
         if (!e->placeholderText().isEmpty()) s << QStringLiteral("placeholder ") + Quoted(e->placeholderText());
         if (e->isReadOnly()) s << QStringLiteral("read-only");
         if (e->echoMode() != QLineEdit::Normal) s << QStringLiteral("echo %1").arg(int(e->echoMode()));
@@ -265,6 +270,15 @@ inline void DumpWidget(const QWidget* w, int depth, QStringList& out)
     // A main window's and a status bar's own layouts are Qt's, not the window's.
     if (w->layout() && !qobject_cast<const QMainWindow*>(w) && !qobject_cast<const QStatusBar*>(w))
         DumpLayout(w->layout(), depth + 1, out);
+    // A menu's entries with their keys, as the clerk reads them.
+    if (auto* menu = qobject_cast<const QMenu*>(w))
+        for (const QAction* a : menu->actions()) {
+            QString line = pad + QStringLiteral("  ");
+            if (a->isSeparator()) line += QStringLiteral("-");
+            else line += a->objectName() + QLatin1Char(' ') + Quoted(a->text());
+            if (!a->shortcut().isEmpty()) line += QLatin1Char(' ') + a->shortcut().toString(QKeySequence::PortableText);
+            out << line;
+        }
     if (Leaf(w)) return;
     QList<const QWidget*> children;
     if (auto* area = qobject_cast<const QScrollArea*>(w)) {
@@ -273,7 +287,9 @@ inline void DumpWidget(const QWidget* w, int depth, QStringList& out)
         for (int i = 0; i < split->count(); ++i) children << split->widget(i);
     } else {
         for (const QObject* o : w->children())
-            if (auto* child = qobject_cast<const QWidget*>(o); child && !child->isWindow() && !Internal(child)) children << child;
+            if (auto* child = qobject_cast<const QWidget*>(o);
+                child && (!child->isWindow() || qobject_cast<const QMenu*>(child)) && !Internal(child))
+                children << child;
     }
     for (const QWidget* child : children) DumpWidget(child, depth + 1, out);
 }
