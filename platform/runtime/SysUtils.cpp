@@ -541,6 +541,24 @@ UnicodeString CurrToStrF(double value, int decimals)
     }
 }
 
+// ---------------------------------------------------------------- booleans
+
+bool TryStrToBool(const UnicodeString& s, bool& value)
+{
+    if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+        value = true;
+        return true;
+    }
+    if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+        value = false;
+        return true;
+    }
+    double d;
+    if (!TryStrToFloat(s, d)) return false;
+    value = d != 0.0;
+    return true;
+}
+
 // ---------------------------------------------------------------- dates
 
 UnicodeString FormatDateTime(const UnicodeString& format, TDateTime value)
