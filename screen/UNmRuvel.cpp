@@ -30,16 +30,8 @@
 #include "reports/RNmRuvel.h"
 
 #include <QAction>
-#include <QFrame>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
-#include <QScrollArea>
-#include <QSplitter>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -50,12 +42,6 @@ namespace {
 
 const QString kTituloForma = QStringLiteral("PAGOS SUBSIDIOS UVR");
 const QString kForma = QStringLiteral("FrmNmRuvel");
-
-// Widths of the record's edits, in pixels.
-constexpr int kAnchoCodigo = 90;
-constexpr int kAnchoFecha = 92;
-constexpr int kAnchoTasa = 80;
-constexpr int kAnchoValor = 115;
 
 // The screen's own glyphs, drawn like the component package's (16 x 16, sharp at 2x).
 enum class TDibujo { Calculadora, Documento };
@@ -100,32 +86,6 @@ QIcon Glifo(TDibujo dibujo)
     return icon;
 }
 
-// A label with the control it names (the label's click and screen readers reach the control).
-QLabel* Etiqueta(const QString& texto, QWidget* control, QWidget* parent)
-{
-    auto* label = new QLabel(texto, parent);
-    label->setBuddy(control);
-    return label;
-}
-
-QFrame* Panel(const QString& name, QWidget* parent)
-{
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(name);
-    panel->setFrameShape(QFrame::StyledPanel);
-    panel->setFrameShadow(QFrame::Sunken);
-    return panel;
-}
-
-QGridLayout* Rejilla(QWidget* parent, int margen = 6)
-{
-    auto* grid = new QGridLayout(parent);
-    grid->setContentsMargins(margen, margen, margen, margen);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(4);
-    return grid;
-}
-
 }  // namespace
 
 TFrmNmRuvel::TFrmNmRuvel(TComponent* AOwner) : TfrmFormaMaestro(AOwner, kForma)
@@ -134,23 +94,14 @@ TFrmNmRuvel::TFrmNmRuvel(TComponent* AOwner) : TfrmFormaMaestro(AOwner, kForma)
     TVentanaNmRuvel::SetBusqueda([]() -> TVentanaNmRuvel* { return FrmNmRuvel; });
     if (!DtmNmRuvel) throw EInvalidOperation(QStringLiteral("El módulo de datos DtmNmRuvel debe existir antes que FrmNmRuvel"));
 
+    // The frame's file is the base form's; the caption is this screen's.
     SetCaption(QStringLiteral("NÓMINA - SUBSIDIOS - Pagos Subsidios UVR"));
     SetClientWidth(874);
     SetClientHeight(604);
+    // The record's controls are made in tab order: the base form keeps that order.
+    Ui::RegistroNmRuvel::setupUi(ScBFrmContenido);
 
-    auto* vista = new QVBoxLayout(ScBFrmContenido);
-    vista->setContentsMargins(6, 6, 6, 6);
-    vista->setSpacing(6);
-    // Created in tab order: the base form puts the record's controls in the tab order in which
-    // they were made.
-    CrearEncabezado(ScBFrmContenido);
-    CrearSolicitud(ScBFrmContenido);
-    CrearPago(ScBFrmContenido);
-    vista->addWidget(PnlEncabezado);
-    vista->addWidget(GrbSolicitud);
-    vista->addWidget(GrbPago);
-    vista->addStretch(1);
-
+    EnlazarRegistro();
     ConfigurarComponentes();
     ConfigurarGrilla();
     AjustarAlturaRegistro();
@@ -175,300 +126,30 @@ void TFrmNmRuvel::SoltarManejadores()
     dtsFrm->OnDataChange = nullptr;
 }
 
-void TFrmNmRuvel::CrearEncabezado(QWidget* parent)
+// The record's controls show dtsFrm's record; the others their datasets and handlers.
+void TFrmNmRuvel::EnlazarRegistro()
 {
-    PnlEncabezado = Panel(QStringLiteral("PnlEncabezado"), parent);
-    PnlEncabezado->setFrameShadow(QFrame::Raised);
-    QGridLayout* grid = Rejilla(PnlEncabezado);
-
-    auto edit = [this](const QString& name, const QString& field) {
-        auto* e = new TDBEdit(PnlEncabezado);
-        e->Name = name;
-        e->setObjectName(name);
-        e->SetDataSource(dtsFrm);
-        e->SetDataField(field);
-        return e;
-    };
-
-    DBECasCont = edit(QStringLiteral("DBECasCont"), QStringLiteral("CAS_CONT"));
-    DBECasCont->SetEnabled(false);
-    DBECasCont->setFixedWidth(70);
-    LblCaso = Etiqueta(QStringLiteral("Caso"), DBECasCont, PnlEncabezado);
-
-    DBECodEmple = edit(QStringLiteral("DBECodEmple"), QStringLiteral("COD_EMPL"));
-    DBECodEmple->SetTabStop(false);
-    DBECodEmple->setFixedWidth(110);
-    Label9 = Etiqueta(QStringLiteral("Identificación"), DBECodEmple, PnlEncabezado);
-    Label9->setObjectName(QStringLiteral("Label9"));
-
-    VNtsNroCont = new TVNotas(PnlEncabezado);
-    VNtsNroCont->Name = QStringLiteral("VNtsNroCont");
-    VNtsNroCont->setObjectName(VNtsNroCont->Name);
-    VNtsNroCont->SetDataSet(DtmNmRuvel->QryNmRuvel);
-    VNtsNroCont->SetCampo(QStringLiteral("NRO_CONT"));
-    VNtsNroCont->SetTituloForma(kTituloForma);
-    VNtsNroCont->SetForma(kForma);
-    VNtsNroCont->SetFlat(true);
-    VNtsNroCont->SetRemoteServer(DCOMCnction);
-    VNtsNroCont->setToolTip(QStringLiteral("Notas del contrato"));
-
-    DBENroContr = edit(QStringLiteral("DBENroContr"), QStringLiteral("NRO_CONT"));
-    DBENroContr->SetTabStop(false);
-    DBENroContr->setFixedWidth(kAnchoCodigo);
-    Label10 = Etiqueta(QStringLiteral("Nro. Contrato"), DBENroContr, PnlEncabezado);
-    Label10->setObjectName(QStringLiteral("Label10"));
-
-    DBENomEmple = edit(QStringLiteral("DBENomEmple"), QStringLiteral("DtfNmbEmpleado"));
-    DBENomEmple->SetTabStop(false);
-    DBENomEmple->setMinimumWidth(220);
-    LblNombres = Etiqueta(QStringLiteral("Apellidos y Nombres"), DBENomEmple, PnlEncabezado);
-
-    DBERmtSouv = edit(QStringLiteral("DBERmtSouv"), QStringLiteral("DtfCodInte"));
-    DBERmtSouv->SetReadOnly(true);
-    DBERmtSouv->SetTabStop(false);
-    DBERmtSouv->setFixedWidth(kAnchoCodigo);
-    LblCodInterno = Etiqueta(QStringLiteral("Cód. Interno"), DBERmtSouv, PnlEncabezado);
-
-    VpfCodEmpl = new TVPField(PnlEncabezado);
-    VpfCodEmpl->Name = QStringLiteral("VpfCodEmpl");
-    VpfCodEmpl->setObjectName(VpfCodEmpl->Name);
-    VpfCodEmpl->SetHint(QStringLiteral("Lupa de Ayuda"));
-    VpfCodEmpl->SetFlat(true);
-    for (const char* column : {"RMT_SOUV", "COD_EMPL", "NRO_CONT"}) {
-        VpfCodEmpl->Variables().Add(QString::fromLatin1(column));
-        VpfCodEmpl->Destino().Add(QString::fromLatin1(column));
-    }
-    VpfCodEmpl->SetTitulo(QStringLiteral(" Lista de Solicitudes"));
-    for (const char* title : {"Registro", "Código Empleado", "Nro. Contrato", "Apellidos", "Nombres", "Codigo Interno"})
-        VpfCodEmpl->Titulos().Add(QString::fromUtf8(title));
-    VpfCodEmpl->SetDataSet(DtmNmRuvel->QryNmRuvel);
-    VpfCodEmpl->SetDataBaseName(QStringLiteral("DBVelkor"));
-    VpfCodEmpl->Tag = 0;
-    VpfCodEmpl->OnClick = [this](TObject* Sender) { VpfCodEmplClick(Sender); };
-
-    // Labels above their controls, left to right.
-    const std::pair<QLabel*, QWidget*> columnas[] = {
-        {LblCaso, DBECasCont},     {Label9, DBECodEmple},          {nullptr, VNtsNroCont},
-        {Label10, DBENroContr},    {LblNombres, DBENomEmple},      {LblCodInterno, DBERmtSouv},
-        {nullptr, VpfCodEmpl},
-    };
-    int c = 0;
-    for (const auto& [label, control] : columnas) {
-        if (label) grid->addWidget(label, 0, c);
-        if (control == DBENomEmple) grid->addWidget(control, 1, c);  // takes the width left
-        else grid->addWidget(control, 1, c, Qt::AlignLeft | Qt::AlignVCenter);
-        ++c;
-    }
-    grid->setColumnStretch(4, 1);
-}
-
-void TFrmNmRuvel::CrearSolicitud(QWidget* parent)
-{
-    GrbSolicitud = new QGroupBox(QStringLiteral("Solicitud"), parent);
-    GrbSolicitud->setObjectName(QStringLiteral("GrbSolicitud"));
-    auto* fila = new QHBoxLayout(GrbSolicitud);
-    fila->setContentsMargins(8, 4, 8, 6);
-    fila->setSpacing(6);
-
-    DBEFecSoli = new TDBEdit(GrbSolicitud);
-    DBEFecSoli->Name = QStringLiteral("DBEFecSoli");
-    DBEFecSoli->setObjectName(DBEFecSoli->Name);
-    DBEFecSoli->SetDataSource(dtsFrm);
-    DBEFecSoli->SetDataField(QStringLiteral("FEC_SOLI"));
-    DBEFecSoli->setFixedWidth(kAnchoFecha);
-    VsFecha1 = new TVsFecha(GrbSolicitud);
-    VsFecha1->Name = QStringLiteral("VsFecha1");
-    VsFecha1->setObjectName(VsFecha1->Name);
+    for (TDBEdit* edit : ScBFrmContenido->findChildren<TDBEdit*>()) edit->SetDataSource(dtsFrm);
     VsFecha1->SetDataSource(dtsFrm);
-    VsFecha1->SetDatField(QStringLiteral("FEC_SOLI"));
-    VsFecha1->SetFlat(true);
-    VsFecha1->setToolTip(QStringLiteral("Calendario"));
-    LblFecSoli = Etiqueta(QStringLiteral("Fecha de Solicitud"), DBEFecSoli, GrbSolicitud);
-
-    DBCbxEstado = new TDBLookupComboBox(GrbSolicitud);
-    DBCbxEstado->Name = QStringLiteral("DBCbxEstado");
-    DBCbxEstado->setObjectName(DBCbxEstado->Name);
-    DBCbxEstado->SetDataSource(dtsFrm);
-    DBCbxEstado->SetDataField(QStringLiteral("EST_SOLI"));
-    DBCbxEstado->SetListSource(DtmNmRuvel->DtsEstado);
-    DBCbxEstado->SetKeyField(QStringLiteral("COD_ESTA"));
-    DBCbxEstado->SetListField(QStringLiteral("NOM_ESTA"));
-    DBCbxEstado->setMinimumWidth(160);
-    LblEstado = Etiqueta(QStringLiteral("Estado de Solicitud"), DBCbxEstado, GrbSolicitud);
-
-    fila->addWidget(LblFecSoli);
-    fila->addWidget(DBEFecSoli);
-    fila->addWidget(VsFecha1);
-    fila->addSpacing(24);
-    fila->addWidget(LblEstado);
-    fila->addWidget(DBCbxEstado);
-    fila->addStretch(1);
-}
-
-void TFrmNmRuvel::CrearPago(QWidget* parent)
-{
-    GrbPago = new QGroupBox(QStringLiteral("Pago"), parent);
-    GrbPago->setObjectName(QStringLiteral("GrbPago"));
-    QGridLayout* paneles = Rejilla(GrbPago, 8);
-    paneles->setHorizontalSpacing(8);
-    paneles->setVerticalSpacing(8);
-
-    auto edit = [this](QWidget* panel, const QString& name, const QString& field, int width) {
-        auto* e = new TDBEdit(panel);
-        e->Name = name;
-        e->setObjectName(name);
-        e->SetDataSource(dtsFrm);
-        e->SetDataField(field);
-        e->setFixedWidth(width);
-        return e;
-    };
-    // One line of a panel: the label, then the control.
-    auto linea = [](QGridLayout* grid, int row, QLabel* label, QWidget* control) {
-        grid->addWidget(label, row, 0);
-        grid->addWidget(control, row, 1, Qt::AlignLeft);
-    };
-
-    // Month and year
-    PnlPeriodo = Panel(QStringLiteral("PnlPeriodo"), GrbPago);
-    QGridLayout* periodo = Rejilla(PnlPeriodo);
-    DBCmbMesPago = new TDBCmbCodigoBox(PnlPeriodo);
-    DBCmbMesPago->Name = QStringLiteral("DBCmbMesPago");
-    DBCmbMesPago->setObjectName(DBCmbMesPago->Name);
-    DBCmbMesPago->SetItems({QStringLiteral("ENERO"), QStringLiteral("FEBRERO"), QStringLiteral("MARZO"),
-                            QStringLiteral("ABRIL"), QStringLiteral("MAYO"), QStringLiteral("JUNIO"),
-                            QStringLiteral("JULIO"), QStringLiteral("AGOSTO"), QStringLiteral("SEPTIEMBRE"),
-                            QStringLiteral("OCTUBRE"), QStringLiteral("NOVIEMBRE"), QStringLiteral("DICIEMBRE")});
-    QStringList codigos;
-    for (int mes = 1; mes <= 12; ++mes) codigos << QString::number(mes);
-    DBCmbMesPago->SetCodigos(codigos);
-    DBCmbMesPago->SetDataSource(dtsFrm);
-    DBCmbMesPago->SetDataField(QStringLiteral("MES_PAGO"));
-    DBCmbMesPago->setFixedWidth(kAnchoValor);
-    LblMesPago = Etiqueta(QStringLiteral("Mes Pago"), DBCmbMesPago, PnlPeriodo);
-    linea(periodo, 0, LblMesPago, DBCmbMesPago);
-
-    EdtAno = new TSpinEdit(PnlPeriodo);
-    EdtAno->Name = QStringLiteral("EdtAno");
-    EdtAno->setObjectName(EdtAno->Name);
-    EdtAno->SetMinValue(1900);
-    EdtAno->SetMaxValue(2050);
-    EdtAno->SetValue(2006);
-    EdtAno->setFixedWidth(80);
-    EdtAno->OnExit = [this](TObject* Sender) { EdtAnoExit(Sender); };
-    DBEAnoPago = edit(PnlPeriodo, QStringLiteral("DBEAnoPago"), QStringLiteral("ANO_PAGO"), 80);
-    DBEAnoPago->SetTabStop(false);
-    DBEAnoPago->setFocusPolicy(Qt::NoFocus);  // covered: the year is typed in EdtAno
-    LblAnoPago = Etiqueta(QStringLiteral("Año Pago"), EdtAno, PnlPeriodo);
-    periodo->addWidget(LblAnoPago, 1, 0);
-    periodo->addWidget(DBEAnoPago, 1, 1, Qt::AlignLeft);
-    periodo->addWidget(EdtAno, 1, 1, Qt::AlignLeft);
-    EdtAno->raise();
-
-    // Payment date
-    PnlFechaPago = Panel(QStringLiteral("PnlFechaPago"), GrbPago);
-    QGridLayout* fecha = Rejilla(PnlFechaPago);
-    DBEFechaPago = edit(PnlFechaPago, QStringLiteral("DBEFechaPago"), QStringLiteral("FEC_PAGO"), kAnchoFecha);
-    VsFecPago = new TVsFecha(PnlFechaPago);
-    VsFecPago->Name = QStringLiteral("VsFecPago");
-    VsFecPago->setObjectName(VsFecPago->Name);
     VsFecPago->SetDataSource(dtsFrm);
-    VsFecPago->SetDatField(QStringLiteral("FEC_PAGO"));
-    VsFecPago->SetFlat(true);
-    VsFecPago->setToolTip(QStringLiteral("Calendario"));
-    LblFechaPago = Etiqueta(QStringLiteral("Fecha Pago"), DBEFechaPago, PnlFechaPago);
-    fecha->addWidget(LblFechaPago, 0, 0);
-    fecha->addWidget(DBEFechaPago, 0, 1, Qt::AlignLeft);
-    fecha->addWidget(VsFecPago, 0, 2, Qt::AlignLeft);
-    fecha->setColumnStretch(3, 1);
-    fecha->setRowStretch(1, 1);
-
-    // The two rates
-    PnlTasas = Panel(QStringLiteral("PnlTasas"), GrbPago);
-    QGridLayout* tasas = Rejilla(PnlTasas);
-    DBETasa = edit(PnlTasas, QStringLiteral("DBETasa"), QStringLiteral("TAS_PORC"), kAnchoTasa);
-    LblTasa = Etiqueta(QStringLiteral("Tasa Crédito % (EA)"), DBETasa, PnlTasas);
-    linea(tasas, 0, LblTasa, DBETasa);
-    DBETasaEmpr = edit(PnlTasas, QStringLiteral("DBETasaEmpr"), QStringLiteral("TAS_EMPR"), kAnchoTasa);
-    DBETasaEmpr->SetReadOnly(true);
-    LblTasaEmpr = Etiqueta(QStringLiteral("Tasa % Empresa (EA)"), DBETasaEmpr, PnlTasas);
-    linea(tasas, 1, LblTasaEmpr, DBETasaEmpr);
-
-    // The four amounts
-    PnlSaldos = Panel(QStringLiteral("PnlSaldos"), GrbPago);
-    QGridLayout* saldos = Rejilla(PnlSaldos);
-    DBEMonCredito = edit(PnlSaldos, QStringLiteral("DBEMonCredito"), QStringLiteral("SAL_ANTE"), kAnchoValor);
-    DBEMonCredito->SetTabStop(false);
-    LblSaldoAnterior = Etiqueta(QStringLiteral("Saldo Anterior"), DBEMonCredito, PnlSaldos);
-    linea(saldos, 0, LblSaldoAnterior, DBEMonCredito);
-    DBEValCuota = edit(PnlSaldos, QStringLiteral("DBEValCuota"), QStringLiteral("VAL_CUOT"), kAnchoValor);
-    LblValCuota = Etiqueta(QStringLiteral("Valor Cuota"), DBEValCuota, PnlSaldos);
-    linea(saldos, 1, LblValCuota, DBEValCuota);
-    DBEdtInteresesPagadosBanco = edit(PnlSaldos, QStringLiteral("DBEdtInteresesPagadosBanco"), QStringLiteral("INT_PAGA"),
-                                      kAnchoValor);
-    LblInteresesPagados = Etiqueta(QStringLiteral("Intereses Pagados Banco"), DBEdtInteresesPagadosBanco, PnlSaldos);
-    linea(saldos, 2, LblInteresesPagados, DBEdtInteresesPagadosBanco);
-    DBEdtSaldoNuevo = edit(PnlSaldos, QStringLiteral("DBEdtSaldoNuevo"), QStringLiteral("SAL_NUEV"), kAnchoValor);
-    LblSaldoNuevo = Etiqueta(QStringLiteral("Saldo Nuevo"), DBEdtSaldoNuevo, PnlSaldos);
-    linea(saldos, 3, LblSaldoNuevo, DBEdtSaldoNuevo);
-
-    // The calculated pair and its button
-    PnlCalculo = Panel(QStringLiteral("PnlCalculo"), GrbPago);
-    QGridLayout* calculo = Rejilla(PnlCalculo);
-    DBEdtInteresTVD = edit(PnlCalculo, QStringLiteral("DBEdtInteresTVD"), QStringLiteral("INT_ETVD"), kAnchoValor);
-    LblInteresTVD = Etiqueta(QStringLiteral("Interés TVD"), DBEdtInteresTVD, PnlCalculo);
-    linea(calculo, 0, LblInteresTVD, DBEdtInteresTVD);
-    DBEValSubsidio = edit(PnlCalculo, QStringLiteral("DBEValSubsidio"), QStringLiteral("VAL_SUBS"), kAnchoValor);
-    DBEValSubsidio->SetReadOnly(true);
-    DBEValSubsidio->SetTabStop(false);
-    LblValSubsidio = Etiqueta(QStringLiteral("Valor Subsidio"), DBEValSubsidio, PnlCalculo);
-    linea(calculo, 1, LblValSubsidio, DBEValSubsidio);
-    BitBtnCalcular = new TSpeedButton(PnlCalculo);
-    BitBtnCalcular->Name = QStringLiteral("BitBtnCalcular");
-    BitBtnCalcular->setObjectName(BitBtnCalcular->Name);
-    BitBtnCalcular->SetFlat(true);
-    BitBtnCalcular->SetHint(QStringLiteral("Calcular Subsidio"));
-    BitBtnCalcular->SetGlyph(Glifo(TDibujo::Calculadora));
-    BitBtnCalcular->setIconSize(QSize(24, 24));
-    BitBtnCalcular->OnClick = [this](TObject* Sender) { BitBtnCalcularClick(Sender); };
-    calculo->addWidget(BitBtnCalcular, 0, 2, 2, 1, Qt::AlignCenter);
-    calculo->setRowStretch(2, 1);
-
-    // Filing data and the document
-    PnlRadicado = Panel(QStringLiteral("PnlRadicado"), GrbPago);
-    QGridLayout* radicado = Rejilla(PnlRadicado);
-    DBEdit1 = edit(PnlRadicado, QStringLiteral("DBEdit1"), QStringLiteral("DtfNroRadicado"), kAnchoValor);
-    DBEdit1->SetColor(palette().color(QPalette::Midlight));
-    LblNroRadicado = Etiqueta(QStringLiteral("Nro Radicado"), DBEdit1, PnlRadicado);
-    linea(radicado, 0, LblNroRadicado, DBEdit1);
-    DBCheckBox1 = new TDBCheckBox(PnlRadicado);
-    DBCheckBox1->Name = QStringLiteral("DBCheckBox1");
-    DBCheckBox1->setObjectName(DBCheckBox1->Name);
-    DBCheckBox1->SetCaption(QStringLiteral("Contingencia"));
-    DBCheckBox1->SetValueChecked(QStringLiteral("S"));
-    DBCheckBox1->SetValueUnchecked(QStringLiteral("N"));
+    DBCbxEstado->SetDataSource(dtsFrm);
+    DBCbxEstado->SetListSource(DtmNmRuvel->DtsEstado);
+    DBCmbMesPago->SetDataSource(dtsFrm);
     DBCheckBox1->SetDataSource(dtsFrm);
-    DBCheckBox1->SetDataField(QStringLiteral("DtfIndCont"));
-    radicado->addWidget(DBCheckBox1, 1, 0, 1, 2);
-    SpdBttnDocumentos = new TSpeedButton(PnlRadicado);
-    SpdBttnDocumentos->Name = QStringLiteral("SpdBttnDocumentos");
-    SpdBttnDocumentos->setObjectName(SpdBttnDocumentos->Name);
-    SpdBttnDocumentos->SetCaption(QStringLiteral("Visualización de Archivos"));
+    VNtsNroCont->SetDataSet(DtmNmRuvel->QryNmRuvel);
+    VNtsNroCont->SetRemoteServer(DCOMCnction);
+    VpfCodEmpl->SetDataSet(DtmNmRuvel->QryNmRuvel);
+
+    // The screen's glyphs are drawn, not files: the Designer file cannot name them.
+    BitBtnCalcular->SetGlyph(Glifo(TDibujo::Calculadora));
     SpdBttnDocumentos->SetGlyph(Glifo(TDibujo::Documento));
-    SpdBttnDocumentos->SetHint(QStringLiteral("Visualización de Archivos"));
+    // The style's light face colour: a colour written in the file would not follow the style.
+    DBEdit1->SetColor(palette().color(QPalette::Midlight));
+
+    EdtAno->OnExit = [this](TObject* Sender) { EdtAnoExit(Sender); };
+    VpfCodEmpl->OnClick = [this](TObject* Sender) { VpfCodEmplClick(Sender); };
+    BitBtnCalcular->OnClick = [this](TObject* Sender) { BitBtnCalcularClick(Sender); };
     SpdBttnDocumentos->OnClick = [this](TObject* Sender) { SpdBttnDocumentosClick(Sender); };
-    radicado->addWidget(SpdBttnDocumentos, 2, 0, 1, 2, Qt::AlignLeft);
-
-    for (QGridLayout* grid : {periodo, tasas, saldos, calculo, radicado}) grid->setColumnStretch(grid->columnCount(), 1);
-    periodo->setRowStretch(2, 1);
-    tasas->setRowStretch(2, 1);
-    radicado->setRowStretch(3, 1);
-
-    paneles->addWidget(PnlPeriodo, 0, 0);
-    paneles->addWidget(PnlFechaPago, 0, 1);
-    paneles->addWidget(PnlTasas, 0, 2);
-    paneles->addWidget(PnlSaldos, 1, 0);
-    paneles->addWidget(PnlCalculo, 1, 1);
-    paneles->addWidget(PnlRadicado, 1, 2);
 }
 
 void TFrmNmRuvel::ConfigurarComponentes()

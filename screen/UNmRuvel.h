@@ -1,20 +1,11 @@
 #pragma once
 // The subsidy payment screen: the module's main window, which the host embeds. The base form
-// brings the frame (company, navigator, grid, query by example, notes, report commands, audit
-// and status panels); this form adds the controls of one payment record on ScBFrm, bound through
-// dtsFrm to QryNmRuvel of DtmNmRuvel, and the handlers of the screen.
+// brings the frame; this form adds the controls of one payment record (UNmRuvel.ui, on
+// ScBFrmContenido), bound through dtsFrm to QryNmRuvel of DtmNmRuvel, and the screen's handlers.
+// F4 opens the lookup and F9 calculates, beside the base form's keys.
 //
-// Record view, top to bottom:
-//   PnlEncabezado  case, employee identification, notes, contract, names, internal code, lookup
-//   GrbSolicitud   request date (with its calendar button) and request state
-//   GrbPago        small panels: month and year; payment date; the two rates; the four amounts;
-//                  the calculated pair with the calculate button; filing data and documents
-// Keys beside the base form's: F4 the lookup, F9 the calculation.
-//
-// Creation: the constructor builds the layout, then runs FormCreate, which binds the screen,
-// sets the program's globals, runs the base creation (connection, companies, the first company
-// change) and opens the user's and the document-service rows. An error there escapes the
-// constructor, so the window is not created and the module's load fails with that message.
+// The constructor ends with FormCreate. An error there escapes the constructor, so the window is
+// not created and the module's load fails with that message.
 
 #include "payments/TVentanaNmRuvel.h"
 #include "platform/components/THTTPrioClientObject.h"
@@ -27,88 +18,20 @@
 
 #include <memory>
 
-class QFrame;
-class QGroupBox;
-class QLabel;
-class TDBCheckBox;
-class TDBCmbCodigoBox;
-class TDBEdit;
-class TField;
-class TSpeedButton;
-class TSpinEdit;
-class TVInfoAyuda;
-class TVNotas;
-class TVPField;
-class TVsFecha;
+#include "ui_UNmRuvel.h"
 
-class TFrmNmRuvel : public TfrmFormaMaestro, public TVentanaNmRuvel {
+class SDCOMConnection;
+class TField;
+class TVInfoAyuda;
+
+class TFrmNmRuvel : public TfrmFormaMaestro, public Ui::RegistroNmRuvel, public TVentanaNmRuvel {
     Q_OBJECT
 public:
     explicit TFrmNmRuvel(TComponent* AOwner);
     ~TFrmNmRuvel() override;
 
-    // ---- header
-    QFrame* PnlEncabezado = nullptr;
-    QLabel* LblCaso = nullptr;
-    TDBEdit* DBECasCont = nullptr;     // CAS_CONT, disabled
-    QLabel* Label9 = nullptr;          // "Identificación"
-    TDBEdit* DBECodEmple = nullptr;    // COD_EMPL
-    TVNotas* VNtsNroCont = nullptr;    // notes on the contract
-    QLabel* Label10 = nullptr;         // "Nro. Contrato"
-    TDBEdit* DBENroContr = nullptr;    // NRO_CONT
-    QLabel* LblNombres = nullptr;
-    TDBEdit* DBENomEmple = nullptr;    // DtfNmbEmpleado
-    QLabel* LblCodInterno = nullptr;
-    TDBEdit* DBERmtSouv = nullptr;     // DtfCodInte
-    TVPField* VpfCodEmpl = nullptr;    // lookup of the subsidy requests
-
-    // ---- request
-    QGroupBox* GrbSolicitud = nullptr;
-    QLabel* LblFecSoli = nullptr;
-    TDBEdit* DBEFecSoli = nullptr;     // FEC_SOLI
-    TVsFecha* VsFecha1 = nullptr;
-    QLabel* LblEstado = nullptr;
-    // The request state of the current record; enabled only while it is "P" (the data module's
-    // record-change reaction sets it).
-    TDBLookupComboBox* DBCbxEstado = nullptr;
-
-    // ---- payment
-    QGroupBox* GrbPago = nullptr;
-    QFrame* PnlPeriodo = nullptr;
-    QLabel* LblMesPago = nullptr;
-    TDBCmbCodigoBox* DBCmbMesPago = nullptr;  // MES_PAGO: month names shown, 1..12 stored
-    QLabel* LblAnoPago = nullptr;
-    TSpinEdit* EdtAno = nullptr;              // mirrors ANO_PAGO; covers DBEAnoPago
-    TDBEdit* DBEAnoPago = nullptr;            // ANO_PAGO, read by dtsFrmDataChange
-    QFrame* PnlFechaPago = nullptr;
-    QLabel* LblFechaPago = nullptr;
-    TDBEdit* DBEFechaPago = nullptr;          // FEC_PAGO
-    TVsFecha* VsFecPago = nullptr;
-    QFrame* PnlTasas = nullptr;
-    QLabel* LblTasa = nullptr;
-    TDBEdit* DBETasa = nullptr;               // TAS_PORC
-    QLabel* LblTasaEmpr = nullptr;
-    TDBEdit* DBETasaEmpr = nullptr;           // TAS_EMPR, read-only; its text feeds the formula
-    QFrame* PnlSaldos = nullptr;
-    QLabel* LblSaldoAnterior = nullptr;
-    TDBEdit* DBEMonCredito = nullptr;         // SAL_ANTE
-    QLabel* LblValCuota = nullptr;
-    TDBEdit* DBEValCuota = nullptr;           // VAL_CUOT
-    QLabel* LblInteresesPagados = nullptr;
-    TDBEdit* DBEdtInteresesPagadosBanco = nullptr;  // INT_PAGA
-    QLabel* LblSaldoNuevo = nullptr;
-    TDBEdit* DBEdtSaldoNuevo = nullptr;       // SAL_NUEV
-    QFrame* PnlCalculo = nullptr;
-    QLabel* LblInteresTVD = nullptr;
-    TDBEdit* DBEdtInteresTVD = nullptr;       // INT_ETVD
-    QLabel* LblValSubsidio = nullptr;
-    TDBEdit* DBEValSubsidio = nullptr;        // VAL_SUBS, read-only
-    TSpeedButton* BitBtnCalcular = nullptr;   // the subsidy formula
-    QFrame* PnlRadicado = nullptr;
-    QLabel* LblNroRadicado = nullptr;
-    TDBEdit* DBEdit1 = nullptr;               // DtfNroRadicado
-    TDBCheckBox* DBCheckBox1 = nullptr;       // DtfIndCont, "S" checked, "N" unchecked
-    TSpeedButton* SpdBttnDocumentos = nullptr;
+    // The request state's label; the base form's LblEstado is the status line's.
+    using Ui::RegistroNmRuvel::LblEstado;
 
     // The related-program links (of Label9 and Label10); set up at each company change.
     TVInfoAyuda* VInfoAyuda1 = nullptr;
@@ -139,9 +62,7 @@ public:
     QByteArray& BytesDocumento() override;
 
 private:
-    void CrearEncabezado(QWidget* parent);
-    void CrearSolicitud(QWidget* parent);
-    void CrearPago(QWidget* parent);
+    void EnlazarRegistro();
     void ConfigurarComponentes();
     void ConfigurarGrilla();
     void AjustarAlturaRegistro();

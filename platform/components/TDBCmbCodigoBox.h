@@ -25,6 +25,11 @@ class TFieldDataLink;
 
 class TDBCmbCodigoBox : public QComboBox, public TComponent {
     Q_OBJECT
+    // Set from a window's Designer file (stdset="0") under the VCL names.
+    Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+    Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
+    Q_PROPERTY(QStringList Codigos READ Codigos WRITE SetCodigos)
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
 public:
     explicit TDBCmbCodigoBox(QWidget* parent = nullptr);
     ~TDBCmbCodigoBox() override;

@@ -61,6 +61,10 @@ using TNavClickEvent = std::function<void(TObject* Sender, TNavigateBtn Button)>
 
 class TVNavegador : public QWidget, public TComponent {
     Q_OBJECT
+    // Set from a window's Designer file (stdset="0") under the VCL names.
+    Q_PROPERTY(QStringList Hints READ Hints WRITE SetHints)
+    Q_PROPERTY(bool Flat READ Flat WRITE SetFlat)
+    Q_PROPERTY(bool ConfirmDelete READ ConfirmDelete WRITE SetConfirmDelete)
 public:
     explicit TVNavegador(QWidget* parent = nullptr);
     ~TVNavegador() override;

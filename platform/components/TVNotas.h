@@ -35,6 +35,11 @@ class TDataSource;
 
 class TVNotas : public QToolButton, public TComponent {
     Q_OBJECT
+    // Set from a window's Designer file (stdset="0") under the VCL names.
+    Q_PROPERTY(QString Campo READ Campo WRITE SetCampo)
+    Q_PROPERTY(QString Forma READ Forma WRITE SetForma)
+    Q_PROPERTY(QString TituloForma READ TituloForma WRITE SetTituloForma)
+    Q_PROPERTY(bool Flat READ Flat WRITE SetFlat)
 public:
     explicit TVNotas(QWidget* parent = nullptr);
     ~TVNotas() override;

@@ -26,6 +26,12 @@ class TDataSet;
 
 class TVPField : public TSpeedButton {
     Q_OBJECT
+    // Set from a window's Designer file (stdset="0") under the VCL names.
+    Q_PROPERTY(QString Titulo READ Titulo WRITE SetTitulo)
+    Q_PROPERTY(QString DataBaseName READ DataBaseName WRITE SetDataBaseName)
+    Q_PROPERTY(QStringList Variables READ VariablesList WRITE SetVariablesList)
+    Q_PROPERTY(QStringList Destino READ DestinoList WRITE SetDestinoList)
+    Q_PROPERTY(QStringList Titulos READ TitulosList WRITE SetTitulosList)
 public:
     explicit TVPField(QWidget* parent = nullptr);
 
@@ -39,6 +45,12 @@ public:
     const TStringList& Titulos() const { return FTitulos; }
     TStringList& Valores() { return FValores; }
     const TStringList& Valores() const { return FValores; }
+    QStringList VariablesList() const { return FVariables.List(); }
+    void SetVariablesList(const QStringList& items) { FVariables.List() = items; }
+    QStringList DestinoList() const { return FDestino.List(); }
+    void SetDestinoList(const QStringList& items) { FDestino.List() = items; }
+    QStringList TitulosList() const { return FTitulos.List(); }
+    void SetTitulosList(const QStringList& items) { FTitulos.List() = items; }
 
     TDataSet* DataSet() const { return FDataSet; }
     void SetDataSet(TDataSet* dataSet) { FDataSet = dataSet; }

@@ -63,6 +63,15 @@ struct TQbeCondicion {
 
 class TVSDBQbe : public QToolButton, public TComponent {
     Q_OBJECT
+    // Set from a window's Designer file (stdset="0") under the VCL names.
+    Q_PROPERTY(bool SQLUpperCase READ SQLUpperCase WRITE SetSQLUpperCase)
+    Q_PROPERTY(QString FormatoFecha READ FormatoFecha WRITE SetFormatoFecha)
+    Q_PROPERTY(bool UsarFormatoFecha READ UsarFormatoFecha WRITE SetUsarFormatoFecha)
+    Q_PROPERTY(bool PermiteFiltro READ PermiteFiltro WRITE SetPermiteFiltro)
+    Q_PROPERTY(bool Refrescar READ Refrescar WRITE SetRefrescar)
+    Q_PROPERTY(bool Flat READ Flat WRITE SetFlat)
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
 public:
     explicit TVSDBQbe(QWidget* parent = nullptr);
 

@@ -19,6 +19,10 @@
 
 class TVsCmbCodigo : public QComboBox, public TComponent {
     Q_OBJECT
+    // Set from a window's Designer file (stdset="0") under the VCL names.
+    Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
+    Q_PROPERTY(QStringList Codigos READ CodigosList WRITE SetCodigos)
+    Q_PROPERTY(int DropDownCount READ DropDownCount WRITE SetDropDownCount)
 public:
     explicit TVsCmbCodigo(QWidget* parent = nullptr);
 
@@ -29,6 +33,7 @@ public:
 
     QStringList& Codigos() { return FCodigos; }
     const QStringList& Codigos() const { return FCodigos; }
+    QStringList CodigosList() const { return FCodigos; }
     void SetCodigos(const QStringList& codes) { FCodigos = codes; }
 
     int ItemIndex() const { return currentIndex(); }

@@ -20,6 +20,9 @@ class TFieldDataLink;
 
 class TVsFecha : public QToolButton, public TComponent {
     Q_OBJECT
+    // Set from a window's Designer file (stdset="0") under the VCL names.
+    Q_PROPERTY(QString DatField READ DatField WRITE SetDatField)
+    Q_PROPERTY(bool Flat READ Flat WRITE SetFlat)
 public:
     explicit TVsFecha(QWidget* parent = nullptr);
     ~TVsFecha() override;

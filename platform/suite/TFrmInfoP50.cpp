@@ -1,43 +1,14 @@
 #include "platform/suite/TFrmInfoP50.h"
 
 #include <QCoreApplication>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include <cmath>
 
 TFrmInfoP50::TFrmInfoP50(TComponent* AOwner) : TForm(AOwner)
 {
-    Name = QStringLiteral("FrmInfoP50");
+    setupUi(this);
+    // A progress window has no close button of its own: Cerrar closes it once the run is over.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    SetCaption(QStringLiteral("Información del proceso"));
-    setMinimumWidth(420);
-    auto* layout = new QVBoxLayout(this);
-    LblProceso = new QLabel(this);
-    LblProceso->setWordWrap(true);
-    QFont bold = LblProceso->font();
-    bold.setBold(true);
-    LblProceso->setFont(bold);
-    layout->addWidget(LblProceso);
-    LblEmpleado = new QLabel(this);
-    layout->addWidget(LblEmpleado);
-    PgbAvance = new QProgressBar(this);
-    PgbAvance->setTextVisible(false);
-    layout->addWidget(PgbAvance);
-    LblAvance = new QLabel(this);
-    layout->addWidget(LblAvance);
-    LblError = new QLabel(this);
-    LblError->setWordWrap(true);
-    LblError->setStyleSheet(QStringLiteral("color: #b00000;"));
-    layout->addWidget(LblError);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    BtnCerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
-    row->addWidget(BtnCerrar);
-    layout->addLayout(row);
     connect(BtnCerrar, &QPushButton::clicked, this, [this] { hide(); });
     Inicializar(1, false);
 }

@@ -3,28 +3,19 @@
 // run is doing. Made per run and owned by the application object; its creator releases it. Each
 // operation shows its text at once and lets the window paint (user input is not processed), so
 // the window stays readable while the caller keeps the thread busy.
-//
-//   Inicializar(Total, Mostrar)   a new run: counters to zero; Total employees expected (the bar's
-//                                 range; at least 1, and it grows when more are finished);
-//                                 Mostrar shows the window
-//   MensajeDelProceso(text)       what the run is doing now
-//   EmpleadoActual(code, name)    the employee being handled: "<code> - <name>"
-//   EmpleadoActualTerminado()     that employee is done: one more on the bar
-//   UltimoError(text)             the latest error, in red, with the count of errors
-//   Finalizar()                   the run ended: "Proceso terminado", the bar full, Cerrar enabled
 
 #include "platform/runtime/UnicodeString.h"
 #include "platform/ui/TForm.h"
 
-class QLabel;
-class QProgressBar;
-class QPushButton;
+#include "ui_TFrmInfoP50.h"
 
-class TFrmInfoP50 : public TForm {
+class TFrmInfoP50 : public TForm, public Ui::FrmInfoP50 {
     Q_OBJECT
 public:
     explicit TFrmInfoP50(TComponent* AOwner);
 
+    // A new run: the counters to zero; Total employees expected (at least 1; the bar grows when
+    // more are finished); Mostrar shows the window.
     void Inicializar(int Total, bool Mostrar);
     void MensajeDelProceso(const UnicodeString& Mensaje);
     void EmpleadoActual(long double Codigo, const UnicodeString& Nombre);
@@ -35,13 +26,6 @@ public:
     int Terminados() const { return FTerminados; }
     int Errores() const { return FErrores; }
     bool Finalizado() const { return FFinalizado; }
-
-    QLabel* LblProceso = nullptr;
-    QLabel* LblEmpleado = nullptr;
-    QProgressBar* PgbAvance = nullptr;
-    QLabel* LblAvance = nullptr;
-    QLabel* LblError = nullptr;
-    QPushButton* BtnCerrar = nullptr;
 
 private:
     void Refresh();

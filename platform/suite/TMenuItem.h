@@ -1,26 +1,37 @@
 #pragma once
-// A menu item (the VCL's TMenuItem): a QAction whose click runs OnClick through
-// Application->Dispatch. Caption/SetCaption (with & for the access key), ShortCut/SetShortCut,
-// Enabled/SetEnabled, Click() as the user would.
+// A menu item (the VCL's TMenuItem) over an action of a window's Designer file: the action
+// keeps the text, the key and the object name; a click runs OnClick through Application->Dispatch.
 
 #include "platform/ui/TComponent.h"
 #include "platform/ui/TNotifyEvent.h"
 
-#include <QAction>
+#include <QKeySequence>
+#include <QMetaObject>
+#include <QPointer>
 
-class TMenuItem : public QAction, public TComponent {
-    Q_OBJECT
+class QAction;
+
+class TMenuItem : public TComponent {
 public:
-    explicit TMenuItem(QObject* parent = nullptr);
+    explicit TMenuItem(QAction* action, TComponent* AOwner = nullptr);
+    ~TMenuItem() override;
 
-    QString Caption() const { return text(); }
-    void SetCaption(const QString& caption) { setText(caption); }
-    QKeySequence ShortCut() const { return shortcut(); }
-    void SetShortCut(const QKeySequence& key) { setShortcut(key); }
-    bool Enabled() const { return isEnabled(); }
-    void SetEnabled(bool enabled) { setEnabled(enabled); }
+    QAction* Action() const { return FAction; }
+    QString Caption() const;
+    void SetCaption(const QString& caption);
+    QKeySequence ShortCut() const;
+    void SetShortCut(const QKeySequence& key);
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
 
-    void Click() { trigger(); }
+    void Click();
 
     TNotifyEvent OnClick;
+
+protected:
+    QObject* NameObject() override;
+
+private:
+    QPointer<QAction> FAction;
+    QMetaObject::Connection FTriggered;
 };

@@ -16,16 +16,7 @@
 #include "platform/ui/TDBEdit.h"
 #include "platform/ui/TSpeedButton.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QRegularExpression>
-#include <QScrollArea>
-#include <QSplitter>
-#include <QStatusBar>
-#include <QVBoxLayout>
 
 namespace {
 const QString kProveedor = QStringLiteral("DtsPTemporal");
@@ -40,13 +31,6 @@ bool HasWhere(const QString& sql)
 {
     static const QRegularExpression re(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption);
     return re.match(sql).hasMatch();
-}
-
-QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
 }
 }  // namespace
 
@@ -71,155 +55,40 @@ TfrmFormaMaestro::TfrmFormaMaestro(TComponent* AOwner, const QString& formName)
       FConnection(std::make_unique<SDCOMConnection>(formName + QStringLiteral(".DCOMCnction")))
 {
     Name = formName;
+    setupUi(this);
     dtsFrm = FDtsFrm.get();
     DCOMCnction = FConnection.get();
-    resize(874, 604);
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(4, 2, 4, 0);
-    root->setSpacing(4);
-
-    // Tool row
-    auto* tools = new QHBoxLayout;
-    tools->setSpacing(6);
-    cmbEmpresa = new TVsCmbCodigo(this);
-    cmbEmpresa->Name = QStringLiteral("cmbEmpresa");
-    // Narrow enough for the tool row to fit a window of 800 pixels; wider windows give it the rest.
-    cmbEmpresa->setMinimumWidth(100);
-    cmbEmpresa->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    cmbEmpresa->SetDropDownCount(15);
-    cmbEmpresa->setToolTip(QStringLiteral("Empresa"));
-    cmbEmpresa->OnClick = [this](TObject*) { EmpresaElegida(); };
-    LblEmpresa = BuddyLabel(QStringLiteral("&Empresa:"), cmbEmpresa, this);
-    tools->addWidget(LblEmpresa);
-    tools->addWidget(cmbEmpresa, 1);
-    tools->addSpacing(8);
-    VNvgdrFrm = new TVNavegador(this);
-    VNvgdrFrm->Name = QStringLiteral("VNvgdrFrm");
-    VNvgdrFrm->SetFlat(true);
-    // As wide as its ten buttons ask: a narrower navigator lays them over one another.
-    VNvgdrFrm->setFixedHeight(26);
-    VNvgdrFrm->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    VNvgdrFrm->SetDataSource(dtsFrm);
-    tools->addWidget(VNvgdrFrm);
-    DBQbe1 = new TVSDBQbe(this);
-    DBQbe1->Name = QStringLiteral("DBQbe1");
-    DBQbe1->SetFlat(true);
-    tools->addWidget(DBQbe1);
-    NotasVelkor = new TVNotas(this);
-    NotasVelkor->Name = QStringLiteral("NotasVelkor");
-    NotasVelkor->SetFlat(true);
-    NotasVelkor->setText(QStringLiteral("Notas"));
-    NotasVelkor->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    NotasVelkor->SetRemoteServer(DCOMCnction);
-    NotasVelkor->SetForma(formName);
-    tools->addWidget(NotasVelkor);
-    tools->addSpacing(8);
-    spbPreview = new TSpeedButton(this);
-    spbPreview->Name = QStringLiteral("spbPreview");
-    spbPreview->SetCaption(QStringLiteral("Vista previa"));
-    spbPreview->SetHint(QStringLiteral("Vista preliminar del reporte"));
-    spbPreview->SetFlat(true);
-    tools->addWidget(spbPreview);
-    spbReporte = new TSpeedButton(this);
-    spbReporte->Name = QStringLiteral("spbReporte");
-    spbReporte->SetCaption(QStringLiteral("Imprimir"));
-    spbReporte->SetHint(QStringLiteral("Imprimir el reporte"));
-    spbReporte->SetFlat(true);
-    tools->addWidget(spbReporte);
-    root->addLayout(tools);
-
-    // The record above, the list below
-    SplFrm = new QSplitter(Qt::Vertical, this);
-    SplFrm->setChildrenCollapsible(false);
-    ScBFrm = new QScrollArea(SplFrm);
-    ScBFrm->setObjectName(QStringLiteral("ScBFrm"));
-    ScBFrm->setWidgetResizable(true);
-    ScBFrm->setFocusPolicy(Qt::NoFocus);
-    ScBFrmContenido = new QWidget;
-    ScBFrmContenido->setObjectName(QStringLiteral("ScBFrmContenido"));
-    ScBFrm->setWidget(ScBFrmContenido);
-    DBGFrm = new TVelkorDBgrid(SplFrm);
-    DBGFrm->Name = QStringLiteral("DBGFrm");
-    DBGFrm->setObjectName(QStringLiteral("DBGFrm"));
-    DBGFrm->SetDataSource(dtsFrm);
-    SplFrm->addWidget(ScBFrm);
-    SplFrm->addWidget(DBGFrm);
-    SplFrm->setStretchFactor(0, 3);
-    SplFrm->setStretchFactor(1, 2);
-    SplFrm->setSizes({300, 200});
-    root->addWidget(SplFrm, 1);
-
-    // Audit panel
-    pnlAuditor = new QFrame(this);
-    pnlAuditor->setObjectName(QStringLiteral("pnlAuditor"));
-    pnlAuditor->setFrameShape(QFrame::StyledPanel);
-    auto* audit = new QHBoxLayout(pnlAuditor);
-    audit->setContentsMargins(6, 2, 6, 2);
-    auto makeAudit = [&](const QString& caption, const QString& field, int width) {
-        auto* edit = new TDBEdit(pnlAuditor);
-        edit->SetDataSource(dtsFrm);
-        edit->SetDataField(field);
-        edit->SetReadOnly(true);
-        edit->SetTabStop(false);
-        edit->setFixedWidth(width);
-        edit->SetColor(palette().color(QPalette::Window));
-        audit->addWidget(BuddyLabel(caption, edit, pnlAuditor));
-        audit->addWidget(edit);
-        audit->addSpacing(10);
-        return edit;
-    };
-    DBEUsuario = makeAudit(QStringLiteral("Usuario:"), QStringLiteral("ACT_USUA"), 110);
-    DBEUsuario->Name = QStringLiteral("DBEUsuario");
-    DBEHora = makeAudit(QStringLiteral("Fecha y hora:"), QStringLiteral("ACT_HORA"), 150);
-    DBEHora->Name = QStringLiteral("DBEHora");
-    DBEEstado = makeAudit(QStringLiteral("Estado:"), QStringLiteral("ACT_ESTA"), 40);
-    DBEEstado->Name = QStringLiteral("DBEEstado");
-    audit->addStretch();
-    root->addWidget(pnlAuditor);
-
-    StbFrm = new QStatusBar(this);
-    StbFrm->setSizeGripEnabled(false);
-    LblEstado = new QLabel(StbFrm);
-    LblRegistro = new QLabel(StbFrm);
+    // Designer gives a plain widget no menu bar or status fields: the layout and the bar take them.
+    LayFrm->setMenuBar(MnuFrm);
     StbFrm->addWidget(LblEstado, 1);
     StbFrm->addPermanentWidget(LblRegistro);
-    root->addWidget(StbFrm);
+    SplFrm->setSizes({300, 200});
 
-    // Menus
-    MnuFrm = new QMenuBar(this);
-    root->setMenuBar(MnuFrm);
-    Archivo1 = MnuFrm->addMenu(QStringLiteral("&Archivo"));
-    Imprimir3 = new TMenuItem(this);
-    Imprimir3->Name = QStringLiteral("Imprimir3");
-    Imprimir3->SetCaption(QStringLiteral("&Vista preliminar"));
-    Imprimir1 = new TMenuItem(this);
-    Imprimir1->Name = QStringLiteral("Imprimir1");
-    Imprimir1->SetCaption(QStringLiteral("&Imprimir..."));
-    Imprimir1->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    Archivo1->addAction(Imprimir3);
-    Archivo1->addAction(Imprimir1);
-    addAction(Imprimir1);
+    cmbEmpresa->OnClick = [this](TObject*) { EmpresaElegida(); };
+    VNvgdrFrm->SetDataSource(dtsFrm);
+    NotasVelkor->SetRemoteServer(DCOMCnction);
+    NotasVelkor->SetForma(formName);
+    DBGFrm->SetDataSource(dtsFrm);
+    for (TDBEdit* edit : {DBEUsuario, DBEHora, DBEEstado}) {
+        edit->SetDataSource(dtsFrm);
+        edit->SetColor(palette().color(QPalette::Window));  // shown, not typed in
+    }
 
-    Registro1 = MnuFrm->addMenu(QStringLiteral("&Registro"));
-    AccionNavegador(QStringLiteral("&Primero"), nbFirst, QKeySequence(Qt::ALT | Qt::Key_Home));
-    AccionNavegador(QStringLiteral("&Anterior"), nbPrior, QKeySequence(Qt::ALT | Qt::Key_PageUp));
-    AccionNavegador(QStringLiteral("&Siguiente"), nbNext, QKeySequence(Qt::ALT | Qt::Key_PageDown));
-    AccionNavegador(QStringLiteral("Ú&ltimo"), nbLast, QKeySequence(Qt::ALT | Qt::Key_End));
-    Registro1->addSeparator();
-    AccionNavegador(QStringLiteral("&Insertar"), nbInsert, QKeySequence(Qt::CTRL | Qt::Key_N));
-    AccionNavegador(QStringLiteral("&Eliminar"), nbDelete, QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    AccionNavegador(QStringLiteral("E&ditar"), nbEdit, QKeySequence(Qt::Key_F2));
-    AccionNavegador(QStringLiteral("&Grabar"), nbPost, QKeySequence(Qt::CTRL | Qt::Key_S));
-    AccionNavegador(QStringLiteral("&Cancelar"), nbCancel, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    AccionNavegador(QStringLiteral("&Refrescar"), nbRefresh, QKeySequence(Qt::Key_F5));
-    Registro1->addSeparator();
-    QAction* query = Registro1->addAction(QStringLiteral("C&onsulta por ejemplo..."));
-    query->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    connect(query, &QAction::triggered, this, [this] { DBQbe1->Click(); });
-    addAction(query);
-    QAction* notes = Registro1->addAction(QStringLiteral("&Notas..."));
-    connect(notes, &QAction::triggered, this, [this] { NotasVelkor->Click(); });
+    Imprimir3 = new TMenuItem(Ui::frmFormaMaestro::Imprimir3, this);
+    Imprimir1 = new TMenuItem(Ui::frmFormaMaestro::Imprimir1, this);
+    EnlazarAccionNavegador(Primero1, nbFirst);
+    EnlazarAccionNavegador(Anterior1, nbPrior);
+    EnlazarAccionNavegador(Siguiente1, nbNext);
+    EnlazarAccionNavegador(Ultimo1, nbLast);
+    EnlazarAccionNavegador(Insertar1, nbInsert);
+    EnlazarAccionNavegador(Eliminar1, nbDelete);
+    EnlazarAccionNavegador(Editar1, nbEdit);
+    EnlazarAccionNavegador(Grabar1, nbPost);
+    EnlazarAccionNavegador(Cancelar1, nbCancel);
+    EnlazarAccionNavegador(Refrescar1, nbRefresh);
+    connect(Consulta1, &QAction::triggered, this, [this] { DBQbe1->Click(); });
+    connect(Notas1, &QAction::triggered, this, [this] { NotasVelkor->Click(); });
 
     FStatusLink = std::make_unique<TStatusLink>(this);
     FStatusLink->SetDataSource(dtsFrm);
@@ -234,16 +103,12 @@ TfrmFormaMaestro::~TfrmFormaMaestro()
     FStatusLink.reset();
 }
 
-QAction* TfrmFormaMaestro::AccionNavegador(const QString& caption, TNavigateBtn button, const QKeySequence& key)
+void TfrmFormaMaestro::EnlazarAccionNavegador(QAction* action, TNavigateBtn button)
 {
-    QAction* action = Registro1->addAction(caption);
-    action->setShortcut(key);
     connect(action, &QAction::triggered, this, [this, button] {
         if (VNvgdrFrm->ButtonEnabled(button)) VNvgdrFrm->BtnClick(button);
     });
-    addAction(action);
     FAccionesNavegador.emplace_back(action, button);
-    return action;
 }
 
 bool TfrmFormaMaestro::CloseQuery()

@@ -3,6 +3,26 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/SysConst.h"
 
+#include <QObject>
+
+TComponentName& TComponentName::operator=(const QString& name)
+{
+    if (QObject* object = FComponent.NameObject()) object->setObjectName(name);
+    else FName = name;
+    return *this;
+}
+
+TComponentName::operator QString() const
+{
+    if (const QObject* object = FComponent.NameObject()) return object->objectName();
+    return FName;
+}
+
+QObject* TComponent::NameObject()
+{
+    return dynamic_cast<QObject*>(this);
+}
+
 TComponent::TComponent(TComponent* AOwner)
 {
     if (AOwner) AOwner->InsertComponent(this);

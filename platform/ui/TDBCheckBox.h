@@ -20,6 +20,12 @@ class TField;
 
 class TDBCheckBox : public QCheckBox, public TComponent {
     Q_OBJECT
+    // Set from a window's Designer file (stdset="0") under the VCL names.
+    Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+    Q_PROPERTY(QString ValueChecked READ ValueChecked WRITE SetValueChecked)
+    Q_PROPERTY(QString ValueUnchecked READ ValueUnchecked WRITE SetValueUnchecked)
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+    Q_PROPERTY(bool TabStop READ TabStop WRITE SetTabStop)
 public:
     explicit TDBCheckBox(QWidget* parent = nullptr);
     ~TDBCheckBox() override;

@@ -31,6 +31,11 @@ class TField;
 
 class TDBEdit : public QLineEdit, public TComponent {
     Q_OBJECT
+    // Set from a window's Designer file (stdset="0") under the VCL names.
+    Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+    Q_PROPERTY(bool TabStop READ TabStop WRITE SetTabStop)
+    Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength)
 public:
     explicit TDBEdit(QWidget* parent = nullptr);
     ~TDBEdit() override;

@@ -26,6 +26,12 @@ class TField;
 
 class TDBLookupComboBox : public QComboBox, public TComponent {
     Q_OBJECT
+    // Set from a window's Designer file (stdset="0") under the VCL names.
+    Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+    Q_PROPERTY(QString KeyField READ KeyField WRITE SetKeyField)
+    Q_PROPERTY(QString ListField READ ListField WRITE SetListField)
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+    Q_PROPERTY(bool TabStop READ TabStop WRITE SetTabStop)
 public:
     explicit TDBLookupComboBox(QWidget* parent = nullptr);
     ~TDBLookupComboBox() override;

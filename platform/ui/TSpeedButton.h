@@ -17,6 +17,10 @@
 
 class TSpeedButton : public QToolButton, public TComponent {
     Q_OBJECT
+    // Set from a window's Designer file (stdset="0") under the VCL names.
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
+    Q_PROPERTY(bool Flat READ Flat WRITE SetFlat)
 public:
     explicit TSpeedButton(QWidget* parent = nullptr);
 

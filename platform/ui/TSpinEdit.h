@@ -18,6 +18,12 @@
 
 class TSpinEdit : public QAbstractSpinBox, public TComponent {
     Q_OBJECT
+    // Set from a window's Designer file (stdset="0") under the VCL names.
+    Q_PROPERTY(int MinValue READ MinValue WRITE SetMinValue)
+    Q_PROPERTY(int MaxValue READ MaxValue WRITE SetMaxValue)
+    Q_PROPERTY(int Value READ Value WRITE SetValue)
+    Q_PROPERTY(int Increment READ Increment WRITE SetIncrement)
+    Q_PROPERTY(bool TabStop READ TabStop WRITE SetTabStop)
 public:
     explicit TSpinEdit(QWidget* parent = nullptr);
 

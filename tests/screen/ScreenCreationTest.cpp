@@ -1,7 +1,6 @@
 // The window's creation: the program's globals, the binding of the screen, the statements it
 // sends in order, the Windows password emptied, and a creation that cannot reach its database.
-// The layout: every control of the record view with its binding and settings, in its group and
-// order, the tab order, the grid's columns and the other components' settings.
+// The record controls' lists, values and placement, and the other components' settings.
 
 #include "ScreenFixture.h"
 
@@ -137,63 +136,7 @@ std::vector<UnreachableCase> UnreachableCases()
 INSTANTIATE_TEST_SUITE_P(Screen, ScreenUnreachable, ::testing::ValuesIn(UnreachableCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// ---- the layout
-
-struct EditCase {
-    const char* name;
-    const char* group;  // the container it stands in
-    const char* field;
-    const char* label;  // the caption of the label that names it; "" for none
-    bool enabled;
-    bool readOnly;
-    bool tabStop;
-};
-void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
-
-class ScreenEdits : public ScreenTest, public ::testing::WithParamInterface<EditCase> {};
-
-TEST_P(ScreenEdits, AreBoundToTheirFieldWithTheirCaptionAndSettings)
-{
-    const EditCase& c = GetParam();
-    auto* edit = form->findChild<TDBEdit*>(QString::fromLatin1(c.name));
-    ASSERT_NE(nullptr, edit);
-    auto* group = form->findChild<QWidget*>(QString::fromLatin1(c.group));
-    ASSERT_NE(nullptr, group);
-    EXPECT_TRUE(group->isAncestorOf(edit));
-    EXPECT_EQ(QString::fromLatin1(c.name), edit->Name);
-    EXPECT_EQ(form->dtsFrm, edit->DataSource());
-    EXPECT_EQ(QString::fromLatin1(c.field), edit->DataField());
-    ASSERT_NE(nullptr, edit->Field());
-    QString caption;
-    for (QLabel* label : form->findChildren<QLabel*>())
-        if (label->buddy() == edit) caption = label->text();
-    EXPECT_EQ(QString::fromUtf8(c.label), caption);
-    EXPECT_EQ(c.enabled, edit->Enabled());
-    EXPECT_EQ(c.readOnly, edit->ReadOnly());
-    EXPECT_EQ(c.tabStop, edit->TabStop());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Screen, ScreenEdits,
-    ::testing::Values(
-        EditCase{"DBECasCont", "PnlEncabezado", "CAS_CONT", "Caso", false, false, true},
-        EditCase{"DBECodEmple", "PnlEncabezado", "COD_EMPL", "Identificación", true, false, false},
-        EditCase{"DBENroContr", "PnlEncabezado", "NRO_CONT", "Nro. Contrato", true, false, false},
-        EditCase{"DBENomEmple", "PnlEncabezado", "DtfNmbEmpleado", "Apellidos y Nombres", true, false, false},
-        EditCase{"DBERmtSouv", "PnlEncabezado", "DtfCodInte", "Cód. Interno", true, true, false},
-        EditCase{"DBEFecSoli", "GrbSolicitud", "FEC_SOLI", "Fecha de Solicitud", true, false, true},
-        EditCase{"DBEAnoPago", "PnlPeriodo", "ANO_PAGO", "", true, false, false},
-        EditCase{"DBEFechaPago", "PnlFechaPago", "FEC_PAGO", "Fecha Pago", true, false, true},
-        EditCase{"DBETasa", "PnlTasas", "TAS_PORC", "Tasa Crédito % (EA)", true, false, true},
-        EditCase{"DBETasaEmpr", "PnlTasas", "TAS_EMPR", "Tasa % Empresa (EA)", true, true, true},
-        EditCase{"DBEMonCredito", "PnlSaldos", "SAL_ANTE", "Saldo Anterior", true, false, false},
-        EditCase{"DBEValCuota", "PnlSaldos", "VAL_CUOT", "Valor Cuota", true, false, true},
-        EditCase{"DBEdtInteresesPagadosBanco", "PnlSaldos", "INT_PAGA", "Intereses Pagados Banco", true, false, true},
-        EditCase{"DBEdtSaldoNuevo", "PnlSaldos", "SAL_NUEV", "Saldo Nuevo", true, false, true},
-        EditCase{"DBEdtInteresTVD", "PnlCalculo", "INT_ETVD", "Interés TVD", true, false, true},
-        EditCase{"DBEValSubsidio", "PnlCalculo", "VAL_SUBS", "Valor Subsidio", true, true, false},
-        EditCase{"DBEdit1", "PnlRadicado", "DtfNroRadicado", "Nro Radicado", true, false, true}),
-    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+// ---- the layout (the tables of the record view and the list: ScreenLayoutTest.cpp)
 
 TEST_F(ScreenCreation, TheOtherRecordControlsHaveTheirBindingsAndSettings)
 {
@@ -229,10 +172,6 @@ TEST_F(ScreenCreation, TheOtherRecordControlsHaveTheirBindingsAndSettings)
     EXPECT_EQ((QStringList{"Pendiente", "Aprobado", "Rechazado", "Inactivo"}), states);
     EXPECT_EQ(QStringLiteral("Pendiente"), form->DBCbxEstado->Text());
     EXPECT_TRUE(form->DBCbxEstado->isEnabled());  // the record is in "P"
-
-    // The date buttons write their edit's field
-    EXPECT_EQ(QStringLiteral("FEC_SOLI"), form->VsFecha1->DatField());
-    EXPECT_EQ(QStringLiteral("FEC_PAGO"), form->VsFecPago->DatField());
 
     // Month names shown, 1 to 12 stored
     EXPECT_EQ(QStringLiteral("MES_PAGO"), form->DBCmbMesPago->DataField());
@@ -303,29 +242,6 @@ TEST_F(ScreenCreation, TheRecordViewHasItsThreeGroupsAndTheHeaderItsOrder)
     EXPECT_LE(content->width(), form->ScBFrm->viewport()->width());
 }
 
-TEST_F(ScreenCreation, TabGoesThroughTheRecordsControlsInReadingOrder)
-{
-    QStringList order;
-    QWidget* w = form->cmbEmpresa;
-    for (int guard = 0; guard < 200; ++guard) {
-        w = w->nextInFocusChain();
-        if (w == form->DBGFrm || w == form->cmbEmpresa) break;
-        if (form->ScBFrmContenido->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
-            order << w->objectName();
-    }
-    EXPECT_EQ((QStringList{"DBECasCont", "VNtsNroCont", "DBEFecSoli", "VsFecha1", "DBCbxEstado", "DBCmbMesPago", "EdtAno",
-                           "DBEFechaPago", "VsFecPago", "DBETasa", "DBETasaEmpr", "DBEValCuota",
-                           "DBEdtInteresesPagadosBanco", "DBEdtSaldoNuevo", "DBEdtInteresTVD", "DBEdit1", "DBCheckBox1"}),
-              order);
-
-    // From the month, Tab and Shift+Tab move as a user expects.
-    form->DBCmbMesPago->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(form->DBCmbMesPago, Qt::Key_Tab);
-    EXPECT_EQ(QStringLiteral("EdtAno"), FocusName());
-    Tab();
-    EXPECT_EQ(QStringLiteral("DBEFechaPago"), FocusName());
-}
-
 TEST_F(ScreenCreation, TheWindowTheGridAndTheInheritedComponentsAreSetUp)
 {
     EXPECT_EQ(kCaption, form->Caption());
@@ -333,20 +249,6 @@ TEST_F(ScreenCreation, TheWindowTheGridAndTheInheritedComponentsAreSetUp)
     EXPECT_EQ(874, form->ClientWidth());
     EXPECT_EQ(604, form->ClientHeight());
 
-    const QStringList titles = {"No. Contrato", "Identificación", "Nombre Empleado", "Registro", "Mes Pago",
-                                "Año Pago", "Valor Cuota", "Valor Subsidio", "Tasa %", "Tasa % Empresa",
-                                "Fecha Pago", "Nombre Empresa", "Valor Monto"};
-    const QStringList fields = {"NRO_CONT", "COD_EMPL", "DtfNmbEmpleado", "RMT_SOUV", "MES_PAGO",
-                                "ANO_PAGO", "VAL_CUOT", "VAL_SUBS", "TAS_PORC", "TAS_EMPR",
-                                "FEC_PAGO", "DtfNmbEmpresa", "DtfNmbValMonto"};
-    ASSERT_EQ(13, form->DBGFrm->ColumnCount());
-    for (int c = 0; c < 13; ++c) {
-        EXPECT_EQ(fields[c], form->DBGFrm->Columns()[size_t(c)].FieldName) << c;
-        EXPECT_EQ(titles[c], form->DBGFrm->ColumnTitle(c)) << c;
-        const bool narrow = c == 1 || c == 2 || c == 7 || c == 9 || c == 10 || c == 11;
-        if (narrow) EXPECT_EQ(64, form->DBGFrm->ColumnWidth(c)) << c;
-        else EXPECT_EQ(-1, form->DBGFrm->Columns()[size_t(c)].Width) << c;
-    }
     // The company's short name, looked up in the company data (the current row's lookup was taken
     // when the records opened, before the company change reopened that data).
     EXPECT_EQ(QStringLiteral("DEMOUNO"), form->DBGFrm->model()->index(1, 11).data().toString().trimmed());

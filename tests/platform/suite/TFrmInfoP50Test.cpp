@@ -2,6 +2,10 @@
 
 #include "platform/suite/TFrmInfoP50.h"
 #include "platform/ui/TApplication.h"
+#include "support/GoldenFile.h"
+#include "support/LayoutDump.h"
+
+#include <QApplication>
 
 #include <QLabel>
 #include <QProgressBar>
@@ -74,6 +78,16 @@ TEST_F(InfoP50, ShowsEachStepOfARunInOrder)
             if (dynamic_cast<TFrmInfoP50*>(GetApplication()->Components(i))) return i;
         return -1;
     }());
+}
+
+TEST_F(InfoP50, TheWindowsLayoutIsTheGoldenOne)
+{
+    TFrmInfoP50 info(nullptr);
+    info.Inicializar(3, true);
+    info.EmpleadoActual(101.0L, QStringLiteral("GOMEZ ANA"));
+    QApplication::processEvents();
+    EXPECT_TRUE(MatchesGolden(QStringLiteral("layout/FrmInfoP50.txt"), LayoutDump(&info)));
+    EXPECT_EQ(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint, info.windowFlags());  // no close button
 }
 
 TEST_F(InfoP50, AFractionalCodeIsShownInFull)

@@ -16,6 +16,9 @@
 #include "platform/ui/TDBEdit.h"
 #include "platform/ui/TSpeedButton.h"
 
+#include "support/GoldenFile.h"
+#include "support/LayoutDump.h"
+
 #include <QLabel>
 #include <QTest>
 
@@ -320,6 +323,14 @@ TEST_F(FormaMaestro, RendersForAPersonToLookAt)
     QApplication::processEvents();
     const QString path = QStringLiteral(VNM_BINARY_DIR) + QStringLiteral("/formamaestro.png");
     EXPECT_TRUE(form.grab().save(path)) << path.toStdString();
+}
+
+TEST_F(FormaMaestro, TheFramesLayoutIsTheGoldenOne)
+{
+    TfrmFormaMaestro form(nullptr);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(MatchesGolden(QStringLiteral("layout/frmFormaMaestro.txt"), LayoutDump(&form)));
 }
 
 TEST_F(FormaMaestro, ResizingSetsTheClientArea)
