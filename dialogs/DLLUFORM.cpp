@@ -31,6 +31,7 @@
 #include <QShowEvent>
 
 #include <algorithm>
+#include <cmath>
 
 TCaptura* Captura = nullptr;
 
@@ -118,35 +119,35 @@ QPixmap VelkorLogo()
     return pixmap;
 }
 
-// The typed text as a value of the search column's type; EVariantError when it is not one. The
-// column's value in the current row decides the type, its declared type when that value is null.
-Variant SearchValue(const TField* field, const QString& text)
+// The typed text as a value of the search column's type; false when it is none. The column's
+// value in the current row decides the type, its declared type when that value is null. Small
+// integers are searched as 32-bit ones, and, as the runtime's variants read a text, a number with
+// a fraction stands for the integer it rounds to (half to even).
+bool SearchValue(const TField* field, const QString& text, Variant& value)
 {
-    const Variant typed(text);
-    TVarType type = field->IsNull() ? varNull : field->AsVariant().VarType();
-    if (type == varNull) {
-        switch (field->DataType()) {
-        case ftSmallint: type = varSmallint; break;
-        case ftInteger: type = varInteger; break;
-        case ftByte: type = varByte; break;
-        case ftLargeint: type = varInt64; break;
-        case ftFloat:
-        case ftCurrency: type = varDouble; break;
-        case ftDateTime: type = varDate; break;
-        case ftBoolean: type = varBoolean; break;
-        default: type = varString; break;
-        }
-    }
+    TFieldType type = field->IsNull() ? field->DataType() : FieldTypeOfVarType(field->AsVariant().VarType());
     switch (type) {
-    case varSmallint:
-    case varInteger:
-    case varByte: return Variant(typed.AsInteger());
-    case varInt64: return Variant(typed.AsInt64());
-    case varDouble: return Variant(typed.AsDouble());
-    case varDate: return Variant(typed.AsDateTime());
-    case varBoolean: return Variant(typed.AsBoolean());
-    default: return typed;
+    case ftSmallint:
+    case ftByte:
+    case ftInteger: type = ftInteger; break;
+    case ftLargeint:
+    case ftFloat:
+    case ftCurrency:
+    case ftDateTime:
+    case ftBoolean: break;
+    default: value = Variant(text); return true;
     }
+    const TTextRead read = ReadFieldText(type, text, value);
+    if (read != TTextRead::NotAValue || !IsIntegerFieldType(type)) return read == TTextRead::Ok;
+    Variant number;
+    if (ReadFieldText(ftFloat, text, number) != TTextRead::Ok) return false;
+    const double rounded = std::nearbyint(number.AsDouble());
+    int64_t min, max;
+    IntegerFieldRange(type, min, max);
+    // The bounds as doubles: -2^63 is exact, 2^63 - 1 rounds up to 2^63, which no int64 holds.
+    if (!(rounded >= double(min) && (type == ftLargeint ? rounded < double(max) : rounded <= double(max)))) return false;
+    value = IntegerFieldValue(type, int64_t(rounded));
+    return true;
 }
 
 void ShowMessage(const QString& text)
@@ -450,9 +451,7 @@ void TCaptura::edtBusquedaChange(TObject* /*Sender*/)
     if (text.isEmpty()) return;
     TField* field = CdsTmp->FieldByName(CmbCampos->Codigo());
     Variant value;
-    try {
-        value = SearchValue(field, text);
-    } catch (const EVariantError&) {
+    if (!SearchValue(field, text, value)) {
         edtBusqueda->setText(gUltimoTexto);  // runs the search again with the last good text
         edtValor->clear();
         return;

@@ -1,12 +1,15 @@
 // The runtime's text, number and date conversions on any input: integers never wrap (a text of
 // decimal digits converts exactly when its value fits), an integer written reads back the same,
 // and every double, NaN and infinities included, formats or raises the runtime's conversion error.
+// The field layer's reading of a text per type: an integer type takes exactly the integers it
+// holds, and a text type the text as it stands.
 //
 // Input: 8 bytes of a double, 8 bytes of a 64-bit integer, then the text (UTF-8), used as a number
 // text, a date text and as a format.
 
 #include "FuzzTarget.h"
 
+#include "platform/data/TFieldType.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/SysUtils.h"
 
@@ -72,6 +75,32 @@ void CheckIntegers(const QString& text)
     (void)StrToIntDef(text, 0);
 }
 
+void CheckFieldReadings(const QString& text)
+{
+    for (int t = ftUnknown; t <= ftGraphic; ++t) {
+        const TFieldType type = TFieldType(t);
+        Variant value;
+        const TTextRead read = ReadFieldText(type, text, value);
+        int64_t min = 0, max = 0, n = 0;
+        if (IntegerFieldRange(type, min, max)) {
+            const bool integer = TryStrToInt64(text, n);
+            VNM_FUZZ_CHECK((read == TTextRead::NotAValue) == !integer);
+            if (integer) {
+                VNM_FUZZ_CHECK(value.AsInt64() == n);
+                VNM_FUZZ_CHECK((read == TTextRead::Ok) == (n >= min && n <= max));
+            }
+        } else if (IsTextFieldType(type) || type == ftUnknown) {
+            VNM_FUZZ_CHECK(read == TTextRead::Ok && value.AsString() == text);
+        }
+        try {
+            (void)FieldValueOfText(type, text, QStringLiteral("CAMPO"));
+        } catch (const EConvertError&) {
+        } catch (const EDatabaseError&) {
+        } catch (const EVariantError&) {
+        }
+    }
+}
+
 template <typename F>
 void Guarded(F&& f)
 {
@@ -93,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = FuzzText(data, size);
 
     CheckIntegers(text);
+    CheckFieldReadings(text);
     int64_t back = 0;
     VNM_FUZZ_CHECK(TryStrToInt64(IntToStr(i), back) && back == i);
 

@@ -33,22 +33,6 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Values
 
-TFieldType FieldTypeOfVariant(const Variant& v)
-{
-    switch (v.VarType()) {
-    case varSmallint: return ftSmallint;
-    case varInteger: return ftInteger;
-    case varByte: return ftByte;
-    case varInt64: return ftLargeint;
-    case varDouble: return ftFloat;
-    case varDate: return ftDateTime;
-    case varBoolean: return ftBoolean;
-    case varString: return ftString;
-    case varBytes: return ftBlob;
-    default: return ftUnknown;
-    }
-}
-
 QVariant TypedNull(TFieldType type)
 {
     switch (type) {
@@ -71,7 +55,7 @@ QVariant TypedNull(TFieldType type)
 QVariant BindValue(TFieldType type, const Variant& value, TTracedParam& traced)
 {
     if (value.IsArray()) throw EDatabaseError(QStringLiteral("Parameter '%1' holds an array").arg(traced.Name));
-    if (type == ftUnknown) type = FieldTypeOfVariant(value);
+    if (type == ftUnknown) type = FieldTypeOfVarType(value.VarType());
     traced.Type = type;
     if (value.IsEmptyOrNull()) {
         traced.Value = Variant::Null();
@@ -89,20 +73,18 @@ QVariant BindValue(TFieldType type, const Variant& value, TTracedParam& traced)
     case ftLargeint: {
         int64_t n;
         if (value.VarType() == varString) {
-            if (!TryStrToInt64(Trim(value.AsString()), n)) return asText();
+            // Read by the declared type; a number outside it comes back as the number it is.
+            Variant read;
+            if (ReadFieldText(type, Trim(value.AsString()), read) == TTextRead::NotAValue) return asText();
+            n = read.AsInt64();
         } else {
             n = value.AsInt64();
         }
         // A number that the declared type cannot hold goes as the number it is, never wrapped.
-        const bool fits = type == ftSmallint ? n >= INT16_MIN && n <= INT16_MAX
-                          : type == ftByte   ? n >= 0 && n <= UINT8_MAX
-                          : type == ftInteger ? n >= INT32_MIN && n <= INT32_MAX
-                                              : true;
-        if (!fits) traced.Type = type = ftLargeint;
-        if (type == ftSmallint) traced.Value = Variant(int16_t(n));
-        else if (type == ftByte) traced.Value = Variant(uint8_t(n));
-        else if (type == ftInteger) traced.Value = Variant(int32_t(n));
-        else traced.Value = Variant(n);
+        int64_t min, max;
+        IntegerFieldRange(type, min, max);
+        if (n < min || n > max) traced.Type = type = ftLargeint;
+        traced.Value = IntegerFieldValue(type, n);
         if (type == ftLargeint) return QVariant(qlonglong(n));
         return QVariant(int(traced.Value.AsInteger()));
     }
@@ -110,7 +92,9 @@ QVariant BindValue(TFieldType type, const Variant& value, TTracedParam& traced)
     case ftCurrency: {
         double d;
         if (value.VarType() == varString) {
-            if (!TryStrToFloat(Trim(value.AsString()), d)) return asText();
+            Variant read;
+            if (ReadFieldText(type, Trim(value.AsString()), read) != TTextRead::Ok) return asText();
+            d = read.AsDouble();
         } else {
             d = value.AsDouble();
         }
@@ -501,8 +485,8 @@ public:
                                             QStringLiteral("numeric")};
         if (!numeric.contains(serverType)) return;
         if (value.typeId() == QMetaType::QString) {
-            double number;
-            if (!TryStrToFloat(Trim(value.toString()), number)) value = TypedNull(ftFloat);
+            Variant number;
+            if (ReadFieldText(ftFloat, Trim(value.toString()), number) != TTextRead::Ok) value = TypedNull(ftFloat);
             return;
         }
         if (value.typeId() != QMetaType::Int && value.typeId() != QMetaType::LongLong) return;

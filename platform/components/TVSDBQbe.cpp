@@ -12,14 +12,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
-#include <limits>
-
 namespace {
-
-bool IsText(TFieldType t)
-{
-    return t == ftString || t == ftFixedChar || t == ftMemo;
-}
 
 bool IsQueryableType(TFieldType t)
 {
@@ -229,7 +222,7 @@ QString TVSDBQbe::ComponerSentencia(const std::vector<TQbeCondicion>& condicione
         if (!f || f->FieldKind() != fkData || !IsQueryableType(f->DataType()) || !IsIdentifier(f->FieldName()))
             throw EDatabaseError(QStringLiteral("El campo '%1' no se puede consultar").arg(c.Campo));
         const QString column = ColumnExpression(f->FieldName());
-        const bool text = IsText(f->DataType());
+        const bool text = IsTextFieldType(f->DataType());
         if (c.Operador == TQbeOperador::EsNulo) {
             parts << column + QStringLiteral(" IS NULL");
             continue;
@@ -247,68 +240,19 @@ QString TVSDBQbe::ComponerSentencia(const std::vector<TQbeCondicion>& condicione
 
         const QString name = QStringLiteral("QBE_%1").arg(++n);
         TParam& p = params.CreateParam(f->DataType(), name);
-        const QString typed = Trim(c.Valor);
-        switch (f->DataType()) {
-        case ftString:
-        case ftFixedChar:
-        case ftMemo:
+        if (text) {
             p.DataType = ftString;
             if (c.Operador == TQbeOperador::Contiene) p.Value = Variant(QStringLiteral("%") + EscapeLike(c.Valor) + u'%');
             else if (c.Operador == TQbeOperador::ComienzaPor) p.Value = Variant(EscapeLike(c.Valor) + u'%');
             else p.Value = Variant(c.Valor);
-            break;
-        case ftSmallint:
-        case ftInteger:
-        case ftByte:
-        case ftLargeint: {
-            int64_t v;
-            if (!TryStrToInt64(typed, v)) BadValue(c.Valor, f);
-            if (f->DataType() == ftSmallint) {
-                if (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max()) BadValue(c.Valor, f);
-                p.Value = Variant(int16_t(v));
-            } else if (f->DataType() == ftByte) {
-                if (v < 0 || v > 255) BadValue(c.Valor, f);
-                p.Value = Variant(uint8_t(v));
-            } else if (f->DataType() == ftInteger) {
-                if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) BadValue(c.Valor, f);
-                p.Value = Variant(int32_t(v));
-            } else {
-                p.Value = Variant(v);
-            }
-            break;
-        }
-        case ftFloat:
-        case ftCurrency: {
-            double v;
-            if (!TryStrToFloat(typed, v)) BadValue(c.Valor, f);
-            p.DataType = ftFloat;
-            p.Value = Variant(v);
-            break;
-        }
-        case ftDateTime: {
-            TDateTime v;
-            bool ok;
+        } else {
+            TTextRead read;
             {
                 const TDateFormatScope scope(FUsarFormatoFecha ? FFormatoFecha : QString());
-                ok = TryStrToDateTime(typed, v);
+                read = ReadFieldText(f->DataType(), Trim(c.Valor), p.Value);
             }
-            if (!ok) BadValue(c.Valor, f);
-            p.Value = Variant(v);
-            break;
-        }
-        case ftBoolean: {
-            const QString u = UpperCase(typed);
-            if (u == QLatin1String("S") || u == QLatin1String("SI") || u == QStringLiteral("SÍ") || u == QLatin1String("1") ||
-                u == QLatin1String("TRUE") || u == QLatin1String("VERDADERO"))
-                p.Value = Variant(true);
-            else if (u == QLatin1String("N") || u == QLatin1String("NO") || u == QLatin1String("0") ||
-                     u == QLatin1String("FALSE") || u == QLatin1String("FALSO"))
-                p.Value = Variant(false);
-            else
-                BadValue(c.Valor, f);
-            break;
-        }
-        default: BadValue(c.Valor, f);
+            if (read != TTextRead::Ok) BadValue(c.Valor, f);
+            if (f->DataType() == ftCurrency) p.DataType = ftFloat;
         }
 
         const QString marker = u':' + name;

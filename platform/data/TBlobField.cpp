@@ -26,5 +26,4 @@ QString TBlobField::GetDisplayText(const Variant& value) const
     return value.IsEmptyOrNull() ? u'(' + name + u')' : u'(' + name.toUpper() + u')';
 }
 
-Variant TBlobField::FromString(const QString& value) const { return Variant(value.toLatin1()); }
 Variant TBlobField::FromBytes(const QByteArray& value) const { return Variant(value); }

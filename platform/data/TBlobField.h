@@ -14,6 +14,5 @@ protected:
     QByteArray GetAsBytes(const Variant& value) const override;
     Variant GetAsVariant(const Variant& value) const override;
     QString GetDisplayText(const Variant& value) const override;
-    Variant FromString(const QString& value) const override;
     Variant FromBytes(const QByteArray& value) const override;
 };

@@ -19,11 +19,5 @@ QString TDateTimeField::GetDisplayText(const Variant& value) const
     return FormatDateTime(DisplayFormat(), value.AsDateTime());
 }
 
-Variant TDateTimeField::FromString(const QString& value) const
-{
-    if (value.isEmpty()) return Variant::Null();
-    return Variant(StrToDateTime(value));
-}
-
 Variant TDateTimeField::FromFloat(double value) const { return Variant(TDateTime(value)); }
 Variant TDateTimeField::FromDateTime(TDateTime value) const { return Variant(value); }

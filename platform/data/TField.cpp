@@ -130,7 +130,14 @@ Variant TField::FromVariant(const Variant& value) const
     AccessError("Array");
 }
 
-Variant TField::FromString(const QString&) const { AccessError("String"); }
+// The one reading of a text for every type; a number or a date left empty is null.
+Variant TField::FromString(const QString& value) const
+{
+    if (value.isEmpty() && (IsNumericFieldType(FDataType) || FDataType == ftDateTime || FDataType == ftBoolean))
+        return Variant::Null();
+    return FieldValueOfText(FDataType, value, DisplayLabel());
+}
+
 Variant TField::FromInteger(int32_t) const { AccessError("Integer"); }
 Variant TField::FromFloat(double) const { AccessError("Float"); }
 Variant TField::FromDateTime(TDateTime) const { AccessError("DateTime"); }

@@ -114,7 +114,7 @@ protected:
 
     // Conversions of a written value to the stored form; raise when it does not convert.
     virtual Variant FromVariant(const Variant& value) const;  // by the variant's type, to the ones below
-    virtual Variant FromString(const QString& value) const;
+    virtual Variant FromString(const QString& value) const;  // FieldValueOfText of the field's type
     virtual Variant FromInteger(int32_t value) const;
     virtual Variant FromFloat(double value) const;
     virtual Variant FromDateTime(TDateTime value) const;

@@ -22,12 +22,6 @@ QString TFloatField::GetDisplayText(const Variant& value) const
     return FloatToStr(v);
 }
 
-Variant TFloatField::FromString(const QString& value) const
-{
-    if (value.isEmpty()) return Variant::Null();
-    return Variant(StrToFloat(value));
-}
-
 Variant TFloatField::FromInteger(int32_t value) const { return Variant(double(value)); }
 Variant TFloatField::FromFloat(double value) const { return Variant(value); }
 Variant TFloatField::FromDateTime(TDateTime value) const { return Variant(value.Val); }

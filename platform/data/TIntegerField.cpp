@@ -2,26 +2,25 @@
 
 #include "platform/data/DBConsts.h"
 #include "platform/runtime/Exceptions.h"
-#include "platform/runtime/SysConst.h"
 #include "platform/runtime/SysUtils.h"
 
 #include <cmath>
 
 TIntegerField::TIntegerField(TDataSet* dataSet, const QString& fieldName, TFieldKind kind)
-    : TIntegerField(dataSet, fieldName, ftInteger, INT32_MIN, INT32_MAX, kind)
+    : TIntegerField(dataSet, fieldName, ftInteger, kind)
 {
 }
 
-TIntegerField::TIntegerField(TDataSet* dataSet, const QString& fieldName, TFieldType type, int64_t minValue,
-                             int64_t maxValue, TFieldKind kind)
-    : TField(dataSet, fieldName, type, 0, kind), FMinValue(minValue), FMaxValue(maxValue)
+TIntegerField::TIntegerField(TDataSet* dataSet, const QString& fieldName, TFieldType type, TFieldKind kind)
+    : TField(dataSet, fieldName, type, 0, kind)
 {
+    IntegerFieldRange(type, FMinValue, FMaxValue);
 }
 
 QString TIntegerField::GetAsString(const Variant& value) const { return IntToStr(value.AsInt64()); }
 int32_t TIntegerField::GetAsInteger(const Variant& value) const { return value.AsInteger(); }
 double TIntegerField::GetAsFloat(const Variant& value) const { return value.AsDouble(); }
-Variant TIntegerField::GetAsVariant(const Variant& value) const { return MakeValue(value.AsInt64()); }
+Variant TIntegerField::GetAsVariant(const Variant& value) const { return IntegerFieldValue(DataType(), value.AsInt64()); }
 
 QString TIntegerField::GetDisplayText(const Variant& value) const
 {
@@ -36,21 +35,10 @@ void TIntegerField::CheckRange(int64_t value) const
         throw EDatabaseError(DBConsts::FieldRangeError(IntToStr(value), DisplayLabel(), IntToStr(FMinValue), IntToStr(FMaxValue)));
 }
 
-Variant TIntegerField::MakeValue(int64_t value) const { return Variant(int32_t(value)); }
-
-Variant TIntegerField::FromString(const QString& value) const
-{
-    if (value.isEmpty()) return Variant::Null();
-    int64_t v;
-    if (!TryStrToInt64(value, v)) throw EConvertError(SysConst::InvalidInteger(value));
-    CheckRange(v);
-    return MakeValue(v);
-}
-
 Variant TIntegerField::FromInteger(int32_t value) const
 {
     CheckRange(value);
-    return MakeValue(value);
+    return IntegerFieldValue(DataType(), value);
 }
 
 // Rounds half to even, as the runtime's Round does.
@@ -59,5 +47,5 @@ Variant TIntegerField::FromFloat(double value) const
     const double r = std::nearbyint(value);
     if (!(r >= double(FMinValue) && r <= double(FMaxValue)))
         throw EDatabaseError(DBConsts::FieldRangeError(FloatToStr(value), DisplayLabel(), IntToStr(FMinValue), IntToStr(FMaxValue)));
-    return MakeValue(int64_t(r));
+    return IntegerFieldValue(DataType(), int64_t(r));
 }

@@ -2,7 +2,6 @@
 
 #include "platform/data/DBConsts.h"
 #include "platform/runtime/Exceptions.h"
-#include "platform/runtime/SysConst.h"
 #include "platform/runtime/SysUtils.h"
 
 #include <cmath>
@@ -35,14 +34,6 @@ Variant TLargeintField::FromVariant(const Variant& value) const
 {
     if (value.VarType() == varInt64) return Variant(value.AsInt64());
     return TField::FromVariant(value);
-}
-
-Variant TLargeintField::FromString(const QString& value) const
-{
-    if (value.isEmpty()) return Variant::Null();
-    int64_t v;
-    if (!TryStrToInt64(value, v)) throw EConvertError(SysConst::InvalidInteger(value));
-    return Variant(v);
 }
 
 Variant TLargeintField::FromInteger(int32_t value) const { return Variant(int64_t(value)); }

@@ -16,7 +16,6 @@ protected:
     Variant GetAsVariant(const Variant& value) const override;
     QString GetDisplayText(const Variant& value) const override;
     Variant FromVariant(const Variant& value) const override;
-    Variant FromString(const QString& value) const override;
     Variant FromInteger(int32_t value) const override;
     Variant FromFloat(double value) const override;
 };

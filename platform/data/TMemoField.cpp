@@ -13,5 +13,3 @@ QString TMemoField::GetDisplayText(const Variant& value) const
 {
     return value.IsEmptyOrNull() ? QStringLiteral("(Memo)") : QStringLiteral("(MEMO)");
 }
-
-Variant TMemoField::FromString(const QString& value) const { return Variant(value); }

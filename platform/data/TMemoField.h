@@ -11,5 +11,4 @@ protected:
     QString GetAsString(const Variant& value) const override;
     Variant GetAsVariant(const Variant& value) const override;
     QString GetDisplayText(const Variant& value) const override;
-    Variant FromString(const QString& value) const override;
 };

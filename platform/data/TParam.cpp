@@ -3,43 +3,10 @@
 #include "platform/data/DBConsts.h"
 #include "platform/runtime/Exceptions.h"
 
-const char* FieldTypeName(TFieldType type)
-{
-    switch (type) {
-    case ftUnknown: return "Unknown";
-    case ftString: return "String";
-    case ftFixedChar: return "FixedChar";
-    case ftSmallint: return "Smallint";
-    case ftInteger: return "Integer";
-    case ftByte: return "Byte";
-    case ftLargeint: return "Largeint";
-    case ftFloat: return "Float";
-    case ftCurrency: return "Currency";
-    case ftBoolean: return "Boolean";
-    case ftDateTime: return "DateTime";
-    case ftMemo: return "Memo";
-    case ftBlob: return "Blob";
-    case ftGraphic: return "Graphic";
-    }
-    return "Unknown";
-}
-
 void TParam::SetValue(const Variant& v)
 {
     Value = v;
-    if (DataType != ftUnknown) return;
-    switch (v.VarType()) {
-    case varSmallint: DataType = ftSmallint; break;
-    case varInteger: DataType = ftInteger; break;
-    case varByte: DataType = ftByte; break;
-    case varInt64: DataType = ftLargeint; break;
-    case varDouble: DataType = ftFloat; break;
-    case varDate: DataType = ftDateTime; break;
-    case varBoolean: DataType = ftBoolean; break;
-    case varString: DataType = ftString; break;
-    case varBytes: DataType = ftBlob; break;
-    default: break;
-    }
+    if (DataType == ftUnknown) DataType = FieldTypeOfVarType(v.VarType());
 }
 
 namespace {

@@ -1,8 +1,6 @@
 #include "platform/data/TSmallintField.h"
 
 TSmallintField::TSmallintField(TDataSet* dataSet, const QString& fieldName, TFieldKind kind)
-    : TIntegerField(dataSet, fieldName, ftSmallint, INT16_MIN, INT16_MAX, kind)
+    : TIntegerField(dataSet, fieldName, ftSmallint, kind)
 {
 }
-
-Variant TSmallintField::MakeValue(int64_t value) const { return Variant(int16_t(value)); }

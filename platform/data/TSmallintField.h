@@ -6,7 +6,4 @@
 class TSmallintField : public TIntegerField {
 public:
     TSmallintField(TDataSet* dataSet, const QString& fieldName, TFieldKind kind = fkData);
-
-protected:
-    Variant MakeValue(int64_t value) const override;
 };

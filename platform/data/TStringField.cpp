@@ -37,8 +37,7 @@ Variant TStringField::GetAsVariant(const Variant& value) const { return Variant(
 
 Variant TStringField::FromString(const QString& value) const
 {
-    if (Size() > 0 && value.size() > Size()) return Variant(value.left(Size()));
-    return Variant(value);
+    return TField::FromString(Size() > 0 && value.size() > Size() ? value.left(Size()) : value);
 }
 
 Variant TStringField::FromInteger(int32_t value) const { return FromString(IntToStr(value)); }

@@ -18,7 +18,6 @@ Variant TVariantField::FromVariant(const Variant& value) const
     return value;
 }
 
-Variant TVariantField::FromString(const QString& value) const { return Variant(value); }
 Variant TVariantField::FromInteger(int32_t value) const { return Variant(value); }
 Variant TVariantField::FromFloat(double value) const { return Variant(value); }
 Variant TVariantField::FromDateTime(TDateTime value) const { return Variant(value); }

@@ -15,7 +15,6 @@ protected:
     TDateTime GetAsDateTime(const Variant& value) const override;
     QByteArray GetAsBytes(const Variant& value) const override;
     Variant FromVariant(const Variant& value) const override;
-    Variant FromString(const QString& value) const override;
     Variant FromInteger(int32_t value) const override;
     Variant FromFloat(double value) const override;
     Variant FromDateTime(TDateTime value) const override;

@@ -1,5 +1,6 @@
 #include "platform/runtime/IniFiles.h"
 
+#include "platform/runtime/AnsiCodePage.h"
 #include "platform/runtime/SysUtils.h"
 
 #include <QFile>
@@ -13,7 +14,7 @@ TIniFile::TIniFile(const QString& fileName) : FFileName(fileName)
     // Settings files are ANSI on the suite's machines; take UTF-8 when the bytes are valid UTF-8.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
-    if (utf8.hasError()) text = QString::fromLatin1(bytes);
+    if (utf8.hasError()) text = FromAnsi(bytes);
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     QString section;
     for (const QString& raw : text.split(u'\n')) {

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <charconv>
@@ -19,10 +20,6 @@
 // ---------------------------------------------------------------- format settings
 
 namespace {
-const char* const kMonthNames[12] = {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio",
-                                     "agosto", "septiembre", "octubre", "noviembre", "diciembre"};
-const char* const kDayNames[7] = {"domingo", "lunes", "martes", "miércoles", "jueves", "viernes", "sábado"};
-
 // The locale name of one category, as the C library resolves it from the environment.
 QByteArray CategoryName(const char* variable)
 {
@@ -127,12 +124,15 @@ int NegCurrFormatOf(int csPrecedes, int sepBySpace, int signPosn)
 TFormatSettings::TFormatSettings()
     : ShortDateFormat(QStringLiteral("dd/mm/yyyy")), LongTimeFormat(QStringLiteral("hh:nn:ss"))
 {
+    // The suite's Spanish names, the short ones their first three letters ("sep", where Qt's
+    // abbreviation is "sept").
+    const QLocale spanish(QLocale::Spanish);
     for (int i = 0; i < 12; ++i) {
-        LongMonthNames[i] = QString::fromUtf8(kMonthNames[i]);
+        LongMonthNames[i] = spanish.monthName(i + 1, QLocale::LongFormat);
         ShortMonthNames[i] = LongMonthNames[i].left(3);
     }
     for (int i = 0; i < 7; ++i) {
-        LongDayNames[i] = QString::fromUtf8(kDayNames[i]);
+        LongDayNames[i] = spanish.dayName(i == 0 ? 7 : i, QLocale::LongFormat);  // Qt counts from Monday
         ShortDayNames[i] = LongDayNames[i].left(3);
     }
 }
@@ -540,6 +540,24 @@ UnicodeString CurrToStrF(double value, int decimals)
     case 15: return u'(' + n + u' ' + c + u')';
     default: return u'-' + c + n;
     }
+}
+
+// ---------------------------------------------------------------- booleans
+
+bool TryStrToBool(const UnicodeString& s, bool& value)
+{
+    if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+        value = true;
+        return true;
+    }
+    if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+        value = false;
+        return true;
+    }
+    double d;
+    if (!TryStrToFloat(s, d)) return false;
+    value = d != 0.0;
+    return true;
 }
 
 // ---------------------------------------------------------------- dates

@@ -58,6 +58,9 @@ UnicodeString FloatToStr(double value);                     // general format, 1
 UnicodeString FormatFloat(const UnicodeString& format, double value);  // "#,##0.00", "$ #,##0.00", sections ';'
 UnicodeString CurrToStrF(double value, int decimals);       // the currency format of the settings
 
+// Booleans: "true" or "false" in any letter case, or a number (true when it is not 0).
+bool TryStrToBool(const UnicodeString& s, bool& value);
+
 // Dates. A date-time outside 0001-01-01 .. 9999-12-31 (NaN and infinities too) raises
 // EConvertError SysConst::InvalidDateTime.
 UnicodeString FormatDateTime(const UnicodeString& format, TDateTime value);

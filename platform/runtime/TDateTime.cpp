@@ -5,6 +5,8 @@
 #include "platform/runtime/SysConst.h"
 #include "platform/runtime/SysUtils.h"
 
+#include <QCalendar>
+
 #include <cmath>
 
 namespace {
@@ -41,14 +43,13 @@ void Split(double value, qint64& days, qint64& ms)
 
 bool IsLeapYear(int year)
 {
-    return (year % 4 == 0) && ((year % 100 != 0) || (year % 400 == 0));
+    return QDate::isLeapYear(year);
 }
 
 int DaysInAMonth(int year, int month)
 {
-    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12) throw EConvertError(SysConst::DateEncodeError());
-    return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
+    return QCalendar().daysInMonth(month, year);
 }
 
 TDateTime TDateTime::EncodeDate(int year, int month, int day)

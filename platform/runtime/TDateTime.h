@@ -30,5 +30,6 @@ public:
     double Val = 0.0;
 };
 
+// The Gregorian calendar, as QDate keeps it (no year 0: a year 0 has no days).
 bool IsLeapYear(int year);
-int DaysInAMonth(int year, int month);  // Gregorian; EConvertError outside 1..12
+int DaysInAMonth(int year, int month);  // EConvertError for a month outside 1..12

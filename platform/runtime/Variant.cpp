@@ -159,11 +159,8 @@ bool Variant::AsBoolean() const
     case varSmallint: case varInteger: case varByte: case varInt64: return AsInt64() != 0;
     case varDouble: return AsDouble() != 0.0;
     case varString: {
-        QString s = std::get<QString>(FData);
-        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
-        if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
-        double d;
-        if (TryStrToFloat(s, d)) return d != 0.0;
+        bool b;
+        if (TryStrToBool(std::get<QString>(FData), b)) return b;
         CastError("Boolean");
     }
     default: CastError("Boolean");

@@ -639,6 +639,48 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"TextColumnWithQuotes", 3, "o';dr", "o';dr", 12}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A text put into the search box at once is read as the field layer reads a text of the column's
+// type; as the runtime's variants read one, an integer column also takes a number with a fraction,
+// rounded half to even. A text that is no value gives back the box's last good text.
+struct SearchTextCase {
+    const char* name;
+    int column;        // of the field choice
+    const char* text;
+    const char* box;   // the search box afterwards
+    int current;       // RMT_SOUV of the current row afterwards
+    friend void PrintTo(const SearchTextCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CapturaSearchText : public CapturaTest, public ::testing::WithParamInterface<SearchTextCase> {};
+
+TEST_P(CapturaSearchText, IsReadAsTheFieldLayerReadsIt)
+{
+    const SearchTextCase& c = GetParam();
+    QString box, current;
+    Run({[&] {
+        Choose(c.column);
+        Captura->edtBusqueda->setText(QString::fromUtf8(c.text));
+        box = Captura->edtBusqueda->text();
+        current = Column(QStringLiteral("RMT_SOUV"));
+        Captura->BitBtn2->Click();
+    }});
+    EXPECT_EQ(QString::fromUtf8(c.box), box);
+    EXPECT_EQ(QString::number(c.current), current);
+    EXPECT_EQ(QStringList(), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CapturaSearchText,
+    ::testing::Values(SearchTextCase{"IntegerInHex", 0, "0x0D", "0x0D", 13},
+                      SearchTextCase{"IntegerWithLeadingBlanks", 0, "  12", "  12", 12},
+                      SearchTextCase{"IntegerFractionRoundsHalfToEven", 0, "12.5", "12.5", 12},
+                      SearchTextCase{"IntegerTrailingBlankReadAsANumber", 0, "13 ", "13 ", 13},
+                      SearchTextCase{"IntegerBeyond32BitsIsNotWrapped", 0, "4294967309", "", 11},
+                      SearchTextCase{"FloatWithExponent", 1, "1.03E2", "1.03E2", 13},
+                      SearchTextCase{"FloatWithThousands", 1, "1,02", "", 11},
+                      SearchTextCase{"TextAsItStands", 2, "C-102", "C-102", 12}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CapturaTest, ChoosingAFieldEmptiesBothBoxes)
 {
     QString box = QStringLiteral("?"), value = QStringLiteral("?");

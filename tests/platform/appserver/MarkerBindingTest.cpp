@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "support/LocaleScope.h"
 #include "support/SqlTrace.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,60 @@ INSTANTIATE_TEST_SUITE_P(AppServerCases, MarkerBindingTest, ::testing::Values(
              "SELECT RMT_SOUV FROM NM_SOUVR WHERE FEC_SOLI = :P_F",
              {{"P_F", ftDateTime, Variant::Null()}},
              {}, {"P_F"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A text given for a number is read as the field layer reads a text of the parameter's type,
+// blanks around it dropped; one that is no number goes as the text, one beyond the type as the
+// number it is.
+struct TextBindCase {
+    const char* Name;
+    TFieldType Type;
+    const char* Text;
+    const char* TracedType;
+    const char* TracedValue;
+    std::vector<int> Expected;  // RMT_SOUV of the rows of COD_EMPR = the value
+};
+
+void PrintTo(const TextBindCase& c, std::ostream* os) { *os << c.Name; }
+
+class TextBindingTest : public ::testing::TestWithParam<TextBindCase> {};
+
+TEST_P(TextBindingTest, ReadsTheTextAsTheFieldLayerDoes)
+{
+    const TextBindCase& c = GetParam();
+    const TFormatSettingsScope formats("C");  // '.' decimals
+    TestDatabase db;
+    FillRequests(db);
+    ScopedSqlTrace trace(db.Folder() + QStringLiteral("/trace.jsonl"));
+    auto server = db.Server();
+    const QString text = QString::fromUtf8(c.Text);
+    TDataPacket p = server->GetRecords(QStringLiteral("DtsPTemporal"),
+                                       QStringLiteral("SELECT RMT_SOUV FROM NM_SOUVR WHERE COD_EMPR = :P_A ORDER BY RMT_SOUV"),
+                                       MakeParams({{"P_A", c.Type, Variant(text)}}));
+    std::vector<int> got;
+    for (const auto& row : p.Rows) got.push_back(row.at(0).AsInteger());
+    EXPECT_EQ(c.Expected, got);
+    const auto lines = trace.Lines();
+    ASSERT_EQ(1u, lines.size());
+    ASSERT_EQ(1u, lines[0].Params.size());
+    EXPECT_EQ(QString::fromLatin1(c.TracedType), lines[0].Params[0].Type);
+    EXPECT_EQ(QString::fromUtf8(c.TracedValue), lines[0].Params[0].Text());
+    Variant read;
+    if (ReadFieldText(c.Type, Trim(text), read) == TTextRead::Ok) {
+        EXPECT_EQ(read.AsString(), lines[0].Params[0].Text());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AppServerCases, TextBindingTest, ::testing::Values(
+    TextBindCase{"SmallintWithBlanks", ftSmallint, " 2 ", "Smallint", "2", {1}},
+    TextBindCase{"ByteInHex", ftByte, "0x02", "Byte", "2", {1}},
+    TextBindCase{"IntegerInHex", ftInteger, "$1", "Integer", "1", {1, 2, 3}},
+    TextBindCase{"IntegerBeyond32BitsGoesAsLargeint", ftInteger, "4294967297", "Largeint", "4294967297", {}},
+    TextBindCase{"LargeintWithBlanks", ftLargeint, " 1", "Largeint", "1", {1, 2, 3}},
+    TextBindCase{"SmallintOfLettersGoesAsText", ftSmallint, "2a", "String", "2a", {}},
+    TextBindCase{"FloatWithBlanks", ftFloat, " 2.0 ", "Float", "2", {1}},
+    TextBindCase{"CurrencyWithExponent", ftCurrency, "1E0", "Currency", "1", {1, 2, 3}},
+    TextBindCase{"FloatWithThousandsGoesAsText", ftFloat, "1,0", "String", "1,0", {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(AppServerMarkerBinding, ReopenedStatementTakesTheNewValues)

@@ -4,10 +4,12 @@
 
 #include "ComponentsFixture.h"
 
+#include "platform/appserver/TSqlSchema.h"
 #include "platform/components/SClientDataSet.h"
 #include "platform/components/TVSDBQbe.h"
 #include "platform/components/TVSDBQbeDialogo.h"
 #include "platform/data/TField.h"
+#include "platform/data/TFieldType.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -105,6 +107,66 @@ INSTANTIATE_TEST_SUITE_P(
                     " WHERE UPPER(APE_EMPL) LIKE UPPER(:QBE_1) ESCAPE '!'", "o';d%", "102"},
         LiteralCase{"sql_words_in_a_name", "NOM_EMPL", TQbeOperador::Distinto, "ANA' UNION SELECT * FROM GN_USUAR --",
                     false, " WHERE NOM_EMPL <> :QBE_1", "ANA' UNION SELECT * FROM GN_USUAR --", "101,102,103,104,105"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the user types is read as the field layer reads a text of the field's type (blanks
+// around it dropped): the server gets that value, and a text that is none is refused.
+struct ReadingCase {
+    const char* name;
+    const char* field;
+    const char* typed;
+    const char* type;     // of QBE_1, as the server received it
+    const char* bound;    // QBE_1 as the server received it
+    const char* codes;    // RMT_SOUV of the rows found
+    friend void PrintTo(const ReadingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class QbeReading : public Qbe, public ::testing::WithParamInterface<ReadingCase> {};
+
+TEST_P(QbeReading, IsTheFieldLayersReadingOfTheText)
+{
+    const ReadingCase& c = GetParam();
+    Bind(QStringLiteral("SELECT RMT_SOUV, COD_EMPR, COD_EMPL, FEC_SOLI FROM NM_SOUVR"));
+    db.Exec(QStringLiteral("UPDATE NM_SOUVR SET FEC_SOLI = '2024-03-05 00:00:00.000' WHERE RMT_SOUV = 12"));
+    const QString field = QString::fromLatin1(c.field), typed = QString::fromUtf8(c.typed);
+    Variant read;
+    const TTextRead reading = ReadFieldText(query.FieldByName(field)->DataType(), Trim(typed), read);
+    const size_t before = Opens().size();
+    QString message;
+    try {
+        qbe.AplicarCondiciones({{field, TQbeOperador::Igual, typed}});
+    } catch (const Exception& e) {
+        message = e.Message();
+    }
+    if (!c.type) {
+        EXPECT_NE(TTextRead::Ok, reading);
+        EXPECT_EQ(QStringLiteral("'%1' no es un valor válido para el campo '%2'").arg(typed, field), message);
+        EXPECT_EQ(before, Opens().size());
+        return;
+    }
+    ASSERT_EQ(TTextRead::Ok, reading);
+    EXPECT_EQ(QString(), message);
+    const SqlTraceLine last = Opens().back();
+    ASSERT_EQ(size_t(1), last.Params.size());
+    EXPECT_EQ(QString::fromLatin1(c.type), last.Params[0].Type);
+    EXPECT_EQ(QString::fromUtf8(c.bound), last.Params[0].Text());
+    EXPECT_EQ(read.VarType() == varDate ? SqlDateTimeText(read.AsDateTime()) : read.AsString(), last.Params[0].Text());
+    QStringList codes;
+    for (query.First(); !query.Eof(); query.Next()) codes << query.FieldByName(QStringLiteral("RMT_SOUV"))->AsString();
+    EXPECT_EQ(QString::fromLatin1(c.codes), codes.join(u','));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, QbeReading,
+    ::testing::Values(ReadingCase{"SmallintWithBlanks", "COD_EMPR", " 1 ", "Smallint", "1", "11,12,13"},
+                      ReadingCase{"SmallintInHex", "COD_EMPR", "$1", "Smallint", "1", "11,12,13"},
+                      ReadingCase{"SmallintTooBig", "COD_EMPR", "65537", nullptr, nullptr, nullptr},
+                      ReadingCase{"Integer", "RMT_SOUV", "12", "Integer", "12", "12"},
+                      ReadingCase{"IntegerWithAFraction", "RMT_SOUV", "12.5", nullptr, nullptr, nullptr},
+                      ReadingCase{"FloatWithExponent", "COD_EMPL", "1.04E2", "Float", "104", "13"},
+                      ReadingCase{"FloatWithThousands", "COD_EMPL", "1,04", nullptr, nullptr, nullptr},
+                      ReadingCase{"Date", "FEC_SOLI", "05/03/2024", "DateTime", "2024-03-05 00:00:00.000", "12"},
+                      ReadingCase{"DateOfNoMonth", "FEC_SOLI", "30/02/2024", nullptr, nullptr, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Qbe, ValuesAreTypedByTheirFieldAndJoinedByAnd)

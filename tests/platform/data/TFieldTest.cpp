@@ -5,12 +5,15 @@
 
 #include "platform/data/TBlobField.h"
 #include "platform/data/TDateTimeField.h"
+#include "platform/data/TFieldType.h"
 #include "platform/data/TFloatField.h"
+#include "platform/data/TGraphicField.h"
 #include "platform/data/TIntegerField.h"
 #include "platform/data/TLargeintField.h"
 #include "platform/data/TMemoField.h"
 #include "platform/data/TSmallintField.h"
 #include "platform/data/TStringField.h"
+#include "platform/data/TVariantField.h"
 #include "platform/runtime/SysUtils.h"
 
 #include <cmath>
@@ -275,6 +278,117 @@ TEST(FieldWrite, NameOfFiftyOneCharactersKeepsFifty)
     ds.Open();
     EXPECT_EQ(50, name->AsString().size());
     EXPECT_EQ(surname + u' ' + given.left(24), name->AsString());
+}
+
+// ---------------------------------------------------------------- the one reading of a text
+
+// What a text is as a value of a field type: the one conversion that the fields, the query by
+// example, the lookup's search and the server's binding share. Format settings of FormatScope.
+struct ReadCase {
+    const char* name;
+    TFieldType type;
+    const char* text;
+    TTextRead read;
+    Variant value;        // when read
+    const char* message;  // of FieldValueOfText, for a field labelled "Campo", when not
+    friend void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TextRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(TextRead, GivesTheValueOrTheRuntimesMessage)
+{
+    FormatScope formats;
+    const ReadCase& c = GetParam();
+    const QString text = QString::fromUtf8(c.text);
+    Variant value;
+    EXPECT_EQ(c.read, ReadFieldText(c.type, text, value));
+    if (c.read == TTextRead::Ok) {
+        EXPECT_EQ(c.value.VarType(), value.VarType());
+        EXPECT_TRUE(c.value == value) << value.AsString().toStdString();
+        EXPECT_TRUE(c.value == FieldValueOfText(c.type, text, QStringLiteral("Campo")));
+    } else {
+        EXPECT_EQ(QString::fromUtf8(c.message), MessageOf([&] { FieldValueOfText(c.type, text, QStringLiteral("Campo")); }));
+    }
+}
+
+const ReadCase kReadCases[] = {
+    ReadCase{"StringAsItStands", ftString, "  Ana ", TTextRead::Ok, Variant("  Ana "), nullptr},
+    ReadCase{"FixedChar", ftFixedChar, "C-1", TTextRead::Ok, Variant("C-1"), nullptr},
+    ReadCase{"MemoEmpty", ftMemo, "", TTextRead::Ok, Variant(""), nullptr},
+    ReadCase{"UnknownKeepsTheText", ftUnknown, "7", TTextRead::Ok, Variant("7"), nullptr},
+    ReadCase{"Smallint", ftSmallint, "12", TTextRead::Ok, Variant(int16_t(12)), nullptr},
+    ReadCase{"SmallintLeadingBlanks", ftSmallint, "  -7", TTextRead::Ok, Variant(int16_t(-7)), nullptr},
+    ReadCase{"SmallintHex", ftSmallint, "$1F", TTextRead::Ok, Variant(int16_t(31)), nullptr},
+    ReadCase{"SmallintTrailingBlank", ftSmallint, "12 ", TTextRead::NotAValue, Variant(), "'12 ' no es un valor entero válido"},
+    ReadCase{"SmallintLetters", ftSmallint, "12a", TTextRead::NotAValue, Variant(), "'12a' no es un valor entero válido"},
+    ReadCase{"SmallintEmpty", ftSmallint, "", TTextRead::NotAValue, Variant(), "'' no es un valor entero válido"},
+    ReadCase{"SmallintTooBig", ftSmallint, "40000", TTextRead::OutOfRange, Variant(), "40000 no es un valor válido para el campo 'Campo'. El rango permitido es de -32768 a 32767"},
+    ReadCase{"SmallintHexTooBig", ftSmallint, "0x10000", TTextRead::OutOfRange, Variant(), "65536 no es un valor válido para el campo 'Campo'. El rango permitido es de -32768 a 32767"},
+    ReadCase{"Byte", ftByte, "255", TTextRead::Ok, Variant(uint8_t(255)), nullptr},
+    ReadCase{"ByteNegative", ftByte, "-1", TTextRead::OutOfRange, Variant(), "-1 no es un valor válido para el campo 'Campo'. El rango permitido es de 0 a 255"},
+    ReadCase{"Integer", ftInteger, "4711", TTextRead::Ok, Variant(int32_t(4711)), nullptr},
+    ReadCase{"IntegerFraction", ftInteger, "4.5", TTextRead::NotAValue, Variant(), "'4.5' no es un valor entero válido"},
+    ReadCase{"IntegerBeyond32Bits", ftInteger, "4294967296", TTextRead::OutOfRange, Variant(), "4294967296 no es un valor válido para el campo 'Campo'. El rango permitido es de -2147483648 a 2147483647"},
+    ReadCase{"Largeint", ftLargeint, "-9223372036854775808", TTextRead::Ok, Variant(INT64_MIN), nullptr},
+    ReadCase{"LargeintBeyond64Bits", ftLargeint, "18446744073709552616", TTextRead::NotAValue, Variant(), "'18446744073709552616' no es un valor entero válido"},
+    ReadCase{"Float", ftFloat, "1234.5", TTextRead::Ok, Variant(1234.5), nullptr},
+    ReadCase{"FloatBlanksAround", ftFloat, " 2.5 ", TTextRead::Ok, Variant(2.5), nullptr},
+    ReadCase{"FloatExponent", ftFloat, "1E3", TTextRead::Ok, Variant(1000.0), nullptr},
+    ReadCase{"FloatThousands", ftFloat, "1,234.5", TTextRead::NotAValue, Variant(), "'1,234.5' no es un valor de punto flotante válido"},
+    ReadCase{"Currency", ftCurrency, "80", TTextRead::Ok, Variant(80.0), nullptr},
+    ReadCase{"CurrencySymbol", ftCurrency, "$ 80", TTextRead::NotAValue, Variant(), "'$ 80' no es un valor de punto flotante válido"},
+    ReadCase{"Date", ftDateTime, "15/03/2024", TTextRead::Ok, Variant(TDateTime::EncodeDate(2024, 3, 15)), nullptr},
+    ReadCase{"DateTime", ftDateTime, "15/03/2024 10:30:00", TTextRead::Ok, Variant(TDateTime::EncodeDateTime(2024, 3, 15, 10, 30, 0, 0)), nullptr},
+    ReadCase{"DateOfNoMonth", ftDateTime, "31/02/2024", TTextRead::NotAValue, Variant(), "'31/02/2024' no es una fecha y hora válida"},
+    ReadCase{"BooleanWord", ftBoolean, "TRUE", TTextRead::Ok, Variant(true), nullptr},
+    ReadCase{"BooleanZero", ftBoolean, "0", TTextRead::Ok, Variant(false), nullptr},
+    ReadCase{"BooleanNumber", ftBoolean, "2.5", TTextRead::Ok, Variant(true), nullptr},
+    ReadCase{"BooleanSpanishWord", ftBoolean, "si", TTextRead::NotAValue, Variant(), "No se puede convertir una variante de tipo (UnicodeString) al tipo (Boolean)"},
+    ReadCase{"BlobLatin1", ftBlob, "ñA", TTextRead::Ok, Variant(QByteArray("\xF1" "A")), nullptr},
+    ReadCase{"Graphic", ftGraphic, "GIF", TTextRead::Ok, Variant(QByteArray("GIF")), nullptr}};
+
+INSTANTIATE_TEST_SUITE_P(Types, TextRead, ::testing::ValuesIn(kReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A field written with a text holds what the one reading gives for its type, or raises its message.
+TEST(TextRead, AFieldWrittenWithATextGivesTheSameValueOrMessage)
+{
+    FormatScope formats;
+    TMemoryDataSet ds;
+    const std::vector<TField*> fields = {
+        new TStringField(&ds, QStringLiteral("TEXTO"), 0), new TSmallintField(&ds, QStringLiteral("PEQUENO")),
+        new TIntegerField(&ds, QStringLiteral("ENTERO")), new TLargeintField(&ds, QStringLiteral("GRANDE")),
+        new TFloatField(&ds, QStringLiteral("REAL")),      new TDateTimeField(&ds, QStringLiteral("FECHA")),
+        new TMemoField(&ds, QStringLiteral("MEMO")),       new TBlobField(&ds, QStringLiteral("BLOB")),
+        new TGraphicField(&ds, QStringLiteral("IMAGEN")),  new TVariantField(&ds, QStringLiteral("VARIANTE"))};
+    for (TField* f : fields) {
+        f->SetDisplayLabel(QStringLiteral("Campo"));
+        ds.SourceColumns.push_back(TFieldDef(f->FieldName(), f->DataType()));
+    }
+    ds.SourceRows = {TDataSet::TRow(fields.size(), Variant::Null())};
+    ds.Open();
+    ds.Edit();
+    int checked = 0;
+    for (const ReadCase& c : kReadCases) {
+        const QString text = QString::fromUtf8(c.text);
+        if (text.isEmpty()) continue;  // an empty text makes a number or a date null
+        for (TField* f : fields) {
+            if (f->DataType() != c.type) continue;
+            ++checked;
+            f->Clear();
+            const QString message = MessageOf([&] { f->SetAsString(text); });
+            if (c.read == TTextRead::Ok) {
+                EXPECT_EQ(QString(), message) << c.name;
+                EXPECT_EQ(c.value.VarType(), f->AsVariant().VarType()) << c.name;
+                EXPECT_TRUE(c.value == f->AsVariant()) << c.name;
+            } else {
+                EXPECT_EQ(QString::fromUtf8(c.message), message) << c.name;
+                EXPECT_TRUE(f->IsNull()) << c.name;
+            }
+        }
+    }
+    EXPECT_EQ(23, checked);  // the rows of the table whose type a field has
 }
 
 // ---------------------------------------------------------------- display texts

@@ -31,7 +31,20 @@ TEST_P(DaysInMonthTest, Gregorian)
 
 INSTANTIATE_TEST_SUITE_P(Cases, DaysInMonthTest, ::testing::Values(
     MonthCase{2024, 2, 29}, MonthCase{2023, 2, 28}, MonthCase{1900, 2, 28}, MonthCase{2000, 2, 29},
-    MonthCase{2023, 12, 31}, MonthCase{2024, 4, 30}, MonthCase{2024, 1, 31}));
+    MonthCase{2023, 12, 31}, MonthCase{2024, 4, 30}, MonthCase{2024, 1, 31}, MonthCase{1600, 2, 29},
+    MonthCase{2100, 2, 28}, MonthCase{1, 1, 31}, MonthCase{9999, 12, 31}));
+
+TEST(TDateTime, AMonthOutsideTheYearIsTheRuntimesEncodeError)
+{
+    for (int month : {0, 13}) {
+        try {
+            DaysInAMonth(2024, month);
+            ADD_FAILURE() << month;
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(QStringLiteral("Argumento no válido para codificar una fecha"), e.Message());
+        }
+    }
+}
 
 TEST(TDateTime, LastMillisecondOfAMonthRoundTrips)
 {

@@ -145,6 +145,24 @@ TEST(FormatSettingsFromLocale, ColombiaAndC)
     EXPECT_EQ(QStringLiteral("mié"), c.ShortDayNames[3]);
 }
 
+// Every month and day name, in the C settings and in Colombia's: the same Spanish texts.
+TEST(FormatSettingsFromLocale, MonthAndDayNamesAreTheSuitesSpanishOnes)
+{
+    const QString months = QStringLiteral(
+        "enero ene,febrero feb,marzo mar,abril abr,mayo may,junio jun,julio jul,agosto ago,septiembre sep,"
+        "octubre oct,noviembre nov,diciembre dic");
+    const QString days = QStringLiteral(
+        "domingo dom,lunes lun,martes mar,miércoles mié,jueves jue,viernes vie,sábado sáb");
+    for (const char* locale : {"C.UTF-8", "es_CO.UTF-8"}) {
+        const TFormatSettingsScope formats(locale);
+        QStringList monthTexts, dayTexts;
+        for (int m = 1; m <= 12; ++m) monthTexts << FormatDateTime(QStringLiteral("mmmm mmm"), TDateTime::EncodeDate(2024, m, 1));
+        for (int d = 0; d < 7; ++d) dayTexts << FormatDateTime(QStringLiteral("dddd ddd"), TDateTime::EncodeDate(2024, 3, 3 + d));
+        EXPECT_EQ(months, monthTexts.join(u',')) << locale;
+        EXPECT_EQ(days, dayTexts.join(u',')) << locale;  // 2024-03-03 was a Sunday
+    }
+}
+
 // The environment of one test; each variable given is set, each absent one removed.
 class Environment {
 public:
