@@ -130,7 +130,7 @@ TEST_F(HostLoad, NullPointersAreEmptyTextsAndTheFirstArgumentIsNotRead)
     TApplication::EnsureQtApplication();  // Qt's own start-up notices are not the module's
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(LoadW(a), VnmWindowHandle(0));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Database protocol not supported: ''\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Protocolo de base de datos no soportado: ''\n");
     EXPECT_EQ(FrmNmRuvel, nullptr);
     for (const QString* g : {&gStProtocolo, &gStAliasCnx, &gStParSrv, &gStParUsu, &gStParPas, &gStParEmp, &gStParHpv,
                              &gStVersionCliente, &gStFechaCliente})
