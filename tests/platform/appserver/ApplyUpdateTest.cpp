@@ -202,7 +202,7 @@ TEST_P(ApplyUpdateRefusalTest, RaisesTheDatabasesTextAndWritesNothing)
     } catch (const EDatabaseError& e) {
         message = e.Message();
     }
-    EXPECT_EQ(QString::fromLatin1(GetParam().Message), message);
+    EXPECT_EQ(QString::fromUtf8(GetParam().Message), message);
     EXPECT_EQ(GetParam().Unique, unique);
     EXPECT_EQ(before, db.Rows(QStringLiteral("SELECT * FROM NM_RUVEL")));
 

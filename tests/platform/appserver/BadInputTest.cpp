@@ -82,7 +82,7 @@ TEST_P(RegistryUnknownTest, NamesTheUnknownServer)
     } catch (const EOSError& e) {
         message = e.Message();
     }
-    EXPECT_EQ(QString::fromLatin1(GetParam().Message), message);
+    EXPECT_EQ(QString::fromUtf8(GetParam().Message), message);
 }
 
 INSTANTIATE_TEST_SUITE_P(AppServerCases, RegistryUnknownTest, ::testing::Values(
@@ -113,7 +113,7 @@ TEST_P(RejectedStatementTest, RaisesTheDatabasesText)
     } catch (const EDatabaseError& e) {
         message = e.Message();
     }
-    EXPECT_EQ(QString::fromLatin1(GetParam().Message), message);
+    EXPECT_EQ(QString::fromUtf8(GetParam().Message), message);
     // The server goes on working.
     EXPECT_EQ(0u, server->GetRecords(QStringLiteral("DtsPNmRuvel"), QString(), TParams()).Rows.size());
 }
