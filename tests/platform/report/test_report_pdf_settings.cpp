@@ -225,7 +225,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == Window && event->type() == QEvent::Paint && Window->isVisible())
+        // The type first: while the window is being destroyed (child events) it is no longer a
+        // TfrxProgress, and the pointer's cast to one would be undefined.
+        if (event->type() == QEvent::Paint && watched == Window && Window->isVisible())
             if (Shown.isEmpty() || Shown.last() != Window->Text()) Shown << Window->Text();
         return false;
     }
