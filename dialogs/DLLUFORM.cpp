@@ -9,6 +9,7 @@
 #include "platform/components/TVsCmbCodigo.h"
 #include "platform/data/TDataSource.h"
 #include "platform/data/TField.h"
+#include "platform/runtime/Clock.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/SysUtils.h"
 #include "platform/ui/TApplication.h"
@@ -206,7 +207,6 @@ TCaptura::TCaptura(TComponent* AOwner)
 {
     Name = QStringLiteral("Captura");
     setObjectName(Name);
-    Hoy = [] { return QDate::currentDate(); };
 
     // A fixed-size dialog whose caption bar has no system menu and no buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -410,7 +410,7 @@ bool TCaptura::eventFilter(QObject* watched, QEvent* event)
 void TCaptura::FormShow(TObject* /*Sender*/)
 {
     VSDBQbe1->SetFlat(false);
-    const QDate today = Hoy ? Hoy() : QDate::currentDate();
+    const QDate today = Clock::Today();
     LblVersion->setText(QStringLiteral("Versión ") + QString::number(today.year()).right(2) + QStringLiteral(".0 ")
                         + QString::number(today.year()));
     LblVersion->adjustSize();

@@ -63,9 +63,6 @@ public:
     std::unique_ptr<SClientDataSet> CdsTmp;
     std::unique_ptr<TDataSource> Datos1;
 
-    // Today's date for LblVersion; replaceable so the label can be checked for a fixed day.
-    std::function<QDate()> Hoy;
-
     void FormShow(TObject* Sender);
     void CdsTmpAfterOpen(TDataSet* DataSet);
     void Datos1DataChange(TObject* Sender, TField* Field);

@@ -1,7 +1,6 @@
 #pragma once
-// The project unit of the module: its long-lived objects, their creation and release, the load
-// and unload steps, the identity texts, the resizing, and the extra-parameter tokenizer. The
-// C exports (CNmRuvelExports.cpp) convert the host's texts and call the functions below.
+// What a load of the module makes and an unload releases. The C exports (CNmRuvelExports.cpp)
+// convert the host's texts and call in here.
 
 #include "dialogs/DLLUFORM.h"
 #include "dialogs/UUsuario.h"

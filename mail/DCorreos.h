@@ -2,7 +2,7 @@
 // The mail data module: sends the e-mail notification of a decision from the deciding user's
 // mailbox to the employee's, through the server named in "C:\VELKOR\Version\Textos.ini".
 //
-// Choices of this port, made by the SMTP stand-in (platform/smtp):
+// How the settings reach the SMTP client (platform/smtp):
 // - "USEASSL" = "S" attaches the TLS handler, and TLS then starts as the connection opens
 //   (implicit TLS, "smtps", usually port 465); there is no STARTTLS. The server's certificate is
 //   verified up to a trusted root (SSL_CERT_FILE names the bundle when set) and its name matched

@@ -385,8 +385,7 @@ void TDtmNmRuvel::AntesDeGuardar()
     if (QryNmRuvelEST_SOLI->AsString() == QLatin1String("A") && QryNmPauvrCOD_CONC->IsNull())
         throw Exception(QStringLiteral("No existe Concepto de Nómina en Parámetros UVR, no se puede aprobar la solicitud."));
     if (!EsDecisionDeCaso()) return;
-    if (ComprobarHook) ComprobarHook();
-    else ComprobarDecision();
+    ComprobarDecision();
     FDecisionComprobada = true;
 }
 

@@ -1,8 +1,5 @@
 #pragma once
-// The payment-record data module: the payment-record dataset QryNmRuvel over NM_RUVEL with its
-// defaults, numbering, checks and calculated fields, the datasets that the rules, the decisions
-// and the report read, the local list of request states, and the fields through which the
-// screen hands data to the decision processing.
+// The payment-record data module, which the screen, the decisions and the report share.
 //
 // Every client dataset names the main window's connection "FrmNmRuvel.DCOMCnction", which is
 // looked up each time a dataset goes to the server: the data module is created before the main
@@ -77,10 +74,6 @@ public:
     void Procesar();
     void ArmarCorreo(UnicodeString pStTipMail);
     void MostrarMailLog();
-    // Test seams: when set, a post calls them in place of the decision's refusals
-    // (ComprobarDecision) and of Procesar.
-    std::function<void()> ComprobarHook;
-    std::function<void()> ProcesarHook;
 
     // Handlers of the layout.
     void DataModuleCreate(TObject* Sender);

@@ -179,8 +179,7 @@ void TDtmNmRuvel::QryNmRuvelAfterPost(TDataSet* /*DataSet*/)
     // The record and its novelty are stored; the decision's refusals passed for this post.
     if (FDecisionComprobada && EsDecisionDeCaso()) {
         FDecisionComprobada = false;
-        if (ProcesarHook) ProcesarHook();
-        else Procesar();
+        Procesar();
     }
     FDecisionComprobada = false;
 

@@ -1,7 +1,6 @@
-// The decision on a payment record that belongs to a workflow case. Before the record is stored:
-// the responsible, the viewed document, the confirmation and the Windows password. Once it is
-// stored: the upload of the viewed document, the notification with its mail log, the removal of
-// both copies of the document and the case's history row.
+// The decision on a payment record that belongs to a workflow case. Its refusals come before the
+// record is stored, so that a refused decision stores nothing; what follows the commit cannot take
+// the record back, so a failure there stops what comes after it and keeps what was done.
 
 #include "payments/DNmRuvel.h"
 

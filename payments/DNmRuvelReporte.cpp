@@ -1,5 +1,4 @@
-// The payment report of the data module: the layout of frxRNmRuvel, its two dataset links, its
-// PDF export settings and the answers to its variables.
+// The payment report of the data module: the screen's report and print commands preview it.
 
 #include "payments/DNmRuvel.h"
 

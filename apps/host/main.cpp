@@ -13,6 +13,7 @@
 #include "apps/host/HostWindow.h"
 #include "apps/host/LogonDialog.h"
 #include "apps/host/ModuleLibrary.h"
+#include "platform/runtime/Clock.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -112,7 +113,7 @@ int main(int argc, char** argv)
     logon.versionDate = parser.isSet(clientVersion)
                             ? parser.value(clientVersion)
                             : QCoreApplication::applicationVersion() + u';' +
-                                  QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+                                  Clock::Today().toString(QStringLiteral("dd/MM/yyyy"));
 
     HostWindow window(library);
     const bool loaded = window.LoadModule(logon, &error);

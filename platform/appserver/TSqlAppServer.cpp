@@ -753,7 +753,9 @@ public:
         QUrl url = QUrl::fromLocalFile(QFileInfo(logon.Alias).absoluteFilePath());
         url.setQuery(QStringLiteral("mode=rw"));
         db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        // Another clerk's unit of work holds the file's write lock for its length: wait for it
+        // rather than fail with "database is locked" when the machine is busy (Qt's default is 5 s).
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=30000"));
         if (!db.open()) {
             const QString text = DatabaseText(db.lastError());
             db = QSqlDatabase();

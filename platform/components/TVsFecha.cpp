@@ -4,6 +4,7 @@
 #include "platform/components/PendingEdit.h"
 #include "platform/components/TVsFechaDialogo.h"
 #include "platform/data/TField.h"
+#include "platform/runtime/Clock.h"
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TFieldDataLink.h"
 
@@ -68,7 +69,7 @@ void TVsFecha::Run()
     if (!FLink->CanModify()) return;
     TField* field = FLink->Field();
     TVsFechaDialogo calendar;
-    calendar.SetFecha(field->IsNull() ? QDate::currentDate() : field->AsDateTime().DatePart());
+    calendar.SetFecha(field->IsNull() ? Clock::Today() : field->AsDateTime().DatePart());
     if (isVisible()) calendar.move(mapToGlobal(QPoint(0, height())));
     if (Application->ShowModal(calendar) != mrOk || !calendar.Fecha().isValid()) return;
     const QDate chosen = calendar.Fecha();

@@ -1,5 +1,7 @@
 #include "platform/components/TVsFechaDialogo.h"
 
+#include "platform/runtime/Clock.h"
+
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QLocale>
@@ -28,7 +30,7 @@ TVsFechaDialogo::TVsFechaDialogo(TComponent* AOwner) : TForm(AOwner)
     ok->setDefault(true);
     layout->addWidget(buttons);
 
-    connect(today, &QPushButton::clicked, this, [this] { SetFecha(QDate::currentDate()); });
+    connect(today, &QPushButton::clicked, this, [this] { SetFecha(Clock::Today()); });
     connect(ok, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
     connect(cancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     connect(Calendario, &QCalendarWidget::activated, this, [this] { SetModalResult(mrOk); });

@@ -29,6 +29,5 @@ TPreparedReport TQuickRep::Prepare()
             band.DataSet = FDataSet;
         }
     TReportEngine engine(layout);
-    engine.Clock = Clock;
     return engine.Prepare();
 }

@@ -40,7 +40,6 @@ public:
 
     // Runs before preparation; PrintReport false stops it with no pages (QuickReport's BeforePrint).
     std::function<void(TQuickRep* Sender, bool& PrintReport)> BeforePrint;
-    std::function<TDateTime()> Clock;  // the moment of preparation; now when unset
 
     // The pages of the layout over the dataset (Exception "El reporte no tiene conjunto de datos" when a
     // detail band has none to print).

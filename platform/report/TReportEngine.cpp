@@ -305,7 +305,7 @@ TPreparedReport TReportEngine::Prepare()
     FOut.Clear();
     FPageNo = 0;
     FDetailCount = 0;
-    FNow = Clock ? Clock() : TDateTime::Now();
+    FNow = TDateTime::Now();  // the moment of preparation, on every page
 
     int records = 0;
     bool anyData = false;

@@ -29,7 +29,6 @@ public:
     // The dataset that texts and bands name `name`.
     void AddDataSet(const QString& name, TDataSet* dataSet) { FDataSets.insert(name, dataSet); }
     TGetValueEvent OnGetValue;
-    std::function<TDateTime()> Clock;  // the moment of preparation; now when unset
 
     // Raises what a dataset, a variable callback or a print hook raises; an unknown name in a
     // text raises Exception "Nombre desconocido [<name>] en el texto del reporte \"<text>\"".

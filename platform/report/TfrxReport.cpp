@@ -63,7 +63,6 @@ bool TfrxReport::PrepareReport()
     TReportEngine engine(Layout);
     for (TfrxDBDataset* link : FDataSets) engine.AddDataSet(link->UserName, link->DataSet);
     engine.OnGetValue = OnGetValue;
-    engine.Clock = Clock;
     FPages = engine.Prepare();
     FPrepared = true;
     return FPages.PageCount() > 0;

@@ -38,7 +38,6 @@ public:
     TGetValueEvent OnGetValue;
     // The export the preview offers; none: the preview's export button is disabled.
     TfrxPDFExport* PdfExport = nullptr;
-    std::function<TDateTime()> Clock;  // the moment of preparation; now when unset
 
     // Asks where and how to print (a QPrintDialog when unset); false cancels. Tests set it.
     std::function<bool(QPrinter& printer)> OnPrintDialog;

@@ -1,5 +1,6 @@
 #include "platform/runtime/SysUtils.h"
 
+#include "platform/runtime/Clock.h"
 #include "platform/runtime/Exceptions.h"
 
 #include "platform/runtime/SysConst.h"
@@ -677,7 +678,7 @@ bool ParseDatePart(const QString& text, TDateTime& value)
             else y = parts[i];
         }
     } else if (parts.size() == 2) {
-        y = QDate::currentDate().year();
+        y = Clock::Today().year();
         QString dm = order;
         dm.remove(u'y');
         for (int i = 0; i < 2; ++i) (dm.at(i) == u'd' ? d : m) = parts[i];
@@ -686,7 +687,7 @@ bool ParseDatePart(const QString& text, TDateTime& value)
     }
     if (y < 100) {
         // Two-digit years fall in the window of 50 years around today.
-        int cur = QDate::currentDate().year();
+        int cur = Clock::Today().year();
         int base = cur - 50;
         int century = base / 100 * 100;
         y += century;

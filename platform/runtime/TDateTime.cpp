@@ -1,4 +1,5 @@
 #include "platform/runtime/TDateTime.h"
+#include "platform/runtime/Clock.h"
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/SysConst.h"
@@ -96,9 +97,9 @@ QDate TDateTime::DatePart() const
     return Epoch().addDays(days);
 }
 
-TDateTime TDateTime::Now() { return FromQDateTime(QDateTime::currentDateTime()); }
+TDateTime TDateTime::Now() { return FromQDateTime(Clock::Now()); }
 
-TDateTime TDateTime::CurrentDate() { return TDateTime(double(Epoch().daysTo(QDate::currentDate()))); }
+TDateTime TDateTime::CurrentDate() { return TDateTime(double(Epoch().daysTo(Clock::Today()))); }
 
 QDateTime TDateTime::ToQDateTime() const
 {

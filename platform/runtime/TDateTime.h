@@ -20,8 +20,8 @@ public:
     void DecodeDate(int& year, int& month, int& day) const;
     void DecodeTime(int& hour, int& minute, int& second, int& msec) const;
 
-    static TDateTime Now();          // current local date and time, to the millisecond
-    static TDateTime CurrentDate();  // today, 00:00
+    static TDateTime Now();          // the module's clock (Clock.h): local date and time, to the millisecond
+    static TDateTime CurrentDate();  // the clock's today, 00:00
 
     QDateTime ToQDateTime() const;   // local time, no time zone conversion
     static TDateTime FromQDateTime(const QDateTime& value);

@@ -1,5 +1,6 @@
 #include "platform/smtp/TIdMessage.h"
 
+#include "platform/runtime/Clock.h"
 #include "platform/smtp/EIdException.h"
 #include "platform/smtp/GMimeLibrary.h"
 #include "platform/smtp/IdConsts.h"
@@ -78,7 +79,7 @@ QByteArray TIdMessage::Serialize() const
         addMailbox(g_mime_message_get_to(message.object), item);
     g_mime_message_set_subject(message.object, FSubject.toUtf8().constData(), "utf-8");
 
-    GDateTime* now = g_date_time_new_now_local();
+    GDateTime* now = g_date_time_new_from_unix_local(Clock::Now().toSecsSinceEpoch());
     g_mime_message_set_date(message.object, now);
     g_date_time_unref(now);
     char* messageId = g_mime_utils_generate_message_id(messageIdDomain(FFrom.Address()).constData());

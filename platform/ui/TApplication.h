@@ -39,13 +39,6 @@ public:
             Reference = previous;
             throw;
         }
-        try {
-            if (CreationHook) CreationHook(*instance);
-        } catch (...) {
-            delete instance;
-            Reference = previous;
-            throw;
-        }
         NoteCreated(*instance);
     }
 
@@ -81,9 +74,6 @@ public:
     // Answers modal forms instead of running them (tests set it): may fill the form as a user
     // would, returns its modal result.
     std::function<TModalResult(TForm& form)> OnShowModal;
-    // Runs inside CreateForm once an object's constructors have run; an exception thrown here fails
-    // that creation exactly as a throwing constructor would (tests use it to make a creation fail).
-    std::function<void(TComponent& created)> CreationHook;
 
 private:
     void NoteCreated(TComponent& created);

@@ -23,6 +23,7 @@
 #include "platform/suite/Ugnnorma.h"
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TBitBtn.h"
+#include "support/FixedClock.h"
 #include "support/SqlTrace.h"
 
 #include <QApplication>
@@ -189,7 +190,6 @@ protected:
         connection->SetServerGUID(QString::fromUtf16(kVNmRuvelServerGUID));
         connection->Open();
         Captura = new TCaptura(nullptr);
-        Captura->Hoy = [] { return QDate(2026, 5, 20); };
 
         // The request lookup of the payment screen.
         button.Name = QStringLiteral("VpfCodEmpl");
@@ -247,6 +247,7 @@ protected:
 
     void Locate(const QString& field, const Variant& value) { ASSERT_TRUE(Captura->CdsTmp->Locate(field, value)); }
 
+    FixedClock clock{2026, 5, 20};  // the day the version label shows
     CapturaDatabase db;
     QTemporaryDir traceDir;
     ScopedSqlTrace trace;

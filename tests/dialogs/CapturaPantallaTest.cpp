@@ -62,7 +62,6 @@ protected:
         Application->CreateForm(DtmNmRuvel);
         Application->CreateForm(FrmNmRuvel);
         Application->CreateForm(Captura);
-        Captura->Hoy = [] { return QDate(2026, 5, 20); };
         ASSERT_TRUE(Ruvel()->Active());
         ASSERT_EQ(1, Ruvel()->RecordCount());
     }
@@ -112,6 +111,7 @@ protected:
         }, leftOpen);
     }
 
+    FixedClock clock{2026, 5, 20};
     CapturaDatabase db;
     QTemporaryDir traceDir;
     ScopedSqlTrace trace;

@@ -229,12 +229,12 @@ TEST_P(CapturaVersion, LblVersionComesFromTodayAtEachShow)
 {
     const LabelCase& c = GetParam();
     QString first, second;
-    Captura->Hoy = [&] { return QDate(c.year, c.month, c.day); };
+    clock.Set(QDateTime(QDate(c.year, c.month, c.day), QTime(0, 0)));
     Run({[&] {
         first = Captura->LblVersion->text();
         Captura->BitBtn2->Click();
     }});
-    Captura->Hoy = [] { return QDate(2030, 7, 1); };
+    clock.Set(QDateTime(QDate(2030, 7, 1), QTime(23, 59, 59)));
     Run({[&] {
         second = Captura->LblVersion->text();
         Captura->BitBtn2->Click();

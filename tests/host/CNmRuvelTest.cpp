@@ -1,6 +1,6 @@
 // The module's lifecycle as a host drives it through the exports, watched from inside the process:
-// the globals a load writes, the objects it creates and their order, their release, a failed
-// creation, a second load, and the resize functions.
+// the globals a load writes, the objects it creates and their order, their release, a load on a
+// database that cannot be opened, a second load, and the resize functions.
 
 #include "host/CNmRuvel.h"
 #include "host/CNmRuvelApi.h"
@@ -18,6 +18,8 @@
 #include <QEvent>
 #include <QRegularExpression>
 #include <QSize>
+#include <QTemporaryDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -77,7 +79,6 @@ class HostLoad : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        Application->CreationHook = nullptr;
         CNmRuvel::VNuUnLoadDll();
         Application->DestroyComponents();  // a second load's first set stays with the application object
         delete gSlParams;
@@ -297,64 +298,65 @@ TEST_F(HostLoad, AFailingCloseStillReleasesTheMainWindowAndNoExceptionReachesThe
     EXPECT_EQ(Application->ComponentCount(), 0);
 }
 
-TEST_F(HostLoad, AFailedFourthCreationLeavesTheFirstThreeToTheUnload)
+// A database the main window cannot open: the load's third creation fails, as it does for a host
+// that names a database file that is not there.
+struct MissingDatabase {
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("no-existe.db"));
+    QString Message() const { return QStringLiteral("No se puede abrir la base de datos %1: unable to open database file").arg(path); }
+    const char16_t* Alias() const { return reinterpret_cast<const char16_t*>(path.utf16()); }
+};
+
+TEST_F(HostLoad, AFailedThirdCreationLeavesTheFirstTwoToTheUnload)
 {
-    QStringList log;
-    Application->CreationHook = [&log](TComponent& created) {
-        if (dynamic_cast<TFrmUsuario*>(&created)) {
-            new ReleaseSpy(&created, log);
-            throw Exception(QStringLiteral("no se pudo crear el diálogo"));
-        }
-    };
+    const MissingDatabase missing;
+    LoadArgs a;
+    a.alias = missing.Alias();
     TApplication::EnsureQtApplication();  // Qt's own start-up notices are not the module's
     ::testing::internal::CaptureStderr();
     VnmWindowHandle handle = 1;
     try {
-        handle = LoadBstr(LoadArgs{});
+        handle = LoadBstr(a);
     } catch (...) {
         ADD_FAILURE() << "the creation's exception reached the host";
     }
     EXPECT_EQ(handle, VnmWindowHandle(0));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "no se pudo crear el diálogo\n");
-    Application->CreationHook = nullptr;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), (missing.Message() + u'\n').toStdString());
 
-    EXPECT_EQ(log, QStringList{"FrmUsuario"});  // the half-made dialog was released
     EXPECT_NE(DtmNmRuvel, nullptr);
     EXPECT_NE(DtmCorreos, nullptr);
-    ASSERT_NE(FrmNmRuvel, nullptr);
+    EXPECT_EQ(FrmNmRuvel, nullptr);
     EXPECT_EQ(FrmUsuario, nullptr);
     EXPECT_EQ(RptNmRuvel, nullptr);
     EXPECT_EQ(Captura, nullptr);
     EXPECT_EQ(gFrmPrincipal, nullptr);
-    EXPECT_EQ(OwnedNames(), (QStringList{"DtmNmRuvel", "DtmCorreos", "FrmNmRuvel"}));
+    EXPECT_EQ(OwnedNames(), (QStringList{"DtmNmRuvel", "DtmCorreos"}));
     EXPECT_EQ(gStParUsu, QStringLiteral("ana"));  // every global was stored before the first object
+    EXPECT_FALSE(QFile::exists(missing.path));
 
-    const QSize before = FrmNmRuvel->size();
-    CambiarTamano(before.width() + 50, before.height() + 50);
-    CambiarAltura(before.height() + 70);
-    EXPECT_EQ(FrmNmRuvel->size(), before);
+    // Without a main window the resize functions do nothing.
+    CambiarTamano(300, 200);
+    CambiarAltura(200);
 
-    log.clear();
-    FrmNmRuvel->OnClose = [&log](TObject*, TCloseAction&) { log.append(QStringLiteral("close FrmNmRuvel")); };
+    QStringList log;
     new ReleaseSpy(DtmNmRuvel, log);
     new ReleaseSpy(DtmCorreos, log);
-    new ReleaseSpy(FrmNmRuvel, log);
     VNuUnLoadDll();
-    EXPECT_EQ(log, (QStringList{"close FrmNmRuvel", "FrmNmRuvel", "DtmCorreos", "DtmNmRuvel"}));
+    EXPECT_EQ(log, (QStringList{"DtmCorreos", "DtmNmRuvel"}));
     EXPECT_EQ(Application->ComponentCount(), 0);
 }
 
 TEST_F(HostLoad, AFailedCFormLoadReturnsZeroAndWritesTheMessage)
 {
-    Application->CreationHook = [](TComponent& created) {
-        if (dynamic_cast<TFrmUsuario*>(&created)) throw Exception(QStringLiteral("no se pudo crear el diálogo"));
-    };
+    const MissingDatabase missing;
+    LoadArgs a;
+    a.alias = missing.Alias();
     TApplication::EnsureQtApplication();  // Qt's own start-up notices are not the module's
     ::testing::internal::CaptureStderr();
-    const VnmWindowHandle handle = LoadW(LoadArgs{});
+    const VnmWindowHandle handle = LoadW(a);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(handle, VnmWindowHandle(0));
-    EXPECT_EQ(err, "no se pudo crear el diálogo\n");
+    EXPECT_EQ(err, (missing.Message() + u'\n').toStdString());
     EXPECT_EQ(err.find("clave-de-prueba"), std::string::npos);
     EXPECT_EQ(gFrmPrincipal, nullptr);
 }

@@ -22,17 +22,14 @@ TEST_F(PaymentsNewRecord, SetsExactlyTheSixDefaults)
 {
     AddPayment();
     OpenAsTheScreenDoes();
-    const double before = TDateTime::Now().Val;
     EXPECT_EQ(QString(), Run([&] { dm->QryNmRuvel->Append(); }));
-    const double after = TDateTime::Now().Val;
 
     ASSERT_EQ(dsInsert, dm->QryNmRuvel->State());
     EXPECT_EQ(QStringList({"ACT_USUA", "ACT_HORA", "ACT_ESTA", "COD_EMPR", "TAS_EMPR", "EST_SOLI"}),
               NonNullDataFields(dm->QryNmRuvel));
     EXPECT_EQ(1, dm->QryNmRuvelCOD_EMPR->AsInteger());
     EXPECT_EQ(QStringLiteral("ANA"), dm->QryNmRuvelACT_USUA->AsString());
-    EXPECT_LE(before, dm->QryNmRuvelACT_HORA->AsDateTime().Val);
-    EXPECT_GE(after, dm->QryNmRuvelACT_HORA->AsDateTime().Val);
+    EXPECT_EQ(AhoraTexto(), SqlDateTimeText(dm->QryNmRuvelACT_HORA->AsDateTime()));
     EXPECT_EQ(QStringLiteral("A"), dm->QryNmRuvelACT_ESTA->AsString());
     EXPECT_EQ(12.5, dm->QryNmRuvelTAS_EMPR->AsFloat());
     EXPECT_EQ(QStringLiteral("P"), dm->QryNmRuvelEST_SOLI->AsString());
@@ -100,9 +97,7 @@ TEST_P(PaymentsEditLock, ApprovedRecordsCannotBeEditedOthersAreStampedAtOnce)
 {
     AddPayment({{"EST_SOLI", GetParam().state}});
     OpenAsTheScreenDoes();
-    const double before = TDateTime::Now().Val;
     const QString shown = Run([&] { dm->QryNmRuvel->Edit(); });
-    const double after = TDateTime::Now().Val;
 
     if (!GetParam().editable) {
         EXPECT_EQ(QStringLiteral("La soliciud se encuentra aprobada, no se puede editar..."), shown);
@@ -115,8 +110,7 @@ TEST_P(PaymentsEditLock, ApprovedRecordsCannotBeEditedOthersAreStampedAtOnce)
     ASSERT_EQ(dsEdit, dm->QryNmRuvel->State());
     EXPECT_EQ(QStringLiteral("ANA"), dm->QryNmRuvelACT_USUA->AsString());
     EXPECT_EQ(QStringLiteral("M"), dm->QryNmRuvelACT_ESTA->AsString());
-    EXPECT_LE(before, dm->QryNmRuvelACT_HORA->AsDateTime().Val);
-    EXPECT_GE(after, dm->QryNmRuvelACT_HORA->AsDateTime().Val);
+    EXPECT_EQ(AhoraTexto(), SqlDateTimeText(dm->QryNmRuvelACT_HORA->AsDateTime()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Payments, PaymentsEditLock,

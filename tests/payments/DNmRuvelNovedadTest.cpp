@@ -5,7 +5,16 @@
 
 #include "PaymentsFixture.h"
 
+#include "dialogs/UUsuario.h"
+#include "mail/DCorreos.h"
+#include "platform/system/TShellLauncher.h"
 #include "server/VNmRuvelServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QUrl>
 
 #include <memory>
 #include <optional>
@@ -119,9 +128,9 @@ QStringList Parametros(const SqlTraceLine& line)
     return out;
 }
 
-// The application server with EjecutarSQL answering as told: 1 with an error text (running
-// nothing), or any other number after running the statement on the real server. Everything else
-// goes to the real server.
+// The application server with EjecutarSQL of the novelty answering as told: 1 with an error text
+// (running nothing), or any other number after running the statement on the real server. The
+// case's history row is refused when told; everything else goes to the real server.
 class TAnsweringServer : public TAppServer {
 public:
     explicit TAnsweringServer(std::shared_ptr<TAppServer> real) : FReal(std::move(real)) {}
@@ -140,6 +149,13 @@ public:
     bool InTransaction() const override { return FReal->InTransaction(); }
     int EjecutarSQL(Variant& statementAndValues, Variant& output, WideString& errorText) override
     {
+        const bool novelty = statementAndValues.IsArray() && statementAndValues.ArrayCount() > 0 &&
+                             statementAndValues[0].AsString().contains(QLatin1String("NM_NOVED"));
+        if (!novelty) {
+            if (!RefuseHistory) return FReal->EjecutarSQL(statementAndValues, output, errorText);
+            errorText = ErrorText;
+            return 1;
+        }
         ++Calls;
         OutputWasEmpty = output.IsEmpty();
         ErrorTextWasEmpty = errorText.isEmpty();
@@ -159,6 +175,7 @@ public:
     }
 
     std::optional<int> Answer;  // none: the real server's own answer
+    bool RefuseHistory = false;
     QString ErrorText = QStringLiteral("database is locked");
     int Calls = 0;
     bool OutputWasEmpty = false;
@@ -168,22 +185,106 @@ private:
     std::shared_ptr<TAppServer> FReal;
 };
 
+// The decision of a record with a case runs as a clerk meets it: the user is the responsible of
+// the case's task, has viewed its document, says Yes and gives the Windows password. No mail
+// server is named, so the notification fails into the mail log and the decision goes on.
 class PaymentsNovelty : public PaymentsFixture {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(folder.isValid());
+        drive = folder.filePath(QStringLiteral("C"));
+        ASSERT_TRUE(QDir().mkpath(drive + QStringLiteral("/Velkor/Duvo/nm/wrk")));
+        ASSERT_TRUE(QDir().mkpath(drive + QStringLiteral("/Integracion")));
+        FHadDrive = qEnvironmentVariableIsSet("VNMRUVEL_DRIVE_C");
+        FOldDrive = qgetenv("VNMRUVEL_DRIVE_C");
+        qputenv("VNMRUVEL_DRIVE_C", drive.toLocal8Bit());
+        qputenv("VNMRUVEL_EDITOR", "visor-de-texto");
+
         PaymentsFixture::SetUp();
+        db.Insert("GN_USUAR", {{"COD_USUA", "ANA"}, {"NOM_USUA", "Ana Nómina"}, {"COD_EMPL", 555.0},
+                               {"USU_WIND", "ana.nomina"}});
+        for (int caso : {815, 9002})
+            db.Insert("WF_TAREA", {{"COD_EMPR", 1}, {"CAS_CONT", caso}, {"COD_FLUJ", 3}, {"COD_RESP", 555.0}});
+        dm->QryGnUsuar->Close();
+        dm->QryGnUsuar->ParamByName(QStringLiteral("P_COD_USUA")).SetAsString(QStringLiteral("ANA"));
+        dm->QryGnUsuar->Open();
+
+        Application->CreateForm(DtmCorreos);
+        Application->CreateForm(FrmUsuario);
+        Application->OnShowModal = [](TForm& form) -> TModalResult {
+            if (&form != FrmUsuario) return mrCancel;
+            FrmUsuario->EdtPass->setText(QStringLiteral("clave-windows"));
+            return mrOk;
+        };
+        TShellLauncher::SetLauncher({[](const QUrl&) { return true; },
+                                     [this](const QString&, const QStringList&) {
+                                         if (atEditor) atEditor();
+                                         return true;
+                                     }});
+
         const TLogonContext logon = db.Logon(QStringLiteral("ANA"));
         server = std::make_shared<TAnsweringServer>(TAppServerRegistry::CreateServer(
             QString::fromUtf16(kVNmRuvelServerGUID), QString::fromUtf16(kVNmRuvelServerName), logon));
         FrmNmRuvel->DCOMCnction->SetAppServer(server);
-        // The decision's own refusals are the decision tests' affair; here they let it through.
-        dm->ComprobarHook = [this] { ++comprobar; };
-        dm->ProcesarHook = [this] {
-            ++procesar;
-            novedadesAlProcesar = int(db.Dump(QStringLiteral("SELECT * FROM NM_NOVED")).size());
-            if (!procesarFalla.isEmpty()) throw Exception(procesarFalla);
+    }
+
+    void TearDown() override
+    {
+        TShellLauncher::SetLauncher({});
+        Application->OnShowModal = nullptr;
+        delete FrmUsuario;
+        FrmUsuario = nullptr;
+        delete DtmCorreos;
+        DtmCorreos = nullptr;
+        PaymentsFixture::TearDown();
+        qunsetenv("VNMRUVEL_EDITOR");
+        if (FHadDrive) qputenv("VNMRUVEL_DRIVE_C", FOldDrive);
+        else qunsetenv("VNMRUVEL_DRIVE_C");
+    }
+
+    // What the document button leaves behind for the current record: its case's document in the
+    // service's inbox, the local copy, and the hand-over fields. Nothing for a record without a case.
+    void ViewDocument()
+    {
+        if (dm->QryNmRuvelCAS_CONT->IsNull()) return;
+        const QString service = folder.filePath(QStringLiteral("documentos"));
+        const QString inbox = service + QStringLiteral("/inbox/1/%1/%2/VNmRuvel/soporte.pdf")
+                                            .arg(dm->QryNmRuvelCOD_EMPL->AsString(), dm->QryNmRuvelCAS_CONT->AsString());
+        const QString local = drive + QStringLiteral("/Integracion/soporte.pdf");
+        for (const QString& path : {inbox, local}) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("%PDF-1.4 soporte\n");
+        }
+        dm->gStRutaArchivo = local;
+        dm->gStWebse = service;
+        dm->DocumentoVisto = {local, 1, dm->QryNmRuvelCOD_EMPL->AsFloat(), dm->QryNmRuvelCAS_CONT->AsInteger()};
+    }
+
+    // Runs an action as the user interface does: the decision's question answered Yes (counted),
+    // any other box OK; the texts of the other boxes, "" when none.
+    QString Run(const std::function<void()>& action)
+    {
+        QStringList shown;
+        Application->OnMessageDlg = [&](const QString& message, TMsgDlgType type, const TMsgDlgButtons&) {
+            if (type == mtConfirmation) {
+                ++confirmaciones;
+                return mrYes;
+            }
+            shown << message;
+            return mrOk;
         };
+        Application->Dispatch(action);
+        Application->OnMessageDlg = nullptr;
+        return shown.join(u'\n');
+    }
+
+    // The decisions processed: the case's history rows the user's decisions wrote.
+    int Historias() const
+    {
+        return int(db.Dump(QStringLiteral("SELECT CAS_CONT FROM WF_NHTAR WHERE ACT_USUA = 'ANA'")).size());
     }
 
     // The record that the tests approve: payment 7 of February 2024, case 9001.
@@ -220,16 +321,15 @@ protected:
     QString PostWithState(const char* state)
     {
         OpenAsTheScreenDoes();
+        ViewDocument();
         comboBefore = QString::fromLatin1(state) != QLatin1String("P");
         FrmNmRuvel->DBCbxEstado->setEnabled(comboBefore);
         MarkTrace();
-        before = SqlDateTimeText(TDateTime::Now());
         const QString shown = Run([&] {
             dm->QryNmRuvel->Edit();
             dm->QryNmRuvelEST_SOLI->SetAsString(QString::fromLatin1(state));
             dm->QryNmRuvel->Post();
         });
-        after = SqlDateTimeText(TDateTime::Now());
         return shown;
     }
 
@@ -247,7 +347,8 @@ protected:
             const bool search = l.Kind == QLatin1String("open") && l.Provider == QLatin1String("DtsPTemporal") &&
                                 l.Sql.contains(QLatin1String("NM_NOVED"));
             const bool contract = l.Kind == QLatin1String("open") && l.Provider == QLatin1String("DtsPNmContr");
-            if (search || contract || l.Kind == QLatin1String("execute")) out.push_back(l);
+            const bool novelty = l.Kind == QLatin1String("execute") && l.Sql.contains(QLatin1String("NM_NOVED"));
+            if (search || contract || novelty) out.push_back(l);
         }
         return out;
     }
@@ -258,13 +359,11 @@ protected:
         return out;
     }
 
-    // ACT_HORA of the novelties the reaction wrote, each checked to lie within the post.
-    void ExpectStampedDuringThePost()
+    // ACT_HORA of the novelties the reaction wrote: the moment of the post.
+    void ExpectStampedAtThePost()
     {
-        for (const QString& hora : db.Dump(QStringLiteral("SELECT ACT_HORA FROM NM_NOVED WHERE ACT_USUA = 'ANA'"))) {
-            EXPECT_LE(before, hora);
-            EXPECT_GE(after, hora);
-        }
+        for (const QString& hora : db.Dump(QStringLiteral("SELECT ACT_HORA FROM NM_NOVED WHERE ACT_USUA = 'ANA'")))
+            EXPECT_EQ(AhoraTexto(), hora);
     }
 
     QString StoredState() const
@@ -274,12 +373,15 @@ protected:
     }
 
     std::shared_ptr<TAnsweringServer> server;
-    int comprobar = 0;
-    int procesar = 0;
-    int novedadesAlProcesar = -1;
-    QString procesarFalla;
+    int confirmaciones = 0;
     bool comboBefore = false;
-    QString before, after;
+    std::function<void()> atEditor;  // runs when the decision starts the editor on the mail log
+    QTemporaryDir folder;
+    QString drive;
+
+private:
+    bool FHadDrive = false;
+    QByteArray FOldDrive;
 };
 
 // ---- the statements as the server received them
@@ -304,16 +406,12 @@ TEST_F(PaymentsNovelty, InsertReachesTheServerAsWritten)
     EXPECT_EQ(18, insert.Sql.count(u'\t'));
     QStringList params = Parametros(insert);
     ASSERT_EQ(16, params.size());
-    const QString hora = insert.Params[14].Text();
-    EXPECT_LE(before, hora);
-    EXPECT_GE(after, hora);
-    params[14] = QStringLiteral("P_ACT_HORA DateTime now");
     EXPECT_EQ(QStringList({"P_COD_EMPR Integer 1", "P_COD_EMPL Float 1001", "P_NRO_CONT String C-1001",
                            "P_COD_CONC Integer 77", "P_SEC_CONC Integer 7", "P_FEC_PAGO DateTime 2024-02-15 10:30:00.000",
                            "P_FEC_REAL DateTime 2024-02-29 00:00:00.000", "P_CAN_NOVE Byte 0",
                            "P_VAL_CUOT Float 1234.5", "P_NUM_CUOT Byte 0", "P_VAL_TOTA Byte 0",
                            "P_COD_CCOS Integer 10", "P_SEC_APLI Integer 501", "P_ACT_USUA String ANA",
-                           "P_ACT_HORA DateTime now", "P_ACT_ESTA String A"}),
+                           "P_ACT_HORA DateTime 2026-03-20 10:15:30.250", "P_ACT_ESTA String A"}),
               params);
 
     EXPECT_EQ(1, server->Calls);
@@ -334,16 +432,12 @@ TEST_F(PaymentsNovelty, UpdateReachesTheServerAsWritten)
     EXPECT_EQ(0, update.Sql.count(u'\t'));
     QStringList params = Parametros(update);
     ASSERT_EQ(21, params.size());
-    const QString hora = update.Params[14].Text();
-    EXPECT_LE(before, hora);
-    EXPECT_GE(after, hora);
-    params[14] = QStringLiteral("P_ACT_HORA DateTime now");
     EXPECT_EQ(QStringList({"P_COD_EMPR Integer 1", "P_COD_EMPL Float 1001", "P_NRO_CONT String C-1001",
                            "P_COD_CONC Integer 77", "P_SEC_CONC Integer 7", "P_FEC_PAGO DateTime 2024-02-15 10:30:00.000",
                            "P_FEC_REAL DateTime 2024-02-29 00:00:00.000", "P_CAN_NOVE Integer 8",
                            "P_VAL_CUOT Float 1234.5", "P_NUM_CUOT Integer 13", "P_VAL_TOTA Float 1234.5",
                            "P_COD_CCOS Integer 10", "P_SEC_APLI Integer 501", "P_ACT_USUA String ANA",
-                           "P_ACT_HORA DateTime now", "P_ACT_ESTA String M", "P_RMT_RUVE Integer 7",
+                           "P_ACT_HORA DateTime 2026-03-20 10:15:30.250", "P_ACT_ESTA String M", "P_RMT_RUVE Integer 7",
                            "P_COD_EMPR1 Integer 1", "P_COD_EMPL1 Float 1001", "P_NRO_CONT1 String C-1001",
                            "P_COD_CONC1 Integer 77"}),
               params);
@@ -385,11 +479,11 @@ TEST_P(PaymentsNoveltyRows, LeavesTheseNovelties)
         AddNovelty(n.value("SEC_CONC").toInt(), n.value("FEC_REAL").toString(), n.value("COD_CONC").toInt());
     EXPECT_EQ(QString(), PostWithState("A"));
     EXPECT_EQ(GetParam().expected, Novelties());
-    ExpectStampedDuringThePost();
+    ExpectStampedAtThePost();
     EXPECT_EQ(QStringLiteral("A"), StoredState());
     EXPECT_FALSE(ComboEnabled());
     const int procesarEsperado = GetParam().record.value("CAS_CONT", 9001).isNull() ? 0 : 1;
-    EXPECT_EQ(procesarEsperado, procesar);
+    EXPECT_EQ(procesarEsperado, Historias());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -508,13 +602,13 @@ TEST_P(PaymentsNoveltyAnswer, OnlyOneMeansFailure)
         EXPECT_EQ(QStringLiteral("P"), StoredState());
         EXPECT_EQ(dsEdit, dm->QryNmRuvel->State());
         EXPECT_EQ(previous, Novelties());
-        EXPECT_EQ(0, procesar);
+        EXPECT_EQ(0, Historias());
         EXPECT_EQ(comboBefore, ComboEnabled());
     } else {
         EXPECT_EQ(QStringLiteral("A"), StoredState());
         EXPECT_EQ(dsBrowse, dm->QryNmRuvel->State());
         EXPECT_EQ(QStringList({GetParam().update ? Fila(Actualizada()) : Fila(Insertada())}), Novelties());
-        EXPECT_EQ(1, procesar);
+        EXPECT_EQ(1, Historias());
         EXPECT_FALSE(ComboEnabled());
     }
 }
@@ -547,7 +641,7 @@ TEST_F(PaymentsNovelty, RealServerRefusalReachesTheUserWithItsText)
     EXPECT_EQ(QStringLiteral("Error al insertar la novedad. \r"), shown.left(31));
     EXPECT_TRUE(shown.contains(QLatin1String("sin novedades"))) << shown.toStdString();
     EXPECT_EQ(QStringList(), Novelties());
-    EXPECT_EQ(0, procesar);
+    EXPECT_EQ(0, Historias());
     EXPECT_EQ(QStringLiteral("P"), StoredState());
     EXPECT_EQ(dsEdit, dm->QryNmRuvel->State());
     EXPECT_EQ(QStringLiteral("A"), dm->QryNmRuvelEST_SOLI->AsString());
@@ -562,6 +656,7 @@ TEST_F(PaymentsNovelty, TwoRecordsOfOneEmployeeContractConceptAndMonthGetTwoNove
     OpenAsTheScreenDoes();
     for (int numero : {7, 8}) {
         ASSERT_TRUE(dm->QryNmRuvel->Locate(QStringLiteral("RMT_RUVE"), Variant(int32_t(numero))));
+        ViewDocument();
         EXPECT_EQ(QString(), Run([&] {
             dm->QryNmRuvel->Edit();
             dm->QryNmRuvelEST_SOLI->SetAsString(QStringLiteral("A"));
@@ -598,7 +693,7 @@ TEST_F(PaymentsNovelty, UpdateThatChangesNoRowStoresNothing)
     EXPECT_EQ(QStringLiteral("P"), StoredState());
     EXPECT_EQ(dsEdit, dm->QryNmRuvel->State());
     EXPECT_EQ(QStringLiteral("A"), dm->QryNmRuvelEST_SOLI->AsString());
-    EXPECT_EQ(0, procesar);
+    EXPECT_EQ(0, Historias());
 }
 
 // ---- what is refused before anything is stored
@@ -621,6 +716,7 @@ TEST_P(PaymentsNoveltyWithoutConcept, ApprovalIsRefusedBeforeAnythingIsStored)
     ASSERT_EQ(QString(), db.Exec(QStringLiteral("UPDATE NM_PAUVR SET COD_CONC = NULL WHERE COD_EMPR = 1")));
     AddRecord();
     OpenAsTheScreenDoes();
+    ViewDocument();
     MarkTrace();
     const QString shown = Run([&] {
         if (GetParam().insertar) {
@@ -646,8 +742,8 @@ TEST_P(PaymentsNoveltyWithoutConcept, ApprovalIsRefusedBeforeAnythingIsStored)
     EXPECT_EQ(QStringList(), Novelties());
     EXPECT_EQ(QStringList(), ReactionKinds());
     // Refused before the decision's own checks and questions.
-    EXPECT_EQ(GetParam().decisions, comprobar);
-    EXPECT_EQ(GetParam().decisions, procesar);
+    EXPECT_EQ(GetParam().decisions, confirmaciones);
+    EXPECT_EQ(GetParam().decisions, Historias());
     if (GetParam().after != dsBrowse) {
         EXPECT_EQ(QString::fromLatin1(GetParam().state), dm->QryNmRuvelEST_SOLI->AsString());
         dm->QryNmRuvel->Cancel();
@@ -717,7 +813,7 @@ TEST_P(PaymentsNoveltyStates, WriteNoNoveltyAndProcessOnlyWithACase)
     EXPECT_EQ(QStringList(), ReactionKinds());
     EXPECT_EQ(0, server->Calls);
     EXPECT_EQ(QStringList(), Novelties());
-    EXPECT_EQ(GetParam().procesar, procesar);
+    EXPECT_EQ(GetParam().procesar, Historias());
     EXPECT_EQ(GetParam().combo, ComboEnabled());
     EXPECT_EQ(QString::fromLatin1(GetParam().state), StoredState());
 }
@@ -735,14 +831,14 @@ INSTANTIATE_TEST_SUITE_P(Payments, PaymentsNoveltyStates,
 TEST_F(PaymentsNovelty, NoveltyIsWrittenBeforeProcessingAndTheComboFollowsLast)
 {
     AddRecord();
+    int novedadesAlProcesar = -1;
     bool comboAlProcesar = false;
-    dm->ProcesarHook = [&] {
-        ++procesar;
+    atEditor = [&] {
         novedadesAlProcesar = int(Novelties().size());
         comboAlProcesar = ComboEnabled();
     };
     EXPECT_EQ(QString(), PostWithState("A"));
-    EXPECT_EQ(1, procesar);
+    EXPECT_EQ(1, Historias());
     EXPECT_EQ(1, novedadesAlProcesar);
     EXPECT_EQ(comboBefore, comboAlProcesar);
     EXPECT_FALSE(ComboEnabled());
@@ -751,13 +847,12 @@ TEST_F(PaymentsNovelty, NoveltyIsWrittenBeforeProcessingAndTheComboFollowsLast)
 TEST_F(PaymentsNovelty, ComboFollowsTheStateLeftByTheProcessing)
 {
     AddRecord({{"EST_SOLI", "P"}});
-    dm->ProcesarHook = [&] {
-        ++procesar;
+    atEditor = [&] {
         dm->QryNmRuvel->Edit();
         dm->QryNmRuvelEST_SOLI->SetAsString(QStringLiteral("P"));
     };
     EXPECT_EQ(QString(), PostWithState("N"));
-    EXPECT_EQ(1, procesar);
+    EXPECT_EQ(1, Historias());
     EXPECT_TRUE(ComboEnabled());
     dm->QryNmRuvel->Cancel();
 }
@@ -765,9 +860,9 @@ TEST_F(PaymentsNovelty, ComboFollowsTheStateLeftByTheProcessing)
 TEST_F(PaymentsNovelty, FailedProcessingKeepsTheNoveltyAndTheCombo)
 {
     AddRecord();
-    procesarFalla = QStringLiteral("Usted no es el responsable del caso");
-    EXPECT_EQ(procesarFalla, PostWithState("A"));
-    EXPECT_EQ(1, procesar);
+    server->RefuseHistory = true;
+    EXPECT_EQ(QStringLiteral("Error al insertar en el histórico WF_NHTAR. \rdatabase is locked"), PostWithState("A"));
+    EXPECT_EQ(0, Historias());
     EXPECT_EQ(QStringList({Fila(Insertada())}), Novelties());
     EXPECT_EQ(comboBefore, ComboEnabled());
     EXPECT_EQ(QStringLiteral("A"), StoredState());
@@ -790,7 +885,7 @@ TEST_P(PaymentsNoveltyMonth, FailsBeforeTheSearch)
     EXPECT_EQ(QStringList(), ReactionKinds());
     EXPECT_EQ(0, server->Calls);
     EXPECT_EQ(QStringList(), Novelties());
-    EXPECT_EQ(0, procesar);
+    EXPECT_EQ(0, Historias());
     EXPECT_EQ(comboBefore, ComboEnabled());
     EXPECT_EQ(QStringLiteral("P"), StoredState());
     EXPECT_EQ(dsEdit, dm->QryNmRuvel->State());

@@ -8,6 +8,7 @@
 #include "PaymentsFixture.h"
 
 #include "support/SmtpTestServer.h"
+#include "support/WindowWatch.h"
 
 #include "dialogs/UUsuario.h"
 #include "mail/DCorreos.h"
@@ -88,30 +89,14 @@ QByteArray ReadAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-// What the progress window shows each time it paints: process | employee | done | errors | ended.
-class ProgressRecorder : public QObject {
-public:
-    // Not owned by the window: what it saw outlives the window's release.
-    explicit ProgressRecorder(TFrmInfoP50* form) : FForm(form) { form->installEventFilter(this); }
-    QStringList Shown;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == FForm && event->type() == QEvent::Paint) {
-            const QString now = QStringList{FForm->LblProceso->text(), FForm->LblEmpleado->text(),
-                                            QString::number(FForm->Terminados()), QString::number(FForm->Errores()),
-                                            FForm->Finalizado() ? QStringLiteral("fin") : QStringLiteral("-"),
-                                            FForm->LblError->text()}
-                                    .join(u'|');
-            if (Shown.isEmpty() || Shown.last() != now) Shown << now;
-        }
-        return false;
-    }
-
-private:
-    TFrmInfoP50* FForm;
-};
+// What the progress window shows each time it paints: process | employee | done | errors | ended | error.
+QString ProgressText(TFrmInfoP50& form)
+{
+    return QStringList{form.LblProceso->text(), form.LblEmpleado->text(), QString::number(form.Terminados()),
+                       QString::number(form.Errores()), form.Finalizado() ? QStringLiteral("fin") : QStringLiteral("-"),
+                       form.LblError->text()}
+        .join(u'|');
+}
 
 // The application server with EjecutarSQL refusing the history statement with an error text (or,
 // told so, failing the call itself); everything else reaches the real server.
@@ -197,13 +182,6 @@ protected:
             FrmUsuario->EdtPass->setText(dialogPassword);
             return dialogAnswer;
         };
-        Application->CreationHook = [this](TComponent& created) {
-            if (auto* form = dynamic_cast<TFrmInfoP50*>(&created)) {
-                progress = form;
-                recorder = std::make_unique<ProgressRecorder>(form);
-                ++progressWindows;
-            }
-        };
         TShellLauncher::SetLauncher({[this](const QUrl& url) {
                                          opened << url.toLocalFile();
                                          return true;
@@ -211,7 +189,7 @@ protected:
                                      [this](const QString& program, const QStringList& arguments) {
                                          editor << QStringList{program, arguments.join(u' ')}.join(u'|');
                                          logAtEditor = ReadAll(MailLogPath());
-                                         progressGoneAtEditor = progress.isNull();
+                                         progressGoneAtEditor = progress.Window.isNull();
                                          if (atEditor) atEditor();
                                          return true;
                                      }});
@@ -228,7 +206,6 @@ protected:
         TShellLauncher::SetLauncher({});
         qunsetenv("VNMRUVEL_EDITOR");
         Application->OnShowModal = nullptr;
-        Application->CreationHook = nullptr;
         delete FrmUsuario;
         FrmUsuario = nullptr;
         delete DtmCorreos;
@@ -302,13 +279,11 @@ protected:
         QStringList shown;
         AnswerBoxes(shown);
         MarkTrace();
-        before = SqlDateTimeText(TDateTime::Now());
         Application->Dispatch([&] {
             dm->QryNmRuvel->Edit();
             dm->QryNmRuvelEST_SOLI->SetAsString(QString::fromLatin1(state));
             dm->QryNmRuvel->Post();
         });
-        after = SqlDateTimeText(TDateTime::Now());
         Application->OnMessageDlg = nullptr;
         return shown.join(u'\n');
     }
@@ -346,7 +321,7 @@ protected:
         EXPECT_EQ(0, smtp->Messages().size());
         EXPECT_FALSE(QFile::exists(MailLogPath()));
         EXPECT_EQ(QStringList(), editor);
-        EXPECT_EQ(0, progressWindows);
+        EXPECT_EQ(0, progress.Shown);
         EXPECT_EQ(QStringList(), History());
         EXPECT_TRUE(HistoryLines().empty());
         EXPECT_EQ(kDocument, ReadAll(InboxPath()));
@@ -363,14 +338,12 @@ protected:
     QString dialogPassword = kWindowsPassword;
     int dialogs = 0;
 
-    QPointer<TFrmInfoP50> progress;
-    std::unique_ptr<ProgressRecorder> recorder;
-    int progressWindows = 0;
+    WindowWatch<TFrmInfoP50> progress{ProgressText};
 
     QStringList editor;
     QByteArray logAtEditor;
     bool progressGoneAtEditor = false;
-    std::function<void()> atEditor;  // runs when the editor is started, between steps 10 and 11
+    std::function<void()> atEditor;  // runs when the editor is started, before the copies are removed
     QStringList opened;              // documents opened by the document button
 
     // Makes the inbox copy impossible to remove, as far as this machine lets a test do it (a
@@ -394,7 +367,6 @@ protected:
         QFile::remove(FProbe);
         FProtected.clear();
     }
-    QString before, after;
 
 private:
     bool FHadDrive = false;
@@ -439,7 +411,7 @@ TEST_F(PaymentsProcesar, RejectionRunsEveryStepInOrder)
               editor);
     EXPECT_EQ(QByteArrayLiteral("Correo Enviado Exitosamente\r\n"), logAtEditor);
     EXPECT_TRUE(progressGoneAtEditor);
-    EXPECT_EQ(1, progressWindows);
+    EXPECT_EQ(1, progress.Shown);
 
     // Both copies of the document gone; the path kept.
     EXPECT_FALSE(QFile::exists(LocalPath()));
@@ -453,18 +425,11 @@ TEST_F(PaymentsProcesar, RejectionRunsEveryStepInOrder)
     ASSERT_EQ(14u, lines[0].Params.size());
     QStringList params;
     for (const SqlTraceParam& p : lines[0].Params) params << p.Name + u' ' + p.Type + u' ' + p.Text();
-    const QString hora = lines[0].Params[1].Text();
-    const QString registro = lines[0].Params[12].Text();
-    EXPECT_LE(before, hora);
-    EXPECT_LE(hora, registro);
-    EXPECT_GE(after, registro);
-    params[1] = QStringLiteral("P_ACT_HORA DateTime now");
-    params[12] = QStringLiteral("P_FEC_REGI DateTime now");
-    EXPECT_EQ(QStringList({"P_ACT_USUA String ANA", "P_ACT_HORA DateTime now", "P_ACT_ESTA String A",
+    EXPECT_EQ(QStringList({"P_ACT_USUA String ANA", "P_ACT_HORA DateTime 2026-03-20 10:15:30.250", "P_ACT_ESTA String A",
                            "P_COD_EMPR Integer 1", "P_CAS_CONT Integer 9001", "P_RMT_CONT Integer 2",
                            "P_PAD_CONT Integer 2", "P_COD_FLUJ Integer 3", "P_COD_PROC Integer 2",
                            "P_COD_RESP Float 555", "P_COD_EMPL Float 1001", "P_NRO_CONT String C-1001",
-                           "P_FEC_REGI DateTime now", "P_COD_ESTA Integer 2"}),
+                           "P_FEC_REGI DateTime 2026-03-20 10:15:30.250", "P_COD_ESTA Integer 2"}),
               params);
     EXPECT_EQ(QStringList{"ANA|A|1|9001|2|2|3|2|555|1001|C-1001|2"}, History());
 
@@ -489,14 +454,14 @@ TEST_F(PaymentsProcesar, WithoutAnEditorTheClerkIsToldWhatIsMissingAndTheDecisio
 TEST_F(PaymentsProcesar, ProgressWindowShowsTheNotificationAndEnds)
 {
     EXPECT_EQ(QString(), Decide("I"));
-    ASSERT_NE(nullptr, recorder);
+    ASSERT_EQ(1, progress.Shown);
     EXPECT_EQ(QStringList({"Iniciando el proceso...||0|0|-|",
                            "Enviando correo de notifación...||0|0|-|",
                            "Enviando correo de notifación...|Empleado: 1001 - PEREZ ANA|0|0|-|",
                            "Enviando correo de notifación...|Empleado: 1001 - PEREZ ANA|1|0|-|",
                            "Proceso terminado|Empleado: 1001 - PEREZ ANA|1|0|fin|"}),
-              recorder->Shown);
-    EXPECT_TRUE(progress.isNull());
+              progress.Painted);
+    EXPECT_TRUE(progress.Window.isNull());
 }
 
 // ---- the notification text of each decision
@@ -689,8 +654,7 @@ TEST_F(PaymentsProcesar, MissingLogFolderFailsAfterTheUploadOnly)
     EXPECT_EQ(QStringLiteral("N"), StoredState());
 
     EXPECT_EQ(kDocument, ReadAll(ArchivePath()));  // the upload came before
-    EXPECT_EQ(1, progressWindows);
-    EXPECT_TRUE(progress.isNull());                // released
+    EXPECT_EQ(0, progress.Shown);                  // the log failed before the window showed
     EXPECT_EQ(0, smtp->Messages().size());
     EXPECT_EQ(QStringList(), editor);
     EXPECT_EQ(kDocument, ReadAll(LocalPath()));
@@ -752,15 +716,15 @@ TEST_F(PaymentsProcesar, UnwritableLogGivesItsErrorToTheProgressWindow)
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), MailLogPath()));
     EXPECT_EQ(QString(), Decide("N"));
 
-    ASSERT_NE(nullptr, recorder);
-    ASSERT_FALSE(recorder->Shown.isEmpty());
-    const QStringList ultimo = recorder->Shown.last().split(u'|');
+    ASSERT_EQ(1, progress.Shown);
+    ASSERT_FALSE(progress.Painted.isEmpty());
+    const QStringList ultimo = progress.Painted.last().split(u'|');
     ASSERT_EQ(6, ultimo.size());
     EXPECT_EQ(QStringLiteral("Proceso terminado"), ultimo[0]);
     EXPECT_EQ(QStringLiteral("1"), ultimo[3]) << "one error";
     EXPECT_EQ(QStringLiteral("fin"), ultimo[4]);
     EXPECT_TRUE(ultimo[5].contains(QStringLiteral("No se puede escribir en el archivo"))) << ultimo[5].toStdString();
-    EXPECT_TRUE(progress.isNull());
+    EXPECT_TRUE(progress.Window.isNull());
 
     EXPECT_EQ(1, smtp->Messages().size());
     EXPECT_EQ(1, int(editor.size()));
@@ -808,8 +772,8 @@ TEST_F(PaymentsProcesar, DecisionsInARowLeaveOneClientAndNoWindow)
         EXPECT_EQ(QString(), i ? DecideAgain() : Decide("N"));
     }
     EXPECT_EQ(owned, Application->ComponentCount());
-    EXPECT_EQ(4, progressWindows);
-    EXPECT_TRUE(progress.isNull());
+    EXPECT_EQ(4, progress.Shown);
+    EXPECT_TRUE(progress.Window.isNull());
     EXPECT_EQ(4, int(History().size()));
     EXPECT_EQ(4, smtp->Messages().size());
     EXPECT_EQ(1, dialogs);

@@ -9,6 +9,7 @@
 #include "platform/ui/TSpeedButton.h"
 #include "reports/RNmRuvel.h"
 #include "platform/runtime/SysUtils.h"
+#include "support/GoldenFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -19,8 +20,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-const TDateTime kAhora = TDateTime::EncodeDateTime(2026, 12, 27, 13, 5, 9, 0);
 
 class ReporteFixture : public PaymentsFixture {
 protected:
@@ -38,7 +37,7 @@ protected:
         f.CurrencyFormat = 2;
         f.NegCurrFormat = 12;
         PaymentsFixture::SetUp();
-        dm->frxRNmRuvel->Clock = [] { return kAhora; };
+        clock.Set(QDateTime(QDate(2026, 12, 27), QTime(13, 5, 9)));
     }
     void TearDown() override
     {
@@ -88,66 +87,6 @@ void AddDosRegistros(ReporteFixture* f, const std::function<void(const QVariantM
          {"FEC_PAGO", DateTimeText(2024, 12, 1, 9, 30)}});
 }
 
-const char* const kDosRegistros = R"(1 page 215.90 279.40
-1 text 50.00 13.00 129.53 22.00 Arial/13b LT "EMPRESA UNO"
-1 text 120.00 22.50 50.00 4.00 Arial/11b LT "NIT: 800100200"
-1 text 50.00 26.47 120.00 8.53 Arial/11b LT "NÓMINA - SUBSIDIOS"
-1 text 50.00 30.47 120.00 4.53 Arial/11b LT "Definición de Pagos Subsidios UVR"
-1 text 180.00 18.00 26.00 4.00 Arial/8b LC "Página: 1"
-1 text 180.00 22.00 26.00 4.00 Arial/8b LC "Fecha: 27/12/2026"
-1 text 180.00 26.00 26.00 4.00 Arial/8b LC "Hora: 13:05:09"
-1 text 10.00 35.00 16.00 4.00 Arial/11b LT "Solicitud"
-1 text 27.00 35.00 16.00 4.00 Arial/11b LT "Registro:"
-1 text 45.00 35.00 21.00 4.00 Arial/11 LT "501"
-1 text 67.00 35.00 17.00 4.00 Arial/11b LT "Empleado:"
-1 text 85.00 35.00 120.00 4.00 Arial/11 LT "1001 PEREZ ANA"
-1 text 10.00 39.94 10.00 4.00 Arial/11b LT "Mes"
-1 text 10.00 45.00 10.00 4.00 Arial/11 LT "1"
-1 text 21.00 39.94 11.00 4.00 Arial/11b LT "Año"
-1 text 21.00 45.00 11.00 4.00 Arial/11 LT "2024"
-1 text 33.00 39.94 22.00 4.00 Arial/11b LT "Valor Cuota"
-1 text 33.00 45.00 22.00 4.00 Arial/11 LT "$ 1,234.50"
-1 text 56.00 39.94 25.00 4.00 Arial/11b LT "Valor Subsidio"
-1 text 56.00 45.00 25.00 4.00 Arial/11 LT "$ 1,000.00"
-1 text 82.00 39.94 14.00 4.00 Arial/11b LT "Tasa %"
-1 text 82.00 45.00 14.00 4.00 Arial/11 LT "12.25"
-1 text 97.00 39.94 25.00 4.00 Arial/11b LT "Tasa % Empresa"
-1 text 97.00 45.00 25.00 4.00 Arial/11 LT "12.5"
-1 text 123.00 39.94 19.00 4.00 Arial/11b LT "Fecha Pago"
-1 text 123.00 45.00 19.00 4.00 Arial/11 LT "15/03/2024"
-1 text 143.00 39.94 37.00 4.00 Arial/11b LT "Intereses Pagados Banco"
-1 text 143.00 45.00 37.00 4.00 Arial/11 LT "$ 150,000.00"
-1 text 181.00 40.00 20.00 4.00 Arial/11b LT "Interes TVD"
-1 text 181.00 45.00 20.00 4.00 Arial/11 LT "$ 94,887.93"
-1 text 10.00 54.00 16.00 4.00 Arial/11b LT "Solicitud"
-1 text 27.00 54.00 16.00 4.00 Arial/11b LT "Registro:"
-1 text 45.00 54.00 21.00 4.00 Arial/11 LT "501"
-1 text 67.00 54.00 17.00 4.00 Arial/11b LT "Empleado:"
-1 text 85.00 54.00 120.00 4.00 Arial/11 LT "1003  "
-1 text 10.00 58.94 10.00 4.00 Arial/11b LT "Mes"
-1 text 10.00 64.00 10.00 4.00 Arial/11 LT "12"
-1 text 21.00 58.94 11.00 4.00 Arial/11b LT "Año"
-1 text 21.00 64.00 11.00 4.00 Arial/11 LT "2024"
-1 text 33.00 58.94 22.00 4.00 Arial/11b LT "Valor Cuota"
-1 text 33.00 64.00 22.00 4.00 Arial/11 LT ""
-1 text 56.00 58.94 25.00 4.00 Arial/11b LT "Valor Subsidio"
-1 text 56.00 64.00 25.00 4.00 Arial/11 LT ""
-1 text 82.00 58.94 14.00 4.00 Arial/11b LT "Tasa %"
-1 text 82.00 64.00 14.00 4.00 Arial/11 LT ""
-1 text 97.00 58.94 25.00 4.00 Arial/11b LT "Tasa % Empresa"
-1 text 97.00 64.00 25.00 4.00 Arial/11 LT ""
-1 text 123.00 58.94 19.00 4.00 Arial/11b LT "Fecha Pago"
-1 text 123.00 64.00 19.00 4.00 Arial/11 LT "01/12/2024 09:30:00"
-1 text 143.00 58.94 37.00 4.00 Arial/11b LT "Intereses Pagados Banco"
-1 text 143.00 64.00 37.00 4.00 Arial/11 LT ""
-1 text 181.00 59.00 20.00 4.00 Arial/11b LT "Interes TVD"
-1 text 181.00 64.00 20.00 4.00 Arial/11 LT ""
-1 text 82.53 73.00 123.00 4.00 Arial/11b RT "Número de Registros de Detalle: 2"
-1 text 10.00 265.40 40.00 4.00 Arial/11 RT "Velkor: VNmRuvel"
-1 text 70.00 265.40 50.00 4.00 Arial/11 LT "Usuario: ANA"
-1 text 170.00 265.40 36.00 4.00 Arial/11i LT "Marbeq"
-)";
-
 TEST_F(ReporteFixture, LaPaginaCartaVerticalConSusVariablesEnDosGrupos)
 {
     const TReportLayout& l = dm->frxRNmRuvel->Layout;
@@ -175,7 +114,7 @@ TEST_F(ReporteFixture, DosRegistrosConMembreteBloquesResumenYPie)
     AddDosRegistros(this, [this](const QVariantMap& v) { AddPayment(v); });
     OpenAsTheScreenDoes();
     const int antes = dm->QryNmRuvel->RecNo();
-    EXPECT_EQ(QString::fromUtf8(kDosRegistros), Prepare().Dump());
+    EXPECT_TRUE(MatchesGolden(QStringLiteral("report/pagos-dos-registros.txt"), Prepare().Dump()));
     EXPECT_EQ(antes, dm->QryNmRuvel->RecNo());  // the report moves no record
     EXPECT_TRUE(dm->QryNmRuvel->Active());
     EXPECT_TRUE(dm->QryGnEmpre->Active());

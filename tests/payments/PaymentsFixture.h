@@ -13,6 +13,7 @@
 //              case 9003 of employee 0: RAD-9003 "N"; case 9004 of 3000000000: RAD-9004 "S"
 //   WF_TAREA   case 9001: COD_RESP 555, COD_FLUJ 3; case 9005: COD_RESP 666, COD_FLUJ 4
 
+#include "support/FixedClock.h"
 #include "support/TestLogon.h"
 #include "support/SqlTrace.h"
 #include "support/LocaleScope.h"
@@ -61,6 +62,11 @@ inline QString DateTimeText(int y, int m, int d, int h = 0, int n = 0, int s = 0
 
 class PaymentsFixture : public ::testing::Test {
 protected:
+    // The moment of every stamp a test's actions write.
+    static TDateTime Ahora() { return TDateTime::EncodeDateTime(2026, 3, 20, 10, 15, 30, 250); }
+    static QString AhoraTexto() { return QStringLiteral("2026-03-20 10:15:30.250"); }
+    FixedClock clock{2026, 3, 20, 10, 15, 30, 250};
+
     void SetUp() override
     {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

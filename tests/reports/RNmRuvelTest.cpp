@@ -7,6 +7,7 @@
 #include "reports/UREPORQ2.h"
 
 #include "platform/ui/TPrinter.h"
+#include "support/GoldenFile.h"
 
 #include <memory>
 
@@ -167,16 +168,30 @@ protected:
     void SetUp() override
     {
         PaymentsFixture::SetUp();
+        // The printed date, time and amounts in one format whatever the locale.
+        formats.emplace();
+        TFormatSettings& f = FormatSettings();
+        f.ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+        f.LongTimeFormat = QStringLiteral("hh:nn:ss");
+        f.DateSeparator = u'/';
+        f.TimeSeparator = u':';
+        f.DecimalSeparator = u'.';
+        f.ThousandSeparator = u',';
+        f.CurrencyString = QStringLiteral("$");
+        f.CurrencyFormat = 2;
+        f.NegCurrFormat = 12;
         Application->CreateForm(RptNmRuvel);
-        RptNmRuvel->QCKReporte->Clock = [] { return TDateTime::EncodeDateTime(2026, 12, 27, 13, 5, 9, 0); };
+        clock.Set(QDateTime(QDate(2026, 12, 27), QTime(13, 5, 9)));
     }
     void TearDown() override
     {
         Printer()->SetOrientation(poPortrait);
         delete RptNmRuvel;
         RptNmRuvel = nullptr;
+        formats.reset();
         PaymentsFixture::TearDown();
     }
+    std::optional<TFormatSettingsScope> formats;
 };
 
 TEST_F(RptNmRuvelDatos, ListaLosRegistrosConElMesPorNombre)
@@ -199,6 +214,7 @@ TEST_F(RptNmRuvelDatos, ListaLosRegistrosConElMesPorNombre)
     EXPECT_TRUE(t.contains(QStringLiteral("3"))) << t.join(u'|').toStdString();  // the detail count
     EXPECT_FALSE(t.contains(QStringLiteral("EMPRESA UNO")));  // the letterhead's query is never opened
     EXPECT_TRUE(t.contains(QStringLiteral("Velkor:")));
+    EXPECT_TRUE(MatchesGolden(QStringLiteral("report/rptnmruvel-tres-registros.txt"), r.Dump()));
 }
 
 TEST_F(RptNmRuvelDatos, SinRegistrosNoImprimeNada)

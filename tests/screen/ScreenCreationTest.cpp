@@ -73,20 +73,6 @@ protected:
     bool DeferLoad() const override { return true; }
 };
 
-TEST_F(ScreenCreationDeferred, EmptiesTheWindowsPasswordOfTheDataModule)
-{
-    bool set = false;
-    Application->CreationHook = [&set](TComponent& created) {
-        if (auto* module = dynamic_cast<TDtmNmRuvel*>(&created)) {
-            module->gStPass = QStringLiteral("clave-anterior");
-            set = true;
-        }
-    };
-    Load();
-    EXPECT_TRUE(set);
-    EXPECT_EQ(QString(), dm->gStPass);
-}
-
 // A database the load cannot reach, and the start of what the host is told.
 struct UnreachableCase {
     const char* name;

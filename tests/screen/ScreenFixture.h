@@ -81,7 +81,6 @@ protected:
         CNmRuvel::VNuUnLoadDll();
         Application->DestroyComponents();
         Application->OnMessageDlg = nullptr;
-        Application->CreationHook = nullptr;
         Application->Tag = 0;
         delete gSlParams;
         gSlParams = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/report/TfrxReport.h"
 #include "platform/runtime/SysUtils.h"
 #include "platform/ui/TApplication.h"
+#include "support/FixedClock.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -63,7 +64,6 @@ protected:
 
         report.AddDataSet(&linkEmpresa);
         report.AddDataSet(&linkPagos);
-        report.Clock = [] { return TDateTime::EncodeDateTime(2026, 3, 14, 9, 30, 5, 0); };
         report.OnGetValue = [](const UnicodeString VarName, Variant& Value) {
             if (VarName == "gStNomProg") Value = Variant("VNmRuvel");
             if (VarName == "gStCodUsua") Value = Variant("ADMIN");
@@ -156,6 +156,7 @@ protected:
         return nullptr;
     }
 
+    FixedClock clock{2026, 3, 14, 9, 30, 5};  // the moment of every preparation
     TClientDataSet empresa;
     TClientDataSet pagos;
     TfrxDBDataset linkEmpresa{QStringLiteral("QryGnEmpre"), &empresa};

@@ -2,10 +2,13 @@
 
 #include "platform/smtp/EIdException.h"
 #include "platform/smtp/TIdMessage.h"
+#include "support/FixedClock.h"
 
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -177,6 +180,23 @@ TEST(TIdMessage, WritesOnlyTheHeadersOfAPlainTextMessage)
                            "Message-Id", "Subject", "To"}),
               names);
     EXPECT_FALSE(bytes.contains("\n\n")) << "bare line feeds in " << bytes.toStdString();
+}
+
+TEST(TIdMessage, IsDatedByTheClockInLocalTime)
+{
+    const QDateTime moment(QDate(2026, 12, 27), QTime(13, 5, 9));
+    const FixedClock clock(moment);
+    TIdMessage message;
+    message.Recipients().SetEMailAddresses(QStringLiteral("ana@empresa.test"));
+    const QByteArray bytes = message.Serialize();
+    const int offset = moment.offsetFromUtc() / 60;
+    const QByteArray zone = QByteArray(offset < 0 ? "-" : "+") +
+                            QByteArray::number(std::abs(offset) / 60).rightJustified(2, '0') +
+                            QByteArray::number(std::abs(offset) % 60).rightJustified(2, '0');
+    QByteArrayList dates;
+    for (const QByteArray& line : bytes.split('\n'))
+        if (line.startsWith("Date:")) dates << line.trimmed();
+    EXPECT_EQ(QByteArrayList{"Date: Sun, 27 Dec 2026 13:05:09 " + zone}, dates);
 }
 
 TEST(TIdMessage, LineBreakInTheSubjectStartsNoHeader)

@@ -124,21 +124,6 @@ TEST_F(UiApplication, TheVariableNamesTheObjectWhileItIsCreated)
     gFrmVariable = nullptr;
 }
 
-TEST_F(UiApplication, TheCreationHookFailsACreationAsAConstructorWould)
-{
-    QStringList log;
-    Application->CreationHook = [&log](TComponent& c) {
-        new ReleaseSpy(&c, log);
-        throw Exception(QStringLiteral("falla"));
-    };
-    TDtmPrueba* dtm = nullptr;
-    EXPECT_THROW(Application->CreateForm(dtm), Exception);
-    Application->CreationHook = nullptr;
-    EXPECT_EQ(dtm, nullptr);
-    EXPECT_EQ(log, QStringList{"DtmPrueba"});
-    EXPECT_EQ(Application->ComponentCount(), 0);
-}
-
 TEST_F(UiApplication, ReleasingAnOwnerReleasesWhatItOwnsLastFirst)
 {
     QStringList log;

@@ -11,8 +11,10 @@
 #include "platform/data/TDataSource.h"
 #include "platform/data/TField.h"
 #include "platform/ui/TDBGridModel.h"
+#include "support/FixedClock.h"
 
 #include <QCalendarWidget>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -86,6 +88,7 @@ TEST_F(Controles, DateButtonStartsOnTodayForAnEmptyDateAndCancelChangesNothing)
     TVsFecha fecha;
     fecha.SetDataSource(&source);
     fecha.SetDatField(QStringLiteral("FEC_PAGO"));
+    const FixedClock clock(2027, 2, 28, 23, 59);
     QDate opened;
     modal = [&](TForm& form) {
         opened = dynamic_cast<TVsFechaDialogo&>(form).Fecha();
@@ -93,9 +96,22 @@ TEST_F(Controles, DateButtonStartsOnTodayForAnEmptyDateAndCancelChangesNothing)
         return mrCancel;
     };
     EXPECT_TRUE(fecha.Click());
-    EXPECT_EQ(QDate::currentDate(), opened);
+    EXPECT_EQ(QDate(2027, 2, 28), opened);
     EXPECT_EQ(dsBrowse, pagos.State());
     EXPECT_TRUE(Field("FEC_PAGO")->IsNull());
+}
+
+TEST_F(Controles, TheDateDialogsTodayButtonGoesToTheClocksDay)
+{
+    const FixedClock clock(2027, 2, 28, 8, 0);
+    TVsFechaDialogo dialogo;
+    dialogo.SetFecha(QDate(2030, 1, 1));
+    QPushButton* hoy = nullptr;
+    for (QPushButton* b : dialogo.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("&Hoy")) hoy = b;
+    ASSERT_NE(nullptr, hoy);
+    hoy->click();
+    EXPECT_EQ(QDate(2027, 2, 28), dialogo.Fecha());
 }
 
 TEST_F(Controles, DateButtonIsDisabledWithoutAWritableField)

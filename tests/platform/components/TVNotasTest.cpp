@@ -7,6 +7,7 @@
 #include "platform/components/TVNotasDialogo.h"
 #include "platform/data/TClientDataSet.h"
 #include "platform/data/TField.h"
+#include "support/FixedClock.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ TEST_F(Notas, ANoteIsStoredForScreenKeyAndUserAndReadBack)
 
 TEST_F(Notas, TheTextReachesTheServerOnlyAsAValue)
 {
+    const FixedClock clock(2026, 4, 30, 16, 45, 12, 5);
     notas.GrabarNota(kNota);
     const std::vector<SqlTraceLine> lines = trace.Lines();
     const SqlTraceLine& insert = lines.back();
@@ -87,8 +89,9 @@ TEST_F(Notas, TheTextReachesTheServerOnlyAsAValue)
     ASSERT_EQ(size_t(6), insert.Params.size());
     EXPECT_EQ(kNota, insert.Params[4].Text());
     EXPECT_EQ(QStringLiteral("DateTime"), insert.Params[5].Type);
+    EXPECT_EQ(QStringLiteral("2026-04-30 16:45:12.005"), insert.Params[5].Text());
     EXPECT_FALSE(insert.Raw.contains("secreto"));
-    EXPECT_EQ(QStringList{QStringLiteral("1")}, db.Dump(QStringLiteral("SELECT COUNT(*) FROM GN_NOTAS")));
+    EXPECT_EQ(QStringList{QStringLiteral("2026-04-30 16:45:12.005")}, db.Dump(QStringLiteral("SELECT ACT_HORA FROM GN_NOTAS")));
 }
 
 TEST_F(Notas, EachKeyAndEachUserHasItsOwnNote)

@@ -1,5 +1,5 @@
 /* A host written in C: loads CNmRuvel.vrlx with dlopen and walks the module's lifecycle through its
-   exports, as a host in any language would. Usage: host_c_test PATH/CNmRuvel.vrlx */
+   exports, as a host in any language would. Usage: test_host_c PATH/CNmRuvel.vrlx */
 
 #define _XOPEN_SOURCE 700 /* mkdtemp, nftw */
 

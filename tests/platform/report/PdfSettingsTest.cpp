@@ -6,6 +6,7 @@
 #include "platform/report/TReportPainter.h"
 #include "platform/report/TfrxProgress.h"
 #include "platform/runtime/Exceptions.h"
+#include "support/WindowWatch.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -205,42 +206,18 @@ TEST_F(ReportPdfSettingsTest, TheTagsGiveBoldAndColourToTheirRunOnly)
 }
 
 // What the progress window shows each time it paints, and whether it is still there.
-class ProgressWatch : public QObject {
-public:
-    ProgressWatch()
-    {
-        Application->CreationHook = [this](TComponent& made) {
-            if (auto* p = dynamic_cast<TfrxProgress*>(&made)) {
-                Window = p;
-                ++Made;
-                p->installEventFilter(this);
-            }
-        };
-    }
-    ~ProgressWatch() override { Application->CreationHook = nullptr; }
-    QStringList Shown;
-    QPointer<TfrxProgress> Window;
-    int Made = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // The type first: while the window is being destroyed (child events) it is no longer a
-        // TfrxProgress, and the pointer's cast to one would be undefined.
-        if (event->type() == QEvent::Paint && watched == Window && Window->isVisible())
-            if (Shown.isEmpty() || Shown.last() != Window->Text()) Shown << Window->Text();
-        return false;
-    }
+struct ProgressWatch : WindowWatch<TfrxProgress> {
+    ProgressWatch() : WindowWatch<TfrxProgress>([](TfrxProgress& p) { return p.Text(); }) {}
 };
 
 TEST_F(ReportPdfSettingsTest, TheProgressWindowShowsEachPageAndGoesAway)
 {
     ProgressWatch watch;
     report.ExportToPdf(Path("progreso.pdf"), pdf);
-    EXPECT_EQ(1, watch.Made);
+    EXPECT_EQ(1, watch.Shown);
     EXPECT_EQ((QStringList{"Exportando a PDF|Página 0 de 3", "Exportando a PDF|Página 1 de 3",
                            "Exportando a PDF|Página 2 de 3", "Exportando a PDF|Página 3 de 3"}),
-              watch.Shown);
+              watch.Painted);
     EXPECT_TRUE(watch.Window.isNull());
 }
 
@@ -248,8 +225,8 @@ TEST_F(ReportPdfSettingsTest, TheProgressWindowGoesAwayWhenTheExportFails)
 {
     ProgressWatch watch;
     EXPECT_THROW(report.ExportToPdf(QStringLiteral("/nonexistent-folder/pagos.pdf"), pdf), EInOutError);
-    EXPECT_EQ(1, watch.Made);
-    EXPECT_FALSE(watch.Shown.isEmpty());
+    EXPECT_EQ(1, watch.Shown);
+    EXPECT_FALSE(watch.Painted.isEmpty());
     EXPECT_TRUE(watch.Window.isNull());
 }
 
@@ -258,7 +235,7 @@ TEST_F(ReportPdfSettingsTest, NoProgressWindowWhenSetOff)
     ProgressWatch watch;
     pdf.ShowProgress = false;
     report.ExportToPdf(Path("sin-progreso.pdf"), pdf);
-    EXPECT_EQ(0, watch.Made);
+    EXPECT_EQ(0, watch.Shown);
 }
 
 TEST_F(ReportPdfSettingsTest, NoDocumentOutlineNoPdfANoProtection)

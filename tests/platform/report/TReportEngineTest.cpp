@@ -4,6 +4,7 @@
 
 #include "platform/report/TQuickRep.h"
 #include "platform/runtime/Exceptions.h"
+#include "support/GoldenFile.h"
 
 namespace {
 
@@ -37,22 +38,10 @@ TEST_F(ReportTest, EveryPageHasHeaderAndFooterAroundTheRecordsAndTheSummaryComes
     EXPECT_DOUBLE_EQ(135.0, Item(pages, 2, "Registros")->Y);
 }
 
-TEST_F(ReportTest, DumpGivesOneLinePerItem)
+TEST_F(ReportTest, DumpGivesOneLinePerItemOfEveryPage)
 {
-    report.PrepareReport();
-    const QStringList lines = report.PreparedPages().Dump().split(u'\n');
-    const QStringList expected = {
-        "1 page 215.90 279.40",
-        "1 picture 10.00 10.00 40.00 20.00 image 19.42 14.71 21.17 10.58 80x40",
-        "1 text 50.00 13.00 60.00 5.00 Arial/13b LT \"Acme\"",
-        "1 text 55.00 18.00 50.00 4.00 Arial/11b LT \"NIT: 900123456\"",
-        "1 text 180.00 18.00 26.00 4.00 Arial/8b LC \"Página: 1\"",
-        "1 text 180.00 22.00 26.00 4.00 Arial/8b LT \"Fecha: 14/03/2026 09:30:05\"",
-        "1 text 10.00 30.00 10.00 4.00 Arial/11b LT \"Mes\"",
-        "1 line 10.00 34.50 195.90 3",
-        "1 text 10.00 35.00 30.00 4.00 Arial/11 LT \"Solicitud 101\"",
-    };
-    EXPECT_EQ(expected, lines.mid(0, expected.size()));
+    ASSERT_TRUE(report.PrepareReport());
+    EXPECT_TRUE(MatchesGolden(QStringLiteral("report/engine-tres-paginas.txt"), report.PreparedPages().Dump()));
 }
 
 struct GrowCase {
@@ -165,7 +154,6 @@ TEST_F(ReportTest, AnEmptyDatasetStillGivesOnePageWithTheCountZero)
 TEST_F(ReportTest, QuickReportLayoutTakesOrientationTitleAndDataset)
 {
     TQuickRep rep;
-    rep.Clock = report.Clock;
     rep.SetDataSet(&pagos);
     TReportBand& header = rep.AddBand(bkPageHeader, 24.6);
     TReportElement title;
