@@ -2,9 +2,11 @@
 // through the application server, the rows in the grid) beside the same statement through raw
 // Qt SQL, and one incremental-search keystroke beside a plain scan of the same values (goal:
 // within 2 times the scan, on a text column and on a number column).
-// Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+// Runs offscreen unless QT_QPA_PLATFORM says otherwise; the backend comes from VNM_BENCH_BACKEND
+// (BenchBackend.h).
 
 #include "dialogs/DLLUFORM.h"
+#include "BenchBackend.h"
 #include "server/VNmRuvelSchema.h"
 #include "server/VNmRuvelServer.h"
 #include "platform/components/SClientDataSet.h"
@@ -56,7 +58,8 @@ public:
         return bench;
     }
 
-    QSqlDatabase Raw;
+    TBenchBackend Backend{QStringLiteral("bench_captura_raw")};
+    QSqlDatabase& Raw = Backend.Raw;  // the raw side's own connection
     std::unique_ptr<SDCOMConnection> Connection;
     TVPField* Button = nullptr;
 
@@ -64,15 +67,15 @@ private:
     TBench()
     {
         TApplication::EnsureQtApplication();
-        if (!Dir.isValid()) Die(QStringLiteral("no temporary folder"));
-        const QString path = Dir.filePath(QStringLiteral("bench.db"));
-        Raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_captura_raw"));
-        Raw.setDatabaseName(path);
-        if (!Raw.open()) Die(Raw.lastError().text());
+        std::fprintf(stderr, "backend: %s\n", Backend.Name());
         Fill();
 
-        gStProtocolo = QStringLiteral("SQLITE");
-        gStAliasCnx = path;
+        gStProtocolo = Backend.Logon.Protocol;
+        gStAliasCnx = Backend.Logon.Alias;
+        gStParSrv = Backend.Logon.Server;
+        gStParUsu = Backend.Logon.User;
+        gStParPas = Backend.Logon.Password;
+        RegisterVNmRuvelServer();  // as the module does when it makes its objects
         Connection = std::make_unique<SDCOMConnection>(QStringLiteral("FrmNmRuvel.DCOMCnction"));
         Connection->SetServerGUID(QString::fromUtf16(kVNmRuvelServerGUID));
         Connection->Open();
@@ -118,8 +121,6 @@ private:
         }
         if (!Raw.commit()) Die(Raw.lastError().text());
     }
-
-    QTemporaryDir Dir;
 };
 
 // A key press and release of "9", as the keyboard delivers them to the focused box.

@@ -3,9 +3,11 @@
 // of the main window opened), beside raw Qt SQL opening the same datasets: every statement that
 // the load sends to the application server, as a trace of a first load records it, run with the
 // same values and every row kept. The unload runs outside the measured time.
-// Run build/bin/bench_moduleload (offscreen unless QT_QPA_PLATFORM says otherwise).
+// Run build/bin/bench_moduleload (offscreen unless QT_QPA_PLATFORM says otherwise); the backend
+// comes from VNM_BENCH_BACKEND (BenchBackend.h).
 
 #include "host/CNmRuvelApi.h"
+#include "BenchBackend.h"
 #include "platform/appserver/TSqlSchema.h"
 #include "server/VNmRuvelSchema.h"
 #include "platform/data/TParam.h"
@@ -17,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -53,43 +56,56 @@ public:
         return bench;
     }
 
-    QString Path;
-    QSqlDatabase Raw;
+    TBenchBackend Backend{QStringLiteral("bench_moduleload_raw")};
+    QSqlDatabase& Raw = Backend.Raw;  // the raw side's own connection
     std::vector<TStatement> Statements;
 
     VnmWindowHandle Load() const
     {
         const QString company = QStringLiteral("1");
-        return VNuLoadDllW(0, u"SQLITE", reinterpret_cast<const char16_t*>(Path.utf16()), u"", User(), u"clave",
-                           reinterpret_cast<const char16_t*>(company.utf16()), u"", u"1.0;2026-12-31");
+        return VNuLoadDllW(0, W(Backend.Logon.Protocol), W(Backend.Logon.Alias), W(Backend.Logon.Server), W(FUser),
+                           u"clave", W(company), u"", u"1.0;2026-12-31");
     }
 
 private:
+    static const char16_t* W(const QString& s) { return reinterpret_cast<const char16_t*>(s.utf16()); }
+
     TBench()
     {
+        std::fprintf(stderr, "backend: %s\n", Backend.Name());
         if (!Dir.isValid()) Die(QStringLiteral("no temporary folder"));
-        Path = Dir.filePath(QStringLiteral("vnmruvel.db"));
         QProcess demo;
-        demo.start(QStringLiteral(VNM_DEMO_DB_PROGRAM), {Path});
+        if (Backend.Logon.Protocol == QLatin1String("SQLITE")) {
+            Raw.close();  // the demo program writes a new file only
+            QFile::remove(Backend.Logon.Alias);
+            demo.start(QStringLiteral(VNM_DEMO_DB_PROGRAM), {Backend.Logon.Alias});
+        } else {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("PGPASSWORD"), Backend.Logon.Password);
+            demo.setProcessEnvironment(env);
+            demo.start(QStringLiteral(VNM_DEMO_DB_PROGRAM),
+                       {QStringLiteral("postgresql://%1@%2/%3").arg(Backend.Logon.User, Backend.Logon.Server, Backend.Logon.Alias),
+                        Dir.filePath(QStringLiteral("docs"))});
+        }
         if (!demo.waitForFinished(120000) || demo.exitCode() != 0)
             Die(QStringLiteral("vnmruvel-demo-db: ") + QString::fromLocal8Bit(demo.readAllStandardError()));
-        Raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_moduleload_raw"));
-        Raw.setDatabaseName(Path);
-        if (!Raw.open()) Die(Raw.lastError().text());
+        if (!Raw.isOpen() && !Raw.open()) Die(Raw.lastError().text());
+        QSqlQuery q(Raw);
+        if (!q.exec(QStringLiteral("SELECT COD_USUA FROM GN_USUAR ORDER BY COD_USUA")) || !q.next())
+            Die(QStringLiteral("the demo database has no user"));
+        FUser = q.value(0).toString();
+        if (Backend.Logon.Protocol != QLatin1String("SQLITE")) {
+            // The module logs on as the user: a login of the benchmark's own server.
+            QString name = FUser;
+            name.replace(u'"', QStringLiteral("\"\""));
+            if (!q.exec(QStringLiteral("CREATE ROLE \"%1\" LOGIN SUPERUSER PASSWORD 'clave'").arg(name)))
+                Die(q.lastError().text());
+        }
         Fill();
         Trace();
     }
 
-    static const char16_t* User()
-    {
-        static const QString user = [] {
-            QSqlQuery q(QSqlDatabase::database(QStringLiteral("bench_moduleload_raw")));
-            if (!q.exec(QStringLiteral("SELECT COD_USUA FROM GN_USUAR ORDER BY COD_USUA")) || !q.next())
-                Die(QStringLiteral("the demo database has no user"));
-            return q.value(0).toString();
-        }();
-        return reinterpret_cast<const char16_t*>(user.utf16());
-    }
+    QString FUser;
 
     void Fill()
     {

@@ -3,9 +3,11 @@
 // the modal preview with its first page; beside raw QPdfWriter painting the same texts at the same
 // places, with the same fonts, on the same pages. Goals: preparation and export within 1.3 times
 // the raw painting; the preview's first page within 300 ms.
-// Run build/bin/bench_report (offscreen unless QT_QPA_PLATFORM says otherwise).
+// Run build/bin/bench_report (offscreen unless QT_QPA_PLATFORM says otherwise); the backend comes
+// from VNM_BENCH_BACKEND (BenchBackend.h).
 
 #include "payments/DNmRuvel.h"
+#include "BenchBackend.h"
 #include "platform/appserver/TSqlSchema.h"
 #include "server/VNmRuvelSchema.h"
 #include "platform/report/TReportPreview.h"
@@ -16,6 +18,9 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QEvent>
+#include <QLabel>
+#include <QTimer>
 #include <QFileInfo>
 #include <QFont>
 #include <QPageLayout>
@@ -54,7 +59,8 @@ public:
         return bench;
     }
 
-    QSqlDatabase Raw;
+    TBenchBackend Backend{QStringLiteral("bench_report_raw")};
+    QSqlDatabase& Raw = Backend.Raw;  // the raw side's own connection
     TDtmNmRuvel* Dm = nullptr;
     QString PdfPath;
 
@@ -62,17 +68,16 @@ private:
     TBench()
     {
         qunsetenv("VNMRUVEL_SQL_TRACE");
+        std::fprintf(stderr, "backend: %s\n", Backend.Name());
         if (!Dir.isValid()) Die(QStringLiteral("no temporary folder"));
-        const QString path = Dir.filePath(QStringLiteral("bench.db"));
         PdfPath = Dir.filePath(QStringLiteral("report.pdf"));
-        Raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_report_raw"));
-        Raw.setDatabaseName(path);
-        if (!Raw.open()) Die(Raw.lastError().text());
         Fill();
         try {
-            gStProtocolo = QStringLiteral("SQLITE");
-            gStAliasCnx = path;
-            gStParUsu = QStringLiteral("BENCH");
+            gStProtocolo = Backend.Logon.Protocol;
+            gStAliasCnx = Backend.Logon.Alias;
+            gStParSrv = Backend.Logon.Server;
+            gStParUsu = User();  // the module's user is the login (none on SQLite)
+            gStParPas = Backend.Logon.Password;
             gStParEmp = QStringLiteral("1");
             Application->CreateForm(DtmNmRuvel);
             Application->CreateForm(FrmNmRuvel);  // opens the company's records
@@ -82,6 +87,8 @@ private:
         }
         if (Dm->QryNmRuvel->RecordCount() != kRecords) Die(QStringLiteral("the records did not open"));
     }
+
+    QString User() const { return Backend.Logon.User.isEmpty() ? QStringLiteral("BENCH") : Backend.Logon.User; }
 
     void Exec(QSqlQuery& q, const QVariantList& values)
     {
@@ -111,8 +118,8 @@ private:
             Prepare(QStringLiteral("INSERT INTO NM_PAUVR (COD_EMPR, TAS_EMPR, COD_CONC) VALUES (1, 12.5, 77)"));
         Exec(parameters, {});
         QSqlQuery user = Prepare(QStringLiteral("INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, COD_EMPL, USU_WIND, TIP_USUA) "
-                                                "VALUES ('BENCH', 'Usuario', 1, 'bench', 'A')"));
-        Exec(user, {});
+                                                "VALUES (?, 'Usuario', 1, 'bench', 'A')"));
+        Exec(user, {User()});
         QSqlQuery ruvel = Prepare(QStringLiteral(
             "INSERT INTO NM_RUVEL (ACT_USUA, ACT_HORA, ACT_ESTA, COD_EMPR, COD_EMPL, NRO_CONT, RMT_SOUV, MES_PAGO, "
             "ANO_PAGO, VAL_CUOT, VAL_SUBS, TAS_PORC, TAS_EMPR, FEC_PAGO, RMT_RUVE, CAS_CONT, FEC_SOLI, EST_SOLI, "
@@ -179,27 +186,95 @@ void BM_Report_PrepareAndExportPdf(benchmark::State& state)
     state.counters["bytes"] = double(QFileInfo(b.PdfPath).size());
 }
 
-// The report button: from the click to the modal preview ready with its first page painted (the
-// preview is answered at once and released, as the clerk's closing would).
+// Watches the preview in its real modal loop: when its page is first painted on the (offscreen)
+// screen, and when its page count is final; then closes it as the clerk would.
+class TPreviewWatch : public QObject {
+public:
+    explicit TPreviewWatch(TfrxReport& report, bool untilAllPages) : FReport(report), FUntilAll(untilAllPages)
+    {
+        qApp->installEventFilter(this);
+        FPoll.setInterval(1);
+        QObject::connect(&FPoll, &QTimer::timeout, [this] {
+            TReportPreview* preview = FReport.Preview();
+            if (!FUntilAll || !preview || preview->Preparing() || FDone) return;
+            FAllPages = std::chrono::steady_clock::now();
+            Pages = preview->PageCount();
+            Close(preview);
+        });
+    }
+    ~TPreviewWatch() override { qApp->removeEventFilter(this); }
+
+    // From the click to the page on the screen, and to the page count final.
+    std::chrono::duration<double> FirstPage, AllPages;
+    int PagesAtFirstPaint = 0, Pages = 0;
+    bool Painted = false;
+
+    void Run()
+    {
+        Painted = FDone = false;
+        FPoll.start();
+        const auto start = std::chrono::steady_clock::now();
+        FReport.ShowReport(true);
+        FPoll.stop();
+        FirstPage = FFirstPaint - start;
+        AllPages = FAllPages - start;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || Painted) return false;
+        auto* sheet = qobject_cast<QLabel*>(watched);
+        TReportPreview* preview = FReport.Preview();
+        if (!sheet || !preview || sheet->window() != preview || sheet->pixmap().isNull()) return false;
+        FFirstPaint = std::chrono::steady_clock::now();
+        Painted = true;
+        PagesAtFirstPaint = preview->PageCount();
+        if (!FUntilAll) Close(preview);
+        return false;
+    }
+
+private:
+    void Close(TReportPreview* preview)
+    {
+        FDone = true;
+        QTimer::singleShot(0, preview, [preview] { preview->Close(); });
+    }
+
+    TfrxReport& FReport;
+    bool FUntilAll;
+    bool FDone = false;
+    QTimer FPoll;
+    std::chrono::steady_clock::time_point FFirstPaint, FAllPages;
+};
+
+// The report button: from the click to the modal preview's first page painted on the screen
+// (the rest of the report is still being prepared; the clerk closes the preview then).
 void BM_Report_PreviewFirstPage(benchmark::State& state)
 {
     TBench& b = TBench::Get();
-    std::chrono::steady_clock::time_point ready;
-    bool painted = false;
-    Application->OnShowModal = [&](TForm& form) {
-        ready = std::chrono::steady_clock::now();
-        auto* preview = dynamic_cast<TReportPreview*>(&form);
-        painted = preview && !preview->PageImage().isNull() && preview->PageIndex() == 0;
-        return mrCancel;
-    };
+    TPreviewWatch watch(*b.Dm->frxRNmRuvel, false);
     for (auto _ : state) {
-        painted = false;
-        const auto start = std::chrono::steady_clock::now();
-        b.Dm->frxRNmRuvel->ShowReport(true);
-        if (!painted) state.SkipWithError("no first page");
-        state.SetIterationTime(std::chrono::duration<double>(ready - start).count());
+        watch.Run();
+        if (!watch.Painted) state.SkipWithError("no first page");
+        state.SetIterationTime(watch.FirstPage.count());
     }
-    Application->OnShowModal = nullptr;
+    state.counters["pages_shown"] = watch.PagesAtFirstPaint;
+}
+
+// The same click, to the preview holding every page (the page count final).
+void BM_Report_PreviewAllPages(benchmark::State& state)
+{
+    TBench& b = TBench::Get();
+    TPreviewWatch watch(*b.Dm->frxRNmRuvel, true);
+    for (auto _ : state) {
+        watch.Run();
+        if (!watch.Painted || watch.Pages != b.Dm->frxRNmRuvel->PreparedPages().PageCount())
+            state.SkipWithError("the pages did not all come");
+        state.SetIterationTime(watch.AllPages.count());
+    }
+    state.counters["pages"] = watch.Pages;
+    state.counters["first_page_ms"] = watch.FirstPage.count() * 1000;
 }
 
 // The texts of the prepared pages (the same texts at the same places, fonts and alignments),
@@ -300,6 +375,7 @@ BENCHMARK(BM_Report_Prepare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Report_ExportPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Report_PrepareAndExportPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Report_PreviewFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Report_PreviewAllPages)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawQPdfWriter_PaintSameTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawQt_RecordLookups)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,5 @@
 #include "dialogs/UUsuario.h"
 
-#include "payments/DNmRuvel.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/system/TLogonCheck.h"
 #include "platform/ui/TApplication.h"
@@ -157,7 +156,7 @@ void TFrmUsuario::BitBtnAprobarClick(TObject* /*Sender*/)
 // Each showing refreshes the user name only; the password field keeps what it held.
 void TFrmUsuario::FormShow(TObject* /*Sender*/)
 {
-    EdtUsuario->setText(DtmNmRuvel != nullptr ? DtmNmRuvel->QryGnUsuarUSU_WIND->AsString() : QString());
+    EdtUsuario->setText(CuentaWindows ? CuentaWindows() : QString());
 }
 
 void TFrmUsuario::showEvent(QShowEvent* event)

@@ -2,6 +2,7 @@
 // The Windows-credential dialog "Validación de Usuario": the deciding user proves the password of
 // their Windows account before the decision processing uploads a document with it.
 
+#include "platform/runtime/UnicodeString.h"
 #include "platform/ui/TForm.h"
 
 class QFrame;
@@ -23,6 +24,11 @@ public:
 
     void BitBtnAprobarClick(TObject* Sender);
     void FormShow(TObject* Sender);
+
+    // The Windows account that each showing puts in EdtUsuario: the payment data module, which
+    // holds the user's row, sets the answer when it is made; empty while nothing answers.
+    using TCuentaWindows = UnicodeString (*)();
+    static inline TCuentaWindows CuentaWindows = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -2,13 +2,13 @@
 
 #include "server/VNmRuvelServer.h"
 
+#include "dialogs/UUsuario.h"
+#include "payments/TVentanaNmRuvel.h"
 #include "platform/appserver/TAppServer.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/suite/Ugnnorma.h"
 #include "platform/ui/TApplication.h"
-#include "screen/UNmRuvel.h"
 
-#include <QComboBox>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -37,7 +37,8 @@ int32_t CodigoEmpresa()
 
 UnicodeString CodigoUsuario()
 {
-    return FrmNmRuvel ? FrmNmRuvel->CodiUsua() : gStCodiUsua;
+    TVentanaNmRuvel* ventana = TVentanaNmRuvel::Actual();
+    return ventana ? ventana->CodiUsua() : gStCodiUsua;
 }
 
 template <class F, class... A>
@@ -122,6 +123,10 @@ TDtmNmRuvel::TDtmNmRuvel(TComponent* AOwner) : TDataModule(AOwner)
 {
     // The module's server object, which every dataset of this data module reaches.
     RegisterVNmRuvelServer();
+    // The credential dialog shows the user's Windows account from the user's row held here.
+    TFrmUsuario::CuentaWindows = [] {
+        return DtmNmRuvel != nullptr ? DtmNmRuvel->QryGnUsuarUSU_WIND->AsString() : UnicodeString();
+    };
     Name = QStringLiteral("DtmNmRuvel");
     CrearComponentes();
     CrearReporte();
@@ -450,8 +455,8 @@ void TDtmNmRuvel::QryNmRuvelCalcFields(TDataSet* /*DataSet*/)
 void TDtmNmRuvel::QryNmRuvelAfterScroll(TDataSet* /*DataSet*/)
 {
     // Only while the main window exists: it is created after the data module.
-    if (FrmNmRuvel && FrmNmRuvel->DBCbxEstado)
-        FrmNmRuvel->DBCbxEstado->setEnabled(QryNmRuvelEST_SOLI->AsString() == QLatin1String("P"));
+    if (TVentanaNmRuvel* ventana = TVentanaNmRuvel::Actual())
+        ventana->HabilitarEstado(QryNmRuvelEST_SOLI->AsString() == QLatin1String("P"));
     QryWfNhtar->Close();
     QryWfNhtar->ParamByName(QStringLiteral("P_CAS_CONT")).SetAsInteger(QryNmRuvelCAS_CONT->AsInteger());
     QryWfNhtar->Open();

@@ -4,16 +4,15 @@
 
 #include "payments/DNmRuvel.h"
 
+#include "payments/TVentanaNmRuvel.h"
 #include "platform/appserver/TAppServer.h"
+#include "platform/components/SDCOMConnection.h"
 #include "platform/data/DBConsts.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/SysConst.h"
 #include "platform/runtime/SysUtils.h"
 #include "platform/runtime/TDateTime.h"
 #include "platform/ui/TApplication.h"
-#include "screen/UNmRuvel.h"
-
-#include <QComboBox>
 
 #include <cmath>
 #include <cstdint>
@@ -63,12 +62,13 @@ int32_t NumeroEntero(double tasa)
     return int32_t(entero);
 }
 
-TFrmNmRuvel& Ventana()
+TVentanaNmRuvel& Ventana()
 {
     // The datasets reach the server through the main window, so it exists whenever a record posts.
-    if (!FrmNmRuvel || !FrmNmRuvel->DCOMCnction)
+    TVentanaNmRuvel* ventana = TVentanaNmRuvel::Actual();
+    if (!ventana || !ventana->Conexion())
         throw EDatabaseError(DBConsts::RemoteServerNotFound(QStringLiteral("FrmNmRuvel.DCOMCnction")));
-    return *FrmNmRuvel;
+    return *ventana;
 }
 
 }  // namespace
@@ -109,7 +109,7 @@ void TDtmNmRuvel::QryNmRuvelStoreRecord(TDataSet* /*DataSet*/)
         const int32_t centroCosto = QryNmContrCOD_CCOS->AsInteger();  // 0 without a contract row
 
         const QString caso = QryNmRuvelCAS_CONT->AsString();
-        TFrmNmRuvel& ventana = Ventana();
+        TVentanaNmRuvel& ventana = Ventana();
 
         Variant::Array valores;
         if (insertar) {
@@ -162,7 +162,7 @@ void TDtmNmRuvel::QryNmRuvelStoreRecord(TDataSet* /*DataSet*/)
         Variant sentencia(valores);
         Variant salida;
         WideString error;
-        if (ventana.DCOMCnction->AppServer()->EjecutarSQL(sentencia, salida, error) == 1)
+        if (ventana.Conexion()->AppServer()->EjecutarSQL(sentencia, salida, error) == 1)
             throw Exception((insertar ? QStringLiteral("Error al insertar la novedad. ")
                                       : QStringLiteral("Error al actualizar la novedad. ")) +
                             QChar(13) + error);
@@ -183,6 +183,6 @@ void TDtmNmRuvel::QryNmRuvelAfterPost(TDataSet* /*DataSet*/)
     }
     FDecisionComprobada = false;
 
-    if (FrmNmRuvel && FrmNmRuvel->DBCbxEstado)
-        FrmNmRuvel->DBCbxEstado->setEnabled(QryNmRuvelEST_SOLI->AsString() == QLatin1String("P"));
+    if (TVentanaNmRuvel* ventana = TVentanaNmRuvel::Actual())
+        ventana->HabilitarEstado(QryNmRuvelEST_SOLI->AsString() == QLatin1String("P"));
 }

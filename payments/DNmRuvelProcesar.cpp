@@ -6,7 +6,9 @@
 
 #include "dialogs/UUsuario.h"
 #include "mail/DCorreos.h"
+#include "payments/TVentanaNmRuvel.h"
 #include "platform/appserver/TAppServer.h"
+#include "platform/components/SDCOMConnection.h"
 #include "platform/components/THTTPrioClientObject.h"
 #include "platform/data/DBConsts.h"
 #include "platform/runtime/Exceptions.h"
@@ -18,7 +20,6 @@
 #include "platform/system/TWindowsPaths.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TApplication.h"
-#include "screen/UNmRuvel.h"
 
 #include <QLineEdit>
 
@@ -39,13 +40,14 @@ const QString kSqlHistorico = QStringLiteral(
     ":P_RMT_CONT, :P_PAD_CONT, :P_COD_FLUJ,          :P_COD_PROC, :P_COD_RESP, :P_COD_EMPL, :P_NRO_CONT,          "
     ":P_FEC_REGI, :P_COD_ESTA) ");
 
-TFrmNmRuvel& Ventana()
+TVentanaNmRuvel& Ventana()
 {
     // The client, the bytes and the connection belong to the main window, which exists whenever
     // a record posts.
-    if (!FrmNmRuvel || !FrmNmRuvel->DCOMCnction)
+    TVentanaNmRuvel* ventana = TVentanaNmRuvel::Actual();
+    if (!ventana || !ventana->Conexion())
         throw EDatabaseError(DBConsts::RemoteServerNotFound(QStringLiteral("FrmNmRuvel.DCOMCnction")));
-    return *FrmNmRuvel;
+    return *ventana;
 }
 
 TFrmUsuario& DialogoUsuario()
@@ -94,10 +96,10 @@ void TDtmNmRuvel::ComprobarDecision()
 void TDtmNmRuvel::Procesar()
 {
     // A new client replaces the window's previous one; the password goes into its request only.
-    TFrmNmRuvel& ventana = Ventana();
+    TVentanaNmRuvel& ventana = Ventana();
     const int32_t empresa = int32_t(Application->Tag);
-    ventana._MTOMClientObject = std::make_unique<THTTPrioClientObject>();
-    THTTPrioClientObject& cliente = *ventana._MTOMClientObject;
+    ventana.ClienteDocumentos() = std::make_unique<THTTPrioClientObject>();
+    THTTPrioClientObject& cliente = *ventana.ClienteDocumentos();
     cliente.Request.Company = empresa;
     cliente.Request.Employee = QryNmRuvelCOD_EMPL->AsInteger();
     cliente.Request.Case = QryNmRuvelCAS_CONT->AsInteger();
@@ -108,8 +110,8 @@ void TDtmNmRuvel::Procesar()
     cliente.Request.WindowsPassword = gStPass;
 
     // The viewed document goes to the integration server.
-    ventana.ByteDyArray = cliente.FileToByteArray(gStRutaArchivo);
-    cliente.LoadInIntegrationServer(ventana.ByteDyArray, gStWebse);
+    ventana.BytesDocumento() = cliente.FileToByteArray(gStRutaArchivo);
+    cliente.LoadInIntegrationServer(ventana.BytesDocumento(), gStWebse);
 
     // The notification's template follows the decision.
     const QString estado = QryNmRuvelEST_SOLI->AsString();
@@ -150,7 +152,7 @@ void TDtmNmRuvel::Procesar()
 
     // The local copy may already be gone; the stored one is removed through the same request.
     DeleteFile(gStRutaArchivo);
-    ventana._MTOMClientObject->DeleteFileByKey(gStWebse);
+    ventana.ClienteDocumentos()->DeleteFileByKey(gStWebse);
 
     // The case's history; the time of registration is read after that of the change.
     Variant::Array valores = {
@@ -173,7 +175,7 @@ void TDtmNmRuvel::Procesar()
     Variant sentencia(valores);
     Variant salida;
     WideString error;
-    if (ventana.DCOMCnction->AppServer()->EjecutarSQL(sentencia, salida, error) == 1)
+    if (ventana.Conexion()->AppServer()->EjecutarSQL(sentencia, salida, error) == 1)
         throw Exception(QStringLiteral("Error al insertar en el histórico WF_NHTAR. ") + QChar(13) + error);
 }
 

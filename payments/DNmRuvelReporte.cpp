@@ -2,9 +2,9 @@
 
 #include "payments/DNmRuvel.h"
 
+#include "payments/TVentanaNmRuvel.h"
 #include "platform/runtime/SysUtils.h"
 #include "platform/ui/TApplication.h"
-#include "screen/UNmRuvel.h"
 
 #include <cstdint>
 #include <iterator>
@@ -169,7 +169,8 @@ void TDtmNmRuvel::CrearReporte()
 void TDtmNmRuvel::frxRNmRuvelGetValue(const UnicodeString VarName, Variant& Value)
 {
     // The user's code is the main window's; without the window the footer shows none.
-    if (VarName == QLatin1String("gStCodUsua") && FrmNmRuvel) Value = Variant(FrmNmRuvel->CodiUsua());
+    TVentanaNmRuvel* ventana = TVentanaNmRuvel::Actual();
+    if (VarName == QLatin1String("gStCodUsua") && ventana) Value = Variant(ventana->CodiUsua());
     if (VarName == QLatin1String("gStDateFormat")) Value = Variant(FormatSettings().ShortDateFormat);
     if (VarName == QLatin1String("gStNomProg")) Value = Variant(QStringLiteral("VNmRuvel"));
     if (VarName == QLatin1String("gSmCodEmpr")) Value = Variant(int32_t(Application->Tag));

@@ -130,6 +130,8 @@ QGridLayout* Rejilla(QWidget* parent, int margen = 6)
 
 TFrmNmRuvel::TFrmNmRuvel(TComponent* AOwner) : TfrmFormaMaestro(AOwner, kForma)
 {
+    // The data module finds the window through the module's variable, as the creation sets it.
+    TVentanaNmRuvel::SetBusqueda([]() -> TVentanaNmRuvel* { return FrmNmRuvel; });
     if (!DtmNmRuvel) throw EInvalidOperation(QStringLiteral("El módulo de datos DtmNmRuvel debe existir antes que FrmNmRuvel"));
 
     SetCaption(QStringLiteral("NÓMINA - SUBSIDIOS - Pagos Subsidios UVR"));
@@ -701,4 +703,24 @@ void TFrmNmRuvel::VNvgdrFrmClick(TObject* /*Sender*/, TNavigateBtn Button)
 UnicodeString TFrmNmRuvel::CodiUsua()
 {
     return gStCodiUsua;
+}
+
+SDCOMConnection* TFrmNmRuvel::Conexion() const
+{
+    return DCOMCnction;
+}
+
+void TFrmNmRuvel::HabilitarEstado(bool habilitado)
+{
+    if (DBCbxEstado) DBCbxEstado->setEnabled(habilitado);
+}
+
+std::unique_ptr<THTTPrioClientObject>& TFrmNmRuvel::ClienteDocumentos()
+{
+    return _MTOMClientObject;
+}
+
+QByteArray& TFrmNmRuvel::BytesDocumento()
+{
+    return ByteDyArray;
 }

@@ -16,10 +16,11 @@
 // change) and opens the user's and the document-service rows. An error there escapes the
 // constructor, so the window is not created and the module's load fails with that message.
 
+#include "payments/TVentanaNmRuvel.h"
 #include "platform/components/THTTPrioClientObject.h"
 #include "platform/runtime/UnicodeString.h"
 #include "platform/suite/TfrmFormaMaestro.h"
-// Complete, because the data module's record-change reaction enables DBCbxEstado.
+// Complete: the window's users read and set DBCbxEstado.
 #include "platform/ui/TDBLookupComboBox.h"
 
 #include <QByteArray>
@@ -40,7 +41,7 @@ class TVNotas;
 class TVPField;
 class TVsFecha;
 
-class TFrmNmRuvel : public TfrmFormaMaestro {
+class TFrmNmRuvel : public TfrmFormaMaestro, public TVentanaNmRuvel {
     Q_OBJECT
 public:
     explicit TFrmNmRuvel(TComponent* AOwner);
@@ -129,7 +130,13 @@ public:
     void BtnReporteClick(TObject* Sender);
     void VNvgdrFrmClick(TObject* Sender, TNavigateBtn Button);
 
-    UnicodeString CodiUsua();  // a copy of the logged-on user's code
+    UnicodeString CodiUsua() override;  // a copy of the logged-on user's code
+
+    // What the data module reaches of this window (TVentanaNmRuvel).
+    SDCOMConnection* Conexion() const override;
+    void HabilitarEstado(bool habilitado) override;
+    std::unique_ptr<THTTPrioClientObject>& ClienteDocumentos() override;
+    QByteArray& BytesDocumento() override;
 
 private:
     void CrearEncabezado(QWidget* parent);

@@ -880,8 +880,11 @@ TDataPacket TSqlAppServer::GetRecords(const QString& providerName, const QString
     const QString sql = commandText.trimmed().isEmpty() ? provider.Statement : commandText;
     if (sql.trimmed().isEmpty())
         throw EDatabaseError(AppServerConsts::NoStatement(provider.Name));
+    // The trace's details only when there is a trace: a record's calculation opens three datasets.
+    const QJsonObject traced =
+        TSqlTrace::Enabled() ? QJsonObject{{QStringLiteral("provider"), provider.Name}} : QJsonObject();
     Private::TStatement& s = d->Perform(
-        QStringLiteral("open"), QJsonObject{{QStringLiteral("provider"), provider.Name}}, sql,
+        QStringLiteral("open"), traced, sql,
         [&](const QString& name, qsizetype) {
             Private::TBindInput in;
             const TParam* p = FindParamFast(params, name);

@@ -1,8 +1,7 @@
 #include "platform/components/SDCOMConnection.h"
 
 #include "platform/components/SClientDataSet.h"
-
-#include "platform/suite/Ugnnorma.h"
+#include "platform/components/TSuiteLogon.h"
 
 #include <algorithm>
 #include <vector>
@@ -37,13 +36,7 @@ void SDCOMConnection::SetConnected(bool connected)
         FServer.reset();
         return;
     }
-    TLogonContext logon;
-    logon.Protocol = gStProtocolo;
-    logon.Alias = gStAliasCnx;
-    logon.Server = gStParSrv;
-    logon.User = gStParUsu;
-    logon.Password = gStParPas;
-    FServer = TAppServerRegistry::CreateServer(FServerGUID, FServerName, logon);
+    FServer = TAppServerRegistry::CreateServer(FServerGUID, FServerName, TSuiteLogon::Current().Connection);
 }
 
 TAppServer* SDCOMConnection::AppServer()

@@ -23,8 +23,9 @@ public:
     const QString& ServerName() const { return FServerName; }
     void SetServerName(const QString& name) { FServerName = name; }
 
-    // Connecting creates the server object through TAppServerRegistry from gStProtocolo,
-    // gStAliasCnx, gStParSrv, gStParUsu and gStParPas; its errors are not caught.
+    // Connecting creates the server object through TAppServerRegistry from the logon in force
+    // (TSuiteLogon: gStProtocolo, gStAliasCnx, gStParSrv, gStParUsu and gStParPas); its errors
+    // are not caught.
     bool Connected() const { return FServer != nullptr; }
     void SetConnected(bool connected);
     void Open() { SetConnected(true); }

@@ -4,8 +4,8 @@
 #include "platform/data/TDataSource.h"
 #include "platform/data/TField.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/components/TSuiteLogon.h"
 #include "platform/runtime/SysUtils.h"
-#include "platform/suite/Ugnnorma.h"
 #include "platform/system/TShellLauncher.h"
 #include "platform/system/TWindowsPaths.h"
 #include "platform/ui/TApplication.h"
@@ -188,12 +188,14 @@ TVInfoAyuda::TProgramaRelacionado TVInfoAyuda::ProgramaRelacionado(QLabel* label
         throw EInOutError(QStringLiteral("No se encontró el programa %1, que abre los programas de la suite, ni en \"%2\" "
                                          "ni junto a este programa ni en el PATH.")
                               .arg(kAnfitrion, TWindowsPaths::SuiteProgramFolder()));
-    programa.Argumentos = {QStringLiteral("--module"), programa.Modulo, QStringLiteral("--user"), gStCodiUsua,
+    const TSuiteLogon logon = TSuiteLogon::Current();
+    programa.Argumentos = {QStringLiteral("--module"), programa.Modulo, QStringLiteral("--user"), logon.User,
                            QStringLiteral("--company"), QString::number(Application->Tag)};
     // The logon's database (and its server, for PostgreSQL) go along; the password never does.
-    if (!gStAliasCnx.isEmpty()) programa.Argumentos << QStringLiteral("--database") << gStAliasCnx;
-    if (SameText(Trim(gStProtocolo), QStringLiteral("POSTGRESQL")) && !Trim(gStParSrv).isEmpty())
-        programa.Argumentos << QStringLiteral("--server") << Trim(gStParSrv);
+    const TLogonContext& base = logon.Connection;
+    if (!base.Alias.isEmpty()) programa.Argumentos << QStringLiteral("--database") << base.Alias;
+    if (SameText(Trim(base.Protocol), QStringLiteral("POSTGRESQL")) && !Trim(base.Server).isEmpty())
+        programa.Argumentos << QStringLiteral("--server") << Trim(base.Server);
     const QString parametros = ParametrosAdicionales(label);
     if (!parametros.isEmpty()) programa.Argumentos << QStringLiteral("--params") << parametros;
     return programa;

@@ -13,6 +13,7 @@
 #include <QFontMetricsF>
 #include <QTextDocument>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -89,43 +90,72 @@ TDataSet* TReportEngine::DataSetOf(const QString& name, TDataSet* given) const
     return ds;
 }
 
-QString TReportEngine::ExpressionValue(const QString& expression, const QString& text, TReportFormat format)
+const std::vector<TReportEngine::TTextPart>& TReportEngine::Parts(const QString& text)
 {
-    const QString e = expression.trimmed();
-    if (e == QLatin1String("Page#")) {
-        FPageNumberRead = true;
-        return QString::number(FPageNo);
-    }
-    if (e == QLatin1String("Date")) return DateToStr(FNow);
-    if (e == QLatin1String("Time")) return TimeToStr(FNow);
-    if (e == QLatin1String("DetailCount")) return QString::number(FDetailCount);
-    const qsizetype dot = e.indexOf(u'.');
-    if (dot > 0 && FDataSets.contains(e.left(dot))) {
-        QString field = e.mid(dot + 1).trimmed();
-        if (field.size() >= 2 && field.startsWith(u'"') && field.endsWith(u'"')) field = field.mid(1, field.size() - 2);
-        return ValueText(FieldValue(FDataSets.value(e.left(dot)), field), format);
-    }
-    Variant value;
-    if (OnGetValue) OnGetValue(e, value);
-    if (value.IsEmpty() && !FLayout.HasVariable(e))
-        throw Exception(ReportConsts::UnknownName(e, text));
-    return ValueText(value, format);
-}
-
-QString TReportEngine::Expand(const QString& text, TReportFormat format)
-{
-    QString out;
+    auto found = FParts.find(&text);
+    if (found != FParts.end()) return found->second;
+    std::vector<TTextPart> parts;
+    auto plain = [&](const QString& t) {
+        TTextPart part;
+        part.Text = t;
+        parts.push_back(std::move(part));
+    };
     qsizetype i = 0;
     while (i < text.size()) {
         const qsizetype open = text.indexOf(u'[', i);
         const qsizetype close = open < 0 ? -1 : text.indexOf(u']', open);
         if (close < 0) {
-            out += text.mid(i);
+            plain(text.mid(i));
             break;
         }
-        out += text.mid(i, open - i);
-        out += ExpressionValue(text.mid(open + 1, close - open - 1), text, format);
+        if (open > i) plain(text.mid(i, open - i));
+        const QString e = text.mid(open + 1, close - open - 1).trimmed();
+        TTextPart part;
+        const qsizetype dot = e.indexOf(u'.');
+        if (e == QLatin1String("Page#")) part.Kind = TTextPart::PageNumber;
+        else if (e == QLatin1String("Date")) part.Kind = TTextPart::Date;
+        else if (e == QLatin1String("Time")) part.Kind = TTextPart::Time;
+        else if (e == QLatin1String("DetailCount")) part.Kind = TTextPart::DetailCount;
+        else if (dot > 0 && FDataSets.contains(e.left(dot))) {
+            part.Kind = TTextPart::Field;
+            part.DataSet = FDataSets.value(e.left(dot));
+            QString field = e.mid(dot + 1).trimmed();
+            if (field.size() >= 2 && field.startsWith(u'"') && field.endsWith(u'"')) field = field.mid(1, field.size() - 2);
+            part.FieldName = field;
+        } else {
+            part.Kind = TTextPart::Other;
+            part.Text = e;
+        }
+        parts.push_back(std::move(part));
         i = close + 1;
+    }
+    return FParts.emplace(&text, std::move(parts)).first->second;
+}
+
+// `text` is a text of the layout, which stays as it is while the report is prepared.
+QString TReportEngine::Expand(const QString& text, TReportFormat format)
+{
+    QString out;
+    for (const TTextPart& part : Parts(text)) {
+        switch (part.Kind) {
+        case TTextPart::Plain: out += part.Text; break;
+        case TTextPart::PageNumber:
+            FPageNumberRead = true;
+            out += QString::number(FPageNo);
+            break;
+        case TTextPart::Date: out += DateToStr(FNow); break;
+        case TTextPart::Time: out += TimeToStr(FNow); break;
+        case TTextPart::DetailCount: out += QString::number(FDetailCount); break;
+        case TTextPart::Field: out += ValueText(FieldValue(part.DataSet, part.FieldName), format); break;
+        case TTextPart::Other: {
+            Variant value;
+            if (OnGetValue) OnGetValue(part.Text, value);
+            if (value.IsEmpty() && !FLayout.HasVariable(part.Text))
+                throw Exception(ReportConsts::UnknownName(part.Text, text));
+            out += ValueText(value, format);
+            break;
+        }
+        }
     }
     return out;
 }
@@ -299,12 +329,35 @@ void TReportEngine::FinishPage()
         }
 }
 
-TPreparedReport TReportEngine::Prepare()
+// A band goes to the next page when it does not fit, unless the page holds no band yet (a band
+// taller than the page would otherwise never be printed).
+void TReportEngine::Print(const TReportBand& b)
+{
+    FPageNumberRead = false;
+    TLaidBand laid = LayOut(b);
+    if (FY + laid.Height > FBodyBottom + 1e-9 && FBodyUsed) {
+        const bool again = FPageNumberRead;
+        FinishPage();
+        StartPage();
+        // laid out again only for the new page number, so print hooks run once per band otherwise
+        if (again) laid = LayOut(b);
+    }
+    Place(laid, FY);
+    if (!b.OutlineText.isEmpty()) FOut.Outline.push_back({Expand(b.OutlineText, rfDefault), FPageNo - 1, FY});
+    FY += laid.Height;
+    FBodyUsed = true;
+}
+
+void TReportEngine::Start()
 {
     TApplication::EnsureQtApplication();  // fonts are measured
     FOut.Clear();
+    FParts.clear();
     FPageNo = 0;
     FDetailCount = 0;
+    FBand = 0;
+    FRow = 0;
+    FFinished = true;
     FNow = TDateTime::Now();  // the moment of preparation, on every page
 
     int records = 0;
@@ -315,44 +368,49 @@ TPreparedReport TReportEngine::Prepare()
             TDataSet* ds = DataSetOf(b.DataSetName, b.DataSet);
             records += ds->Active() ? ds->DisplayRowCount() : 0;
         }
-    if (anyData && records == 0 && !FLayout.PrintIfEmpty) return TPreparedReport();
+    if (anyData && records == 0 && !FLayout.PrintIfEmpty) return;  // no pages
 
-    const double bodyBottom = FLayout.Page.Height() - FLayout.Page.BottomMargin - FooterHeight();
-    // A band goes to the next page when it does not fit, unless the page holds no band yet
-    // (a band taller than the page would otherwise never be printed).
-    auto print = [&](const TReportBand& b) {
-        FPageNumberRead = false;
-        TLaidBand laid = LayOut(b);
-        if (FY + laid.Height > bodyBottom + 1e-9 && FBodyUsed) {
-            const bool again = FPageNumberRead;
-            FinishPage();
-            StartPage();
-            // laid out again only for the new page number, so print hooks run once per band otherwise
-            if (again) laid = LayOut(b);
-        }
-        Place(laid, FY);
-        if (!b.OutlineText.isEmpty()) FOut.Outline.push_back({Expand(b.OutlineText, rfDefault), FPageNo - 1, FY});
-        FY += laid.Height;
-        FBodyUsed = true;
-    };
-
+    FBodyBottom = FLayout.Page.Height() - FLayout.Page.BottomMargin - FooterHeight();
+    FFinished = false;
     StartPage();
-    for (const TReportBand& b : FLayout.Bands) {
+}
+
+bool TReportEngine::Continue(int records)
+{
+    if (FFinished) return false;
+    for (; FBand < FLayout.Bands.size(); ++FBand, FRow = 0) {
+        const TReportBand& b = FLayout.Bands[FBand];
         if (b.Kind != bkMasterData) continue;
         TDataSet* ds = DataSetOf(b.DataSetName, b.DataSet);
         if (!ds->Active()) continue;
         const int rows = ds->DisplayRowCount();
-        for (int r = 0; r < rows; ++r)
-            ds->ReadDisplayRow(r, [&] {
+        for (; FRow < rows; ++FRow) {
+            if (records-- <= 0) return true;
+            ds->ReadDisplayRow(FRow, [&] {
                 ++FDetailCount;
-                print(b);
+                Print(b);
             });
+        }
     }
     for (const TReportBand& b : FLayout.Bands)
-        if (b.Kind == bkSummary) print(b);
+        if (b.Kind == bkSummary) Print(b);
     FinishPage();
+    FFinished = true;
+    return false;
+}
 
+TPreparedReport TReportEngine::Take()
+{
     TPreparedReport out = std::move(FOut);
     FOut.Clear();
+    FFinished = true;
     return out;
+}
+
+TPreparedReport TReportEngine::Prepare()
+{
+    Start();
+    while (Continue(std::numeric_limits<int>::max())) {
+    }
+    return Take();
 }

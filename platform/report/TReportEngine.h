@@ -16,6 +16,9 @@
 #include "platform/runtime/Variant.h"
 
 #include <QHash>
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
 #include <functional>
 
 class TDataSet;
@@ -34,18 +37,40 @@ public:
     // text raises Exception "Nombre desconocido [<name>] en el texto del reporte \"<text>\"".
     TPreparedReport Prepare();
 
+    // The same preparation in steps, for a preview that shows the first pages while the rest is
+    // prepared: Start, then Continue until it answers false, then Take. Between steps the
+    // datasets must not change; what a step raises leaves the preparation unusable.
+    void Start();
+    // Prints up to `records` more records (the summary and the last footer after the last one);
+    // false once the report is finished.
+    bool Continue(int records);
+    bool Finished() const { return FFinished; }
+    // The pages so far; all but the last are finished while the preparation goes on.
+    const TPreparedReport& PagesSoFar() const { return FOut; }
+    int FinishedPages() const { return FFinished ? FOut.PageCount() : std::max(0, FOut.PageCount() - 1); }
+    TPreparedReport Take();
+
 private:
     struct TLaidElement;
     struct TLaidBand;
     TLaidBand LayOut(const TReportBand& band);
     QString ElementText(const TReportElement& element);
+    // A text of the layout split once into its plain parts and its bracketed expressions, each
+    // expression recognised once: the texts are expanded again for every record.
+    struct TTextPart {
+        enum TKind { Plain, PageNumber, Date, Time, DetailCount, Field, Other } Kind = Plain;
+        QString Text;                 // Plain: the text; Other: the expression, trimmed
+        TDataSet* DataSet = nullptr;  // Field
+        QString FieldName;
+    };
+    const std::vector<TTextPart>& Parts(const QString& text);
     QString Expand(const QString& text, TReportFormat format);
-    QString ExpressionValue(const QString& expression, const QString& text, TReportFormat format);
     TDataSet* DataSetOf(const QString& name, TDataSet* given) const;
     void StartPage();
     void FinishPage();
     void Place(const TLaidBand& band, double top);
     double FooterHeight();
+    void Print(const TReportBand& band);
 
     const TReportLayout& FLayout;
     QHash<QString, TDataSet*> FDataSets;
@@ -56,4 +81,9 @@ private:
     bool FBodyUsed = false;
     bool FPageNumberRead = false;  // the band being laid out shows the page number
     TDateTime FNow;
+    std::unordered_map<const QString*, std::vector<TTextPart>> FParts;  // by the layout's texts
+    double FBodyBottom = 0;
+    size_t FBand = 0;  // the master data band being printed, and its next row
+    int FRow = 0;
+    bool FFinished = true;
 };

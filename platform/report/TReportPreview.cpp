@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -95,9 +96,51 @@ TReportPreview::TReportPreview(TComponent* AOwner) : TForm(AOwner)
 
 void TReportPreview::SetPages(const TPreparedReport& pages)
 {
+    FPrepareMore = nullptr;  // these pages replace a report still being prepared
+    if (FPrepareTimer) FPrepareTimer->stop();
     FPages = pages;
     FPage = 0;
     FZoom = 1.0;
+    FillOutline();
+    Render();
+}
+
+void TReportPreview::StartPreparing(std::function<bool()> prepareMore)
+{
+    FPrepareMore = std::move(prepareMore);
+    if (!FPrepareTimer) {
+        FPrepareTimer = new QTimer(this);
+        FPrepareTimer->setInterval(0);  // whenever the loop has no event waiting
+        connect(FPrepareTimer, &QTimer::timeout, this, [this] { PrepareMore(); });
+    }
+    FPrepareTimer->start();
+}
+
+void TReportPreview::PrepareMore()
+{
+    // The callback may end the preparation (or the window's run) itself.
+    const std::function<bool()> more = FPrepareMore;
+    if (more && more()) return;
+    FPrepareMore = nullptr;
+    if (FPrepareTimer) FPrepareTimer->stop();
+}
+
+void TReportPreview::FinishPendingWork()
+{
+    while (Preparing()) PrepareMore();
+}
+
+void TReportPreview::AppendPage(const TPreparedPage& page)
+{
+    FPages.Pages.push_back(page);
+    if (PageCount() == 1) Render();
+    else UpdateButtons();
+}
+
+void TReportPreview::FinishPages(const TPreparedReport& pages)
+{
+    FPages = pages;
+    FPage = std::clamp(FPage, 0, std::max(0, PageCount() - 1));
     FillOutline();
     Render();
 }

@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QTimer;
 class QTreeWidget;
 
 class TReportPreview : public TForm {
@@ -21,8 +22,19 @@ class TReportPreview : public TForm {
 public:
     explicit TReportPreview(TComponent* AOwner = nullptr);
 
-    // Shows these pages from the first, at 100 %.
+    // Shows these pages from the first, at 100 %, in place of any still being prepared.
     void SetPages(const TPreparedReport& pages);
+
+    // While the report is still being prepared: the window's event loop calls OnPrepareMore,
+    // between the clerk's actions, for as long as it answers true; each call prepares a further
+    // part. The pages shown grow with AppendPage; FinishPages replaces them by the whole report
+    // (the same pages, the page count final, the outline filled), keeping the page shown and zoom.
+    void StartPreparing(std::function<bool()> prepareMore);
+    bool Preparing() const { return bool(FPrepareMore); }
+    void AppendPage(const TPreparedPage& page);
+    void FinishPages(const TPreparedReport& pages);
+    // Prepares the rest now (a test's modal answer, which runs no event loop).
+    void FinishPendingWork() override;
     const TPreparedReport& Pages() const { return FPages; }
 
     int PageIndex() const { return FPage; }  // 0-based
@@ -60,10 +72,13 @@ public:
     void UpdateButtons();
 
 private:
+    void PrepareMore();
     void Render();
     void FillOutline();
 
     TPreparedReport FPages;
+    std::function<bool()> FPrepareMore;
+    QTimer* FPrepareTimer = nullptr;
     int FPage = 0;
     double FZoom = 1.0;
     QImage FImage;

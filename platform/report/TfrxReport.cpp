@@ -8,12 +8,15 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/ui/TApplication.h"
 
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -56,22 +59,106 @@ void TfrxReport::AddDataSet(TfrxDBDataset* link)
     FDataSets.push_back(link);
 }
 
+std::unique_ptr<TReportEngine> TfrxReport::NewEngine() const
+{
+    auto engine = std::make_unique<TReportEngine>(Layout);
+    for (TfrxDBDataset* link : FDataSets) engine->AddDataSet(link->UserName, link->DataSet);
+    engine->OnGetValue = OnGetValue;
+    return engine;
+}
+
 bool TfrxReport::PrepareReport()
 {
+    StopPreparation();
     FPages.Clear();
     FPrepared = false;
-    TReportEngine engine(Layout);
-    for (TfrxDBDataset* link : FDataSets) engine.AddDataSet(link->UserName, link->DataSet);
-    engine.OnGetValue = OnGetValue;
-    FPages = engine.Prepare();
+    FPages = NewEngine()->Prepare();
     FPrepared = true;
     return FPages.PageCount() > 0;
+}
+
+void TfrxReport::StopPreparation()
+{
+    if (!FPreparing) return;
+    FPreparing.reset();
+    FPages.Clear();  // nothing half prepared stays
+    FPrepared = false;
+}
+
+// One part of the preparation behind the preview (all the rest with `toTheEnd`): true while more
+// is to come. A failure ends it and closes the preview; ShowReport passes it on.
+bool TfrxReport::PrepareMore(bool toTheEnd)
+{
+    if (!FPreparing) return false;
+    if (FSlicing) return true;  // a window opened inside a part (a message) runs no further part
+    FSlicing = true;
+    struct TDone {
+        bool& slicing;
+        ~TDone() { slicing = false; }
+    } done{FSlicing};
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        // Records one by one for about a frame, so that the window keeps answering the clerk;
+        // none more once the clerk closed it.
+        const auto closing = [this] { return FPreview && FPreview->ModalResult() != mrNone; };
+        while (FPreparing->Continue(toTheEnd ? std::numeric_limits<int>::max() : 1) && !closing() &&
+               (toTheEnd || clock.elapsed() < 20)) {
+        }
+    } catch (...) {
+        FPrepareError = std::current_exception();
+        StopPreparation();
+        if (FPreview) {
+            FPreview->SetPages(FPages);
+            FPreview->Close();
+        }
+        return false;
+    }
+    if (!FPreparing->Finished()) {
+        const TPreparedReport& so = FPreparing->PagesSoFar();
+        if (FPreview)
+            for (int p = FPreview->PageCount(); p < FPreparing->FinishedPages(); ++p) FPreview->AppendPage(so.Pages[size_t(p)]);
+        return true;
+    }
+    FPages = FPreparing->Take();
+    FPrepared = true;
+    FPreparing.reset();
+    if (FPreview) FPreview->FinishPages(FPages);
+    return false;
+}
+
+// The pages prepared to the last before what needs them all; false when that preparation failed.
+bool TfrxReport::FinishPreparation()
+{
+    if (FSlicing) return false;
+    while (PrepareMore(true)) {
+    }
+    return !FPrepareError;
 }
 
 void TfrxReport::ShowReport(bool prepare)
 {
     if (FPreview) return;  // the preview is already up: the clerk is in it
-    if (prepare || !FPrepared) PrepareReport();
+    if (prepare || !FPrepared) {
+        FPages.Clear();
+        FPrepared = false;
+        FPrepareError = nullptr;
+        FPreparing = NewEngine();
+        try {
+            FPreparing->Start();
+            // The first page before the window shows; the rest while it is up.
+            while (FPreparing->FinishedPages() == 0 && FPreparing->Continue(1)) {
+            }
+        } catch (...) {
+            StopPreparation();
+            throw;
+        }
+        if (FPreparing->Finished()) {
+            FPages = FPreparing->Take();
+            FPrepared = true;
+            FPreparing.reset();
+        }
+    }
     TApplication::EnsureQtApplication();
 
     // The layout's page comes back as it was once the preview closes, whatever the page setup did.
@@ -83,9 +170,13 @@ void TfrxReport::ShowReport(bool prepare)
 
     FPreview = MakeForm<TReportPreview>();
     struct TRelease {
-        std::unique_ptr<TReportPreview>& preview;
-        ~TRelease() { preview.reset(); }
-    } release{FPreview};
+        TfrxReport& report;
+        ~TRelease()
+        {
+            report.StopPreparation();  // closed before the last page
+            report.FPreview.reset();
+        }
+    } release{*this};
 
     TReportPreview* preview = FPreview.get();
     preview->OnPrint = [this] { Print(); };
@@ -97,8 +188,17 @@ void TfrxReport::ShowReport(bool prepare)
     preview->OnSave = [this] { SaveFromPreview(); };
     preview->OnLoad = [this] { LoadFromPreview(); };
     if (!Layout.Title.isEmpty()) preview->SetCaption(QStringLiteral("Vista previa - ") + Layout.Title);
-    preview->SetPages(FPages);
+    if (FPreparing) {
+        TPreparedReport first;
+        const TPreparedReport& so = FPreparing->PagesSoFar();
+        first.Pages.assign(so.Pages.begin(), so.Pages.begin() + FPreparing->FinishedPages());
+        preview->SetPages(first);
+        preview->StartPreparing([this] { return PrepareMore(false); });
+    } else {
+        preview->SetPages(FPages);
+    }
     preview->ShowModal();
+    if (FPrepareError) std::rethrow_exception(std::exchange(FPrepareError, nullptr));
 }
 
 QString TfrxReport::AskPdfFileName()
@@ -118,7 +218,7 @@ QString TfrxReport::AskReportFileName(bool forSaving)
 
 void TfrxReport::ExportFromPreview(bool withDialog)
 {
-    if (!PdfExport) return;
+    if (!PdfExport || !FinishPreparation()) return;
     std::vector<int> pages;
     if (withDialog) {
         auto dialog = MakeForm<TfrxExportDialog>();
@@ -151,7 +251,7 @@ void TfrxReport::PageSetupFromPreview()
 void TfrxReport::SaveFromPreview()
 {
     const QString path = AskReportFileName(true);
-    if (path.isEmpty()) return;
+    if (path.isEmpty() || !FinishPreparation()) return;
     FPages.SaveToFile(path);
 }
 
@@ -161,6 +261,7 @@ void TfrxReport::LoadFromPreview()
     if (path.isEmpty()) return;
     TPreparedReport loaded;
     loaded.LoadFromFile(path);  // a bad file leaves the pages shown as they are
+    FPreparing.reset();
     FPages = std::move(loaded);
     FPrepared = true;
     if (FPreview) FPreview->SetPages(FPages);
@@ -168,6 +269,7 @@ void TfrxReport::LoadFromPreview()
 
 bool TfrxReport::Print()
 {
+    if (!FinishPreparation()) return false;
     if (!FPrepared) PrepareReport();
     TApplication::EnsureQtApplication();
     QPrinter printer(QPrinter::HighResolution);  // the system's default printer

@@ -17,6 +17,7 @@
 #include "platform/report/TfrxDBDataset.h"
 #include "platform/report/TfrxPDFExport.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -54,8 +55,12 @@ public:
     // dataset, OnGetValue or a print hook raises propagates, with no pages left.
     bool PrepareReport();
     // Prepares (with `prepare`, or when nothing is prepared) and shows the preview modally, at
-    // 100 %, through the application object; returns when the preview is closed. A failed
-    // preparation shows no preview. A page setup in the preview lasts for that showing.
+    // 100 %, through the application object; returns when the preview is closed. The preview
+    // shows once the first page is prepared; the further pages are prepared in its event loop
+    // and appear as they come (printing, exporting and saving wait for the last). A preparation
+    // that fails before the first page shows no preview; one that fails later closes it; either
+    // way what was raised propagates from here, with no pages left. A preview closed before the
+    // last page leaves nothing prepared. A page setup in the preview lasts for that showing.
     void ShowReport(bool prepare = true);
     // Prints the prepared pages after OnPrintDialog (or the print dialog); false when cancelled.
     bool Print();
@@ -72,11 +77,18 @@ public:
     TReportPreview* Preview() const;  // the window being shown; none once it is closed
 
 private:
+    std::unique_ptr<TReportEngine> NewEngine() const;
+    bool PrepareMore(bool toTheEnd);
+    bool FinishPreparation();
+    void StopPreparation();
     QString AskPdfFileName();
     QString AskReportFileName(bool forSaving);
 
     std::vector<TfrxDBDataset*> FDataSets;
     TPreparedReport FPages;
     bool FPrepared = false;
+    std::unique_ptr<TReportEngine> FPreparing;  // the preparation going on behind the preview
+    std::exception_ptr FPrepareError;           // what it raised, for ShowReport to pass on
+    bool FSlicing = false;                      // a part of it is being prepared
     std::unique_ptr<TReportPreview> FPreview;
 };

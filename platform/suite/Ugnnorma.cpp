@@ -1,5 +1,7 @@
 #include "platform/suite/Ugnnorma.h"
 
+#include "platform/components/TSuiteLogon.h"
+
 UnicodeString gStProtocolo;
 UnicodeString gStAliasCnx;
 UnicodeString gStParSrv;
@@ -24,3 +26,21 @@ UnicodeString gStCodiUsua;
 UnicodeString gStPassUsua;
 UnicodeString gStCodiEmpr;
 UnicodeString gStTipoUsuario;
+
+namespace {
+// The components read the logon through this answer, read afresh each time; it is set while the
+// program starts, as soon as these globals are part of it.
+TSuiteLogon LogonEnVigor()
+{
+    TSuiteLogon logon;
+    logon.Connection.Protocol = gStProtocolo;
+    logon.Connection.Alias = gStAliasCnx;
+    logon.Connection.Server = gStParSrv;
+    logon.Connection.User = gStParUsu;
+    logon.Connection.Password = gStParPas;
+    logon.User = gStCodiUsua;
+    return logon;
+}
+
+[[maybe_unused]] const bool kLogonRespondido = (TSuiteLogon::SetSource(&LogonEnVigor), true);
+}  // namespace

@@ -137,6 +137,7 @@ TModalResult TApplication::ShowModal(TForm& form)
     form.FModalResult = mrNone;
     TModalResult result;
     try {
+        form.FinishPendingWork();
         result = OnShowModal(form);
     } catch (...) {
         form.FModal = false;

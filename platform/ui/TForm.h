@@ -49,6 +49,10 @@ public:
     // refuse, which keeps it open with mrNone).
     void SetModalResult(TModalResult result);
     bool IsModal() const { return FModal; }
+    // Does now what the form's modal loop would do on its own before the user acts (a preview
+    // preparing its further pages). A test's OnShowModal answers without a loop, so the
+    // application object runs it first.
+    virtual void FinishPendingWork() {}
 
     std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
     std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;

@@ -22,7 +22,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QPrinter>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cerrno>
@@ -510,4 +512,112 @@ TEST_F(PreviewTest, TheOutlineListsTheEntriesOfTheLayoutAndLeadsToTheirPages)
     EXPECT_EQ((QList<int>{0, 0, 1, 1, 2}), reached);
     const QString dump = report.PreparedPages().Dump();
     EXPECT_TRUE(dump.endsWith(QStringLiteral("outline 3 35.00 \"Solicitud 105\"\n"))) << dump.toStdString();
+}
+
+// In the real modal loop the preview shows once the first page is prepared and the further pages
+// are prepared behind it; what it shows at the end is the report as a preparation without it gives.
+class PreparingPreviewTest : public PreviewTest {
+protected:
+    void SetUp() override
+    {
+        PreviewTest::SetUp();
+        Application->OnShowModal = nullptr;  // the real modal loop
+        report.PrepareReport();
+        whole = report.PreparedPages().Dump();
+        TReportPreview alone;
+        alone.SetPages(report.PreparedPages());
+        firstImage = alone.PageImage();
+        // What the window showed as each record was printed.
+        report.Layout.Bands[2].Elements[0].OnPrint = [this](const TReportElement&, UnicodeString& text) {
+            TReportPreview* p = report.Preview();
+            seen << text + u' ' + (!p ? QStringLiteral("no preview") : p->isVisible() ? p->PageText() : QStringLiteral("hidden"));
+            if (AtRecord && p && text.endsWith(u'4')) AtRecord(*p);
+        };
+    }
+
+    // Runs `ShowReport`; once the preview holds every page, notes what it shows and closes it.
+    void Show()
+    {
+        QTimer poll;
+        poll.setInterval(1);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            TReportPreview* p = report.Preview();
+            if (!p || p->Preparing() || done) return;
+            done = true;
+            shownDump = p->Pages().Dump();
+            shownText = p->PageText();
+            shownImage = p->PageImage();
+            Button(p, "btnCerrar")->click();
+        });
+        poll.start();
+        report.ShowReport(true);
+    }
+
+    QString whole;
+    QImage firstImage;
+    QStringList seen;
+    std::function<void(TReportPreview&)> AtRecord;  // while the fourth record is printed
+    bool done = false;
+    QString shownDump, shownText;
+    QImage shownImage;
+};
+
+TEST_F(PreparingPreviewTest, TheFirstPageIsOnTheScreenWhileTheOthersArePreparedAndTheEndIsTheWholeReport)
+{
+    Show();
+    EXPECT_EQ((QStringList{"Solicitud 101 no preview", "Solicitud 102 no preview", "Solicitud 103 no preview",
+                           "Solicitud 104 Página 1 de 1", "Solicitud 105 Página 1 de 1"}),
+              seen);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(whole, shownDump);
+    EXPECT_EQ(QStringLiteral("Página 1 de 3"), shownText);
+    EXPECT_EQ(firstImage, shownImage);
+    EXPECT_EQ(whole, report.PreparedPages().Dump());  // what print and export take afterwards
+    EXPECT_EQ(QStringList(), shown);
+}
+
+TEST_F(PreparingPreviewTest, PrintingWhilePagesAreStillComingWaitsForTheLastPage)
+{
+    int to = 0;
+    QString printed;
+    report.OnPrintDialog = [&](QPrinter& printer) {
+        to = printer.toPage();
+        printed = report.PreparedPages().Dump();
+        return false;
+    };
+    // The clerk's click comes between two parts of the preparation.
+    AtRecord = [&](TReportPreview& preview) {
+        QTimer::singleShot(0, &preview, [&preview] { Button(&preview, "btnImprimir")->click(); });
+    };
+    Show();
+    EXPECT_EQ(3, to);
+    EXPECT_EQ(whole, printed);
+    EXPECT_EQ(whole, shownDump);
+    EXPECT_EQ(QStringList(), shown);
+}
+
+TEST_F(PreparingPreviewTest, ClosingThePreviewBeforeTheLastPageLeavesNothingPrepared)
+{
+    AtRecord = [&](TReportPreview& preview) { Button(&preview, "btnCerrar")->click(); };
+    Show();
+    EXPECT_FALSE(done);
+    EXPECT_EQ(nullptr, report.Preview());
+    EXPECT_EQ(0, report.PreparedPages().PageCount());
+    // A later export prepares the report anew.
+    report.ExportToPdf(Path("despues.pdf"), pdf);
+    EXPECT_EQ(whole, report.PreparedPages().Dump());
+}
+
+TEST_F(PreparingPreviewTest, AFailureAfterTheFirstPageClosesThePreviewAndReachesTheCaller)
+{
+    AtRecord = [](TReportPreview&) { throw Exception(QStringLiteral("Error del servidor al calcular")); };
+    try {
+        Show();
+        ADD_FAILURE() << "no failure";
+    } catch (const Exception& e) {
+        EXPECT_EQ(QStringLiteral("Error del servidor al calcular"), e.Message());
+    }
+    EXPECT_FALSE(done);
+    EXPECT_EQ(nullptr, report.Preview());
+    EXPECT_EQ(0, report.PreparedPages().PageCount());
 }

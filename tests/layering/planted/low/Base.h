@@ -1,0 +1,3 @@
+#pragma once
+// The ground reaches up.
+#include "high/Top.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "low/Local.h"
+#include "side/Side.h"
