@@ -70,19 +70,19 @@ int main(int argc, char** argv)
     parser.addVersionOption();
     const QCommandLineOption database(QStringLiteral("database"),
                                       QStringLiteral("Archivo SQLite, o nombre de la base de datos en el servidor."),
-                                      QStringLiteral("file"));
+                                      QStringLiteral("archivo"));
     const QCommandLineOption server(QStringLiteral("server"), QStringLiteral("Servidor PostgreSQL, HOST o HOST:PUERTO."),
-                                    QStringLiteral("host"));
+                                    QStringLiteral("servidor"));
     const QCommandLineOption module(QStringLiteral("module"), QStringLiteral("Ruta de CNmRuvel.vrlx."),
-                                    QStringLiteral("file"));
-    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Usuario propuesto."), QStringLiteral("name"));
+                                    QStringLiteral("archivo"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Usuario propuesto."), QStringLiteral("usuario"));
     const QCommandLineOption company(QStringLiteral("company"), QStringLiteral("Empresa propuesta."),
-                                     QStringLiteral("code"));
+                                     QStringLiteral("código"));
     const QCommandLineOption params(QStringLiteral("params"), QStringLiteral("Parámetros adicionales del módulo."),
-                                    QStringLiteral("text"));
+                                    QStringLiteral("texto"));
     const QCommandLineOption clientVersion(QStringLiteral("client-version"),
                                            QStringLiteral("Versión y fecha del cliente, \"versión;fecha\"."),
-                                           QStringLiteral("text"));
+                                           QStringLiteral("texto"));
     parser.addOptions({database, server, module, user, company, params, clientVersion});
     parser.process(app);
 

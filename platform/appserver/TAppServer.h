@@ -70,8 +70,8 @@ public:
     // The unit of work on the server's connection: what ApplyUpdate and EjecutarSQL write between
     // StartTransaction and Commit is stored together, and none of it after Rollback (or when the
     // server or its process ends first). One unit at a time, never nested: StartTransaction while
-    // one is open raises EDatabaseError "A transaction is already active" and leaves that one as
-    // it was. Commit without an open unit raises "No transaction is active"; a commit that the
+    // one is open raises EDatabaseError "Ya hay una transacción activa" and leaves that one as
+    // it was. Commit without an open unit raises "No hay ninguna transacción activa"; a commit that the
     // database refuses is rolled back and raises the database's text. Rollback without an open
     // unit does nothing; one that the database refuses raises its text. Commit and Rollback end
     // the unit whatever happens. A unit in which a statement failed is to be rolled back (some
@@ -102,7 +102,7 @@ public:
 
     static void Register(const QString& classId, const QString& progId, Factory factory);
     // Creates the server object named by class identifier (or, when that is empty, by name).
-    // Raises EOSError "Server object not registered: <id>" for an unknown one.
+    // Raises EOSError "Objeto servidor no registrado: <id>" for an unknown one.
     static std::shared_ptr<TAppServer> CreateServer(const QString& classId, const QString& progId,
                                                     const TLogonContext& logon);
 };

@@ -1,5 +1,7 @@
 #include "platform/appserver/TAppServer.h"
 
+#include "platform/appserver/AppServerConsts.h"
+
 #include <vector>
 
 namespace {
@@ -47,5 +49,5 @@ std::shared_ptr<TAppServer> TAppServerRegistry::CreateServer(const QString& clas
                     : r.ProgId.compare(progId.trimmed(), Qt::CaseInsensitive) == 0)
             return r.Create(logon);
     }
-    throw EOSError(QStringLiteral("Server object not registered: %1").arg(byClass ? classId : progId));
+    throw EOSError(AppServerConsts::ServerNotRegistered(byClass ? classId : progId));
 }

@@ -1,5 +1,6 @@
 #include "platform/appserver/TSqlAppServer.h"
 
+#include "platform/appserver/AppServerConsts.h"
 #include "platform/appserver/TSqlSchema.h"
 #include "platform/appserver/TSqlTrace.h"
 #include "platform/runtime/SysUtils.h"
@@ -54,7 +55,7 @@ QVariant TypedNull(TFieldType type)
 // bound as the text: the database compares it (an empty text matches no number).
 QVariant BindValue(TFieldType type, const Variant& value, TTracedParam& traced)
 {
-    if (value.IsArray()) throw EDatabaseError(QStringLiteral("Parameter '%1' holds an array").arg(traced.Name));
+    if (value.IsArray()) throw EDatabaseError(AppServerConsts::ParameterHoldsArray(traced.Name));
     if (type == ftUnknown) type = FieldTypeOfVarType(value.VarType());
     traced.Type = type;
     if (value.IsEmptyOrNull()) {
@@ -301,7 +302,7 @@ Variant DateTimeValue(const QVariant& v, const QString& column)
         TDateTime t;
         const QString s = v.toString();
         if (!ParseSqlDateTime(s, t))
-            throw EDatabaseError(QStringLiteral("Invalid date-time '%1' in column %2").arg(s, column));
+            throw EDatabaseError(AppServerConsts::InvalidDateTimeInColumn(s, column));
         return Variant(t);
     }
     if (v.typeId() == QMetaType::QDate) return Variant(TDateTime::FromQDateTime(QDateTime(v.toDate(), QTime(0, 0))));
@@ -400,7 +401,7 @@ public:
         for (const TSqlProvider& p : ProviderList)
             if (p.Name == name) return p;
         auto it = Providers.constFind(name.trimmed().toUpper());
-        if (it == Providers.constEnd()) throw EDatabaseError(QStringLiteral("Provider not found: %1").arg(name));
+        if (it == Providers.constEnd()) throw EDatabaseError(AppServerConsts::ProviderNotFound(name));
         return it.value();
     }
 
@@ -546,7 +547,7 @@ public:
             } catch (const EDatabaseError&) {
                 throw;
             } catch (const Exception& e) {
-                throw EDatabaseError(QStringLiteral("Parameter '%1': %2").arg(t.Name, e.Message()));
+                throw EDatabaseError(AppServerConsts::ParameterError(t.Name, e.Message()));
             }
             KeepOutOfRange(s->ServerType[size_t(k)], values.back());
         }
@@ -730,7 +731,7 @@ public:
 
     void OpenSqlite(const TLogonContext& logon)
     {
-        if (logon.Alias.trimmed().isEmpty()) throw EDatabaseError(QStringLiteral("No database file given"));
+        if (logon.Alias.trimmed().isEmpty()) throw EDatabaseError(AppServerConsts::NoDatabaseFile());
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ConnName);
         // mode=rw: an absent database is an error, never a new empty file.
         QUrl url = QUrl::fromLocalFile(QFileInfo(logon.Alias).absoluteFilePath());
@@ -743,7 +744,7 @@ public:
             const QString text = DatabaseText(db.lastError());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(ConnName);
-            throw EDatabaseError(QStringLiteral("Cannot open database %1: %2").arg(logon.Alias, text));
+            throw EDatabaseError(AppServerConsts::CannotOpenDatabase(logon.Alias, text));
         }
         Db = db;
         Dialect = TSqlDialect::SQLite;
@@ -752,7 +753,7 @@ public:
     void OpenPostgres(const TLogonContext& logon)
     {
         const QString database = logon.Alias.trimmed();
-        if (database.isEmpty()) throw EDatabaseError(QStringLiteral("No database name given"));
+        if (database.isEmpty()) throw EDatabaseError(AppServerConsts::NoDatabaseName());
         QString host = logon.Server.trimmed();
         int port = -1;
         static const QRegularExpression withPort(QStringLiteral("^(\\[[^\\]]+\\]|[^:]*):(\\d{1,5})$"));
@@ -760,10 +761,10 @@ public:
         if (m.hasMatch()) {
             host = m.captured(1);
             port = m.captured(2).toInt();
-            if (port < 1 || port > 65535) throw EDatabaseError(QStringLiteral("Invalid server port in '%1'").arg(logon.Server));
+            if (port < 1 || port > 65535) throw EDatabaseError(AppServerConsts::InvalidServerPort(logon.Server));
         }
         if (host.startsWith(u'[') && host.endsWith(u']')) host = host.mid(1, host.size() - 2);
-        const QString where = logon.Server.trimmed().isEmpty() ? QStringLiteral("this machine") : logon.Server.trimmed();
+        const QString where = logon.Server.trimmed().isEmpty() ? AppServerConsts::ThisMachine() : logon.Server.trimmed();
 
         QStringList options = {QStringLiteral("connect_timeout=10"), QStringLiteral("application_name=VNmRuvel")};
         const QString root = PgRootCertificate();
@@ -776,7 +777,7 @@ public:
         if (!db.isValid()) {
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(ConnName);
-            throw EDatabaseError(QStringLiteral("The PostgreSQL driver (QPSQL) is not installed"));
+            throw EDatabaseError(AppServerConsts::PostgresDriverMissing());
         }
         db.setHostName(host);
         if (port > 0) db.setPort(port);
@@ -791,7 +792,7 @@ public:
             const QString text = PgConnectText(db.lastError());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(ConnName);
-            throw EDatabaseError(QStringLiteral("Cannot connect to database %1 on %2: %3").arg(database, where, text));
+            throw EDatabaseError(AppServerConsts::CannotConnect(database, where, text));
         }
         Db = db;
         Dialect = TSqlDialect::PostgreSQL;
@@ -816,7 +817,7 @@ TSqlAppServer::TSqlAppServer(const TLogonContext& logon, std::vector<TSqlProvide
     else if (protocol.compare(QLatin1String("POSTGRESQL"), Qt::CaseInsensitive) == 0)
         d->OpenPostgres(logon);
     else
-        throw EDatabaseError(QStringLiteral("Database protocol not supported: '%1'").arg(logon.Protocol));
+        throw EDatabaseError(AppServerConsts::ProtocolNotSupported(logon.Protocol));
 }
 
 TSqlAppServer::~TSqlAppServer()
@@ -832,14 +833,14 @@ QString TSqlAppServer::ConnectionName() const { return d->ConnName; }
 
 void TSqlAppServer::StartTransaction()
 {
-    if (d->InUnit) throw EDatabaseError(QStringLiteral("A transaction is already active"));
+    if (d->InUnit) throw EDatabaseError(AppServerConsts::TransactionActive());
     d->Begin();
     d->InUnit = true;
 }
 
 void TSqlAppServer::Commit()
 {
-    if (!d->InUnit) throw EDatabaseError(QStringLiteral("No transaction is active"));
+    if (!d->InUnit) throw EDatabaseError(AppServerConsts::NoTransaction());
     d->InUnit = false;
     if (!d->Db.commit()) {
         const QString text = DatabaseText(d->Db.lastError());
@@ -862,7 +863,7 @@ TDataPacket TSqlAppServer::GetRecords(const QString& providerName, const QString
     const TSqlProvider& provider = d->Provider(providerName);
     const QString sql = commandText.trimmed().isEmpty() ? provider.Statement : commandText;
     if (sql.trimmed().isEmpty())
-        throw EDatabaseError(QStringLiteral("No SQL statement for provider %1").arg(provider.Name));
+        throw EDatabaseError(AppServerConsts::NoStatement(provider.Name));
     // The trace's details only when there is a trace: a record's calculation opens three datasets.
     const QJsonObject traced =
         TSqlTrace::Enabled() ? QJsonObject{{QStringLiteral("provider"), provider.Name}} : QJsonObject();
@@ -872,7 +873,7 @@ TDataPacket TSqlAppServer::GetRecords(const QString& providerName, const QString
             Private::TBindInput in;
             const TParam* p = FindParamFast(params, name);
             if (!p || p->Value.IsEmpty()) {
-                in.Missing = QStringLiteral("No value for parameter '%1'").arg(name);
+                in.Missing = AppServerConsts::NoParameterValue(name);
             } else {
                 in.Type = p->DataType;
                 in.Value = &p->Value;
@@ -886,13 +887,13 @@ void TSqlAppServer::ApplyUpdate(const QString& providerName, const TUpdateReques
 {
     const TSqlProvider& provider = d->Provider(providerName);
     if (provider.MainTable.isEmpty())
-        throw EDatabaseError(QStringLiteral("Provider %1 stores no changes").arg(provider.Name));
+        throw EDatabaseError(AppServerConsts::ProviderStoresNothing(provider.Name));
     if (!update.TableName.trimmed().isEmpty() &&
         update.TableName.trimmed().compare(provider.MainTable, Qt::CaseInsensitive) != 0)
         throw EDatabaseError(
-            QStringLiteral("Provider %1 stores table %2, not %3").arg(provider.Name, provider.MainTable, update.TableName));
+            AppServerConsts::ProviderStoresOtherTable(provider.Name, provider.MainTable, update.TableName));
     const Private::TTable* table = d->Table(provider.MainTable);
-    if (!table) throw EDatabaseError(QStringLiteral("Table not found: %1").arg(provider.MainTable));
+    if (!table) throw EDatabaseError(AppServerConsts::TableNotFound(provider.MainTable));
 
     // Only the table's own columns, in the driver's spelling; the driver escapes them.
     struct TPart {
@@ -905,7 +906,7 @@ void TSqlAppServer::ApplyUpdate(const QString& providerName, const TUpdateReques
         if (at < 0)
             for (int i = 0; i < table->Record.count() && at < 0; ++i)
                 if (table->Record.fieldName(i).compare(f.Name, Qt::CaseInsensitive) == 0) at = i;
-        if (at < 0) throw EDatabaseError(QStringLiteral("Field '%1' not found in table %2").arg(f.Name, provider.MainTable));
+        if (at < 0) throw EDatabaseError(AppServerConsts::FieldNotInTable(f.Name, provider.MainTable));
         parts.push_back({table->Record.field(at), &f});
     }
 
@@ -918,7 +919,7 @@ void TSqlAppServer::ApplyUpdate(const QString& providerName, const TUpdateReques
     const QSqlDriver* driver = d->Db.driver();
     auto keyCondition = [&]() {
         if (table->Primary.isEmpty())
-            throw EDatabaseError(QStringLiteral("Table %1 has no key columns").arg(provider.MainTable));
+            throw EDatabaseError(AppServerConsts::NoKeyColumns(provider.MainTable));
         QSqlRecord where;
         for (int k = 0; k < table->Primary.count(); ++k) {
             const QString key = table->Primary.fieldName(k);
@@ -926,7 +927,7 @@ void TSqlAppServer::ApplyUpdate(const QString& providerName, const TUpdateReques
             for (const TPart& p : parts)
                 if (p.Field.name() == key) { found = &p; break; }
             if (!found || found->Value->OldValue.IsEmpty())
-                throw EDatabaseError(QStringLiteral("Key field '%1' has no original value").arg(key.toUpper()));
+                throw EDatabaseError(AppServerConsts::KeyWithoutOldValue(key.toUpper()));
             QSqlField f = found->Field;
             f.setValue(0);  // not null: the driver writes "= ?" for it
             where.append(f);
@@ -947,7 +948,7 @@ void TSqlAppServer::ApplyUpdate(const QString& providerName, const TUpdateReques
             rec.append(p.Field);
             binds.push_back({p.Value->Name.toUpper(), p.Value->DataType, &p.Value->NewValue});
         }
-        if (rec.isEmpty()) throw EDatabaseError(QStringLiteral("Nothing to insert into %1").arg(provider.MainTable));
+        if (rec.isEmpty()) throw EDatabaseError(AppServerConsts::NothingToInsert(provider.MainTable));
         sql = driver->sqlStatement(QSqlDriver::InsertStatement, table->Stored, rec, true);
         break;
     }
@@ -981,7 +982,7 @@ void TSqlAppServer::ApplyUpdate(const QString& providerName, const TUpdateReques
         } catch (const EDatabaseError&) {
             throw;
         } catch (const Exception& e) {
-            throw EDatabaseError(QStringLiteral("Field '%1': %2").arg(binds[i].Name, e.Message()));
+            throw EDatabaseError(AppServerConsts::FieldError(binds[i].Name, e.Message()));
         }
     }
     if (TSqlTrace::Enabled())
@@ -1006,7 +1007,7 @@ void TSqlAppServer::ApplyUpdate(const QString& providerName, const TUpdateReques
         const int affected = s->Query.numRowsAffected();
         s->Query.finish();
         if (update.Kind != TUpdateKind::Insert && affected < 1)
-            throw EDatabaseError(QStringLiteral("Record not found or changed by another user"));
+            throw EDatabaseError(AppServerConsts::RecordChanged());
         if (own && !d->Db.commit()) throw EDatabaseError(DatabaseText(d->Db.lastError()));
     } catch (...) {
         if (own) d->Db.rollback();
@@ -1018,7 +1019,7 @@ int TSqlAppServer::EjecutarSQL(Variant& statementAndValues, Variant& output, Wid
 {
     try {
         if (!statementAndValues.IsArray() || statementAndValues.ArrayCount() < 1)
-            throw EDatabaseError(QStringLiteral("EjecutarSQL expects an array of the statement and its values"));
+            throw EDatabaseError(AppServerConsts::EjecutarSqlNeedsArray());
         const QString sql = statementAndValues[0].AsString();
         const int given = statementAndValues.ArrayCount() - 1;
         Private::TStatement& s = d->Perform(
@@ -1030,9 +1031,7 @@ int TSqlAppServer::EjecutarSQL(Variant& statementAndValues, Variant& output, Wid
             },
             [&](const Private::TStatement& st) {
                 if (given != int(st.Names.size()))
-                    throw EDatabaseError(QStringLiteral("The statement has %1 markers and %2 values were given")
-                                             .arg(st.Names.size())
-                                             .arg(given));
+                    throw EDatabaseError(AppServerConsts::MarkersAndValues(st.Names.size(), given));
             });
         if (!s.Query.isSelect()) output = Variant(int32_t(s.Query.numRowsAffected()));
         s.Query.finish();
@@ -1054,7 +1053,7 @@ int TSqlAppServer::BuscarPathProgramaArreglo(Variant& programs, const UnicodeStr
                         QJsonObject{{QStringLiteral("programs"), codes},
                                     {QStringLiteral("userType"), userType},
                                     {QStringLiteral("userCode"), userCode}});
-    if (d->ProgramPaths.isEmpty()) throw EDatabaseError(QStringLiteral("This server keeps no program paths"));
+    if (d->ProgramPaths.isEmpty()) throw EDatabaseError(AppServerConsts::NoProgramPaths());
     Private::TStatement* s = d->Statement(d->ProgramPaths);
     TStringList keys;
     // A program without a row keeps its place with an empty key, so keys pair with codes by position.

@@ -2,6 +2,8 @@
 // The runtime's exception classes: every failure the module raises carries a message text,
 // which the user-interface dispatcher shows in a message box.
 
+#include "platform/runtime/SysConst.h"
+
 #include <QByteArray>
 #include <QString>
 #include <exception>
@@ -37,7 +39,7 @@ VNM_DECLARE_EXCEPTION(EInvalidOperation, Exception)
 // A silent exception: ends the operation under way without a message (the runtime's Abort).
 class EAbort : public Exception {
 public:
-    EAbort() : Exception(QStringLiteral("Operation aborted")) {}
+    EAbort() : Exception(SysConst::OperationAborted()) {}
     using Exception::Exception;
 };
 

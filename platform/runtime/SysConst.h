@@ -39,6 +39,7 @@ inline QString VarArrayBounds() { return QStringLiteral("Índice de variante o d
 
 inline QString UnknownException() { return QStringLiteral("Excepción desconocida"); }
 
+inline QString OperationAborted() { return QStringLiteral("Operación cancelada"); }
 inline QString InvalidOp() { return QStringLiteral("Operación de punto flotante no válida"); }
 
 }  // namespace SysConst

@@ -131,7 +131,7 @@ TEST_F(HostLoad, NullPointersAreEmptyTextsAndTheFirstArgumentIsNotRead)
     TApplication::EnsureQtApplication();  // Qt's own start-up notices are not the module's
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(LoadW(a), VnmWindowHandle(0));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Database protocol not supported: ''\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Protocolo de base de datos no soportado: ''\n");
     EXPECT_EQ(FrmNmRuvel, nullptr);
     for (const QString* g : {&gStProtocolo, &gStAliasCnx, &gStParSrv, &gStParUsu, &gStParPas, &gStParEmp, &gStParHpv,
                              &gStVersionCliente, &gStFechaCliente})
@@ -303,7 +303,7 @@ TEST_F(HostLoad, AFailingCloseStillReleasesTheMainWindowAndNoExceptionReachesThe
 struct MissingDatabase {
     QTemporaryDir folder;
     QString path = folder.filePath(QStringLiteral("no-existe.db"));
-    QString Message() const { return QStringLiteral("Cannot open database %1: unable to open database file").arg(path); }
+    QString Message() const { return QStringLiteral("No se puede abrir la base de datos %1: unable to open database file").arg(path); }
     const char16_t* Alias() const { return reinterpret_cast<const char16_t*>(path.utf16()); }
 };
 

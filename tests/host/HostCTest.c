@@ -217,7 +217,7 @@ int main(int argc, char** argv)
     h1 = loadW((intptr_t)0x7fffffff, 0, 0, 0, 0, 0, 0, 0, 0);
     err = capture_end();
     CHECK(h1 == 0, "VNuLoadDllW with null texts fails: no database");
-    CHECK(ends_with(err, "Database protocol not supported: ''\n"), "the failed load writes its message");
+    CHECK(ends_with(err, "Protocolo de base de datos no soportado: ''\n"), "the failed load writes its message");
     free(err);
     unload();
 

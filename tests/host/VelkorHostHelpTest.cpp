@@ -41,7 +41,7 @@ TEST_P(VelkorHostWithoutDisplay, PrintsTheTextAndEndsWell)
 INSTANTIATE_TEST_SUITE_P(
     Host, VelkorHostWithoutDisplay,
     ::testing::Values(
-        TextOptionRow{"Help", "--help", "--database <file> Archivo SQLite"},
+        TextOptionRow{"Help", "--help", "--database <archivo> Archivo SQLite"},
         TextOptionRow{"Version", "--version", "velkor-host 1.0"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -105,16 +105,16 @@ std::vector<UnreachableCase> UnreachableCases()
                      alias = folder + QStringLiteral("/no-existe.db");
                  },
                  [](const QString& alias, const QString&, const QString&) {
-                     return QStringLiteral("Cannot open database %1: unable to open database file").arg(alias);
+                     return QStringLiteral("No se puede abrir la base de datos %1: unable to open database file").arg(alias);
                  }}};
     return {
         {"MissingDatabase", [](QString&, QString& alias, QString&, QString&, const QString&) { alias += QStringLiteral("_no_existe"); },
          [](const QString& alias, const QString& server, const QString&) {
-             return QStringLiteral("Cannot connect to database %1 on %2: database \"%1\" does not exist").arg(alias, server);
+             return QStringLiteral("No se puede conectar a la base de datos %1 en %2: database \"%1\" does not exist").arg(alias, server);
          }},
         {"RefusedLogin", [](QString&, QString&, QString&, QString& password, const QString&) { password = QStringLiteral("no-es-la-clave"); },
          [](const QString& alias, const QString& server, const QString& user) {
-             return QStringLiteral("Cannot connect to database %1 on %2: password authentication failed for user \"%3\"")
+             return QStringLiteral("No se puede conectar a la base de datos %1 en %2: password authentication failed for user \"%3\"")
                  .arg(alias, server, user);
          }},
         {"ServerDown",
@@ -123,7 +123,7 @@ std::vector<UnreachableCase> UnreachableCases()
              server = QStringLiteral("127.0.0.1:%1").arg(ListeningSocket::ClosedPort());
          },
          [](const QString& alias, const QString& server, const QString&) {
-             return QStringLiteral("Cannot connect to database %1 on %2: Connection refused Is the server running on that "
+             return QStringLiteral("No se puede conectar a la base de datos %1 en %2: Connection refused Is the server running on that "
                                    "host and accepting TCP/IP connections?")
                  .arg(alias, server);
          }},

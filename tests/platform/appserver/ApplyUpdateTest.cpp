@@ -202,7 +202,7 @@ TEST_P(ApplyUpdateRefusalTest, RaisesTheDatabasesTextAndWritesNothing)
     } catch (const EDatabaseError& e) {
         message = e.Message();
     }
-    EXPECT_EQ(QString::fromLatin1(GetParam().Message), message);
+    EXPECT_EQ(QString::fromUtf8(GetParam().Message), message);
     EXPECT_EQ(GetParam().Unique, unique);
     EXPECT_EQ(before, db.Rows(QStringLiteral("SELECT * FROM NM_RUVEL")));
 
@@ -248,20 +248,20 @@ INSTANTIATE_TEST_SUITE_P(AppServerCases, ApplyUpdateRefusalTest, ::testing::Valu
                              : "NOT NULL constraint failed: NM_RUVEL.EST_SOLI"},
     RefusalCase{"EditOfAMissingRow", "DtsPNmRuvel",
                 [] { Payment after = Missing(); after.State = Variant("A"); return Edit(Missing(), after); }, false,
-                "Record not found or changed by another user"},
+                "Registro no encontrado o modificado por otro usuario"},
     RefusalCase{"DeletionOfAMissingRow", "DtsPNmRuvel", [] { return Deletion(Missing()); }, false,
-                "Record not found or changed by another user"},
+                "Registro no encontrado o modificado por otro usuario"},
     RefusalCase{"ColumnNotInTheTable", "DtsPNmRuvel",
                 [] { TUpdateRequest r = Insertion(Missing()); r.Fields.push_back({QStringLiteral("DtfNmbEmpleado"), ftString, false, true, Variant(), Variant("X")}); return r; },
-                false, "Field 'DtfNmbEmpleado' not found in table NM_RUVEL"},
+                false, "No se encontró el campo 'DtfNmbEmpleado' en la tabla NM_RUVEL"},
     RefusalCase{"AnotherTable", "DtsPNmRuvel",
                 [] { TUpdateRequest r = Insertion(Missing()); r.TableName = QStringLiteral("NM_NOVED"); return r; }, false,
-                "Provider DtsPNmRuvel stores table NM_RUVEL, not NM_NOVED"},
+                "El proveedor DtsPNmRuvel guarda la tabla NM_RUVEL, no NM_NOVED"},
     RefusalCase{"ProviderWithoutTable", "DtsPTemporal", [] { return Insertion(Missing()); }, false,
-                "Provider DtsPTemporal stores no changes"},
+                "El proveedor DtsPTemporal no guarda cambios"},
     RefusalCase{"KeyWithoutOriginalValue", "DtsPNmRuvel",
                 [] { TUpdateRequest r = Deletion(Payment()); r.Fields[3].OldValue = Variant(); return r; }, false,
-                "Key field 'COD_EMPR' has no original value"}),
+                "El campo clave 'COD_EMPR' no tiene valor original"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

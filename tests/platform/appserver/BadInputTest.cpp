@@ -42,13 +42,13 @@ TLogonContext Sqlite(const QString& path)
 
 INSTANTIATE_TEST_SUITE_P(AppServerCases, ServerOpenTest, ::testing::Values(
     OpenCase{"FolderDoesNotExist", [](const QString& d) { return Sqlite(d + QStringLiteral("/no/such/folder/v.db")); },
-             [](const QString& d) { return QStringLiteral("Cannot open database %1/no/such/folder/v.db: unable to open database file").arg(d); }},
+             [](const QString& d) { return QStringLiteral("No se puede abrir la base de datos %1/no/such/folder/v.db: unable to open database file").arg(d); }},
     OpenCase{"FileDoesNotExist", [](const QString& d) { return Sqlite(d + QStringLiteral("/v.db")); },
-             [](const QString& d) { return QStringLiteral("Cannot open database %1/v.db: unable to open database file").arg(d); }},
+             [](const QString& d) { return QStringLiteral("No se puede abrir la base de datos %1/v.db: unable to open database file").arg(d); }},
     OpenCase{"OtherProtocol", [](const QString& d) { TLogonContext l = Sqlite(d + QStringLiteral("/v.db")); l.Protocol = QStringLiteral("ORACLE"); return l; },
-             [](const QString&) { return QStringLiteral("Database protocol not supported: 'ORACLE'"); }},
+             [](const QString&) { return QStringLiteral("Protocolo de base de datos no soportado: 'ORACLE'"); }},
     OpenCase{"NoDatabase", [](const QString&) { return Sqlite(QString()); },
-             [](const QString&) { return QStringLiteral("No database file given"); }}),
+             [](const QString&) { return QStringLiteral("No se indicó el archivo de la base de datos"); }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(AppServerRegistry, FindsTheModulesServerByIdentifierOrName)
@@ -82,13 +82,13 @@ TEST_P(RegistryUnknownTest, NamesTheUnknownServer)
     } catch (const EOSError& e) {
         message = e.Message();
     }
-    EXPECT_EQ(QString::fromLatin1(GetParam().Message), message);
+    EXPECT_EQ(QString::fromUtf8(GetParam().Message), message);
 }
 
 INSTANTIATE_TEST_SUITE_P(AppServerCases, RegistryUnknownTest, ::testing::Values(
     RegistryCase{"ClassId", "{00000000-0000-0000-0000-000000000000}", "VNmRuvel.VNmRuvelDmr",
-                 "Server object not registered: {00000000-0000-0000-0000-000000000000}"},
-    RegistryCase{"ProgId", "", "VNada.VNadaDmr", "Server object not registered: VNada.VNadaDmr"}),
+                 "Objeto servidor no registrado: {00000000-0000-0000-0000-000000000000}"},
+    RegistryCase{"ProgId", "", "VNada.VNadaDmr", "Objeto servidor no registrado: VNada.VNadaDmr"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct StatementCase {
@@ -113,19 +113,19 @@ TEST_P(RejectedStatementTest, RaisesTheDatabasesText)
     } catch (const EDatabaseError& e) {
         message = e.Message();
     }
-    EXPECT_EQ(QString::fromLatin1(GetParam().Message), message);
+    EXPECT_EQ(QString::fromUtf8(GetParam().Message), message);
     // The server goes on working.
     EXPECT_EQ(0u, server->GetRecords(QStringLiteral("DtsPNmRuvel"), QString(), TParams()).Rows.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(AppServerCases, RejectedStatementTest, ::testing::Values(
-    StatementCase{"UnknownProvider", "DtsPNada", "SELECT 1", "Provider not found: DtsPNada"},
+    StatementCase{"UnknownProvider", "DtsPNada", "SELECT 1", "No se encontró el proveedor: DtsPNada"},
     StatementCase{"UnknownTable", "DtsPTemporal", "SELECT * FROM NM_NADA",
                   OnPostgres() ? "relation \"nm_nada\" does not exist" : "no such table: NM_NADA"},
     StatementCase{"Syntax", "DtsPTemporal", "SELEC 1",
                   OnPostgres() ? "syntax error at or near \"SELEC\"" : "near \"SELEC\": syntax error"},
-    StatementCase{"MissingParameter", "DtsPNmPauvr", "", "No value for parameter 'P_COD_EMPR'"},
-    StatementCase{"NoStatement", "DtsPTemporal", "  ", "No SQL statement for provider DtsPTemporal"}),
+    StatementCase{"MissingParameter", "DtsPNmPauvr", "", "Falta el valor del parámetro 'P_COD_EMPR'"},
+    StatementCase{"NoStatement", "DtsPTemporal", "  ", "El proveedor DtsPTemporal no tiene sentencia SQL"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(AppServerBadInput, StoredTextThatIsNoDateTimeIsNamed)
@@ -145,7 +145,7 @@ TEST(AppServerBadInput, StoredTextThatIsNoDateTimeIsNamed)
         server->GetRecords(QStringLiteral("DtsPTemporal"), QStringLiteral("SELECT FEC_SOLI FROM NM_SOUVR"), TParams());
         ADD_FAILURE() << "no error";
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(QStringLiteral("Invalid date-time 'ayer' in column FEC_SOLI"), e.Message());
+        EXPECT_EQ(QStringLiteral("Fecha y hora no válida 'ayer' en la columna FEC_SOLI"), e.Message());
     }
 }
 

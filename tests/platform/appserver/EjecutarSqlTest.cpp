@@ -138,8 +138,8 @@ std::vector<FailCase> FailCases()
         {"SyntaxError", VarArrayOf({"INSERT INTO WF_NHTAR VALUES ("}),
          OnPostgres() ? "syntax error at end of input"
                       : "incomplete input"},
-        {"TooFewValues", Variant(shortOne), "The statement has 14 markers and 13 values were given"},
-        {"NotAnArray", Variant("DELETE FROM WF_NHTAR"), "EjecutarSQL expects an array of the statement and its values"},
+        {"TooFewValues", Variant(shortOne), "La sentencia tiene 14 marcadores y se dieron 13 valores"},
+        {"NotAnArray", Variant("DELETE FROM WF_NHTAR"), "EjecutarSQL espera un arreglo con la sentencia y sus valores"},
     };
 }
 

@@ -77,7 +77,7 @@ TEST_P(AppServerTls, UsesTlsWhenOfferedAndChecksTheNamedRoot)
         ASSERT_EQ(1u, p.Rows.size());
         EXPECT_TRUE(p.Rows[0][0].AsBoolean());
     } catch (const EDatabaseError& e) {
-        const QString expected = QStringLiteral("Cannot connect to database postgres on %1: ").arg(logon.Server);
+        const QString expected = QStringLiteral("No se puede conectar a la base de datos postgres en %1: ").arg(logon.Server);
         EXPECT_TRUE(e.Message().startsWith(expected)) << e.what();
         EXPECT_TRUE(e.Message().contains(QString::fromUtf8(GetParam().refusal))) << e.what();
         EXPECT_STRNE("", GetParam().refusal) << e.what();

@@ -86,8 +86,8 @@ TEST_P(AppServerUnitOfWork, StoresWhatItsStepsCommit)
     }
 }
 
-const QString kAbierta = QStringLiteral("A transaction is already active");
-const QString kNinguna = QStringLiteral("No transaction is active");
+const QString kAbierta = QStringLiteral("Ya hay una transacción activa");
+const QString kNinguna = QStringLiteral("No hay ninguna transacción activa");
 
 INSTANTIATE_TEST_SUITE_P(
     AppServer, AppServerUnitOfWork,

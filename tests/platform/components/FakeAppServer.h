@@ -42,13 +42,13 @@ public:
     bool Open = false;
     void StartTransaction() override
     {
-        if (Open) throw EDatabaseError(QStringLiteral("A transaction is already active"));
+        if (Open) throw EDatabaseError(QStringLiteral("Ya hay una transacción activa"));
         Open = true;
         Units << QStringLiteral("start");
     }
     void Commit() override
     {
-        if (!Open) throw EDatabaseError(QStringLiteral("No transaction is active"));
+        if (!Open) throw EDatabaseError(QStringLiteral("No hay ninguna transacción activa"));
         Open = false;
         Units << QStringLiteral("commit");
     }

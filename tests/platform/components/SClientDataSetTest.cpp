@@ -296,9 +296,9 @@ TEST(SClientDataSet, DeleteRemovesOnTheServerThenLocally)
 TEST(SClientDataSet, RefusedDeleteKeepsTheRow)
 {
     Fixture fx;
-    fx.server->OnApply = [](const TUpdateRequest&) { throw EDatabaseError(QStringLiteral("Record not found or changed by another user")); };
+    fx.server->OnApply = [](const TUpdateRequest&) { throw EDatabaseError(QStringLiteral("Registro no encontrado o modificado por otro usuario")); };
     fx.qry.Open();
-    EXPECT_EQ(QStringLiteral("Record not found or changed by another user"), MessageOf([&] { fx.qry.Delete(); }));
+    EXPECT_EQ(QStringLiteral("Registro no encontrado o modificado por otro usuario"), MessageOf([&] { fx.qry.Delete(); }));
     EXPECT_EQ(3, fx.qry.RecordCount());
 }
 

@@ -96,7 +96,7 @@ TEST_F(ConnectionTest, UnknownServerIsRefused)
         c.Open();
         FAIL() << "no error";
     } catch (const EOSError& e) {
-        EXPECT_EQ(QStringLiteral("Server object not registered: {11111111-2222-3333-4444-555555555555}"), e.Message());
+        EXPECT_EQ(QStringLiteral("Objeto servidor no registrado: {11111111-2222-3333-4444-555555555555}"), e.Message());
     }
     EXPECT_FALSE(c.Connected());
 }
