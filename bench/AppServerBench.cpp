@@ -82,7 +82,8 @@ private:
             admin.setDatabaseName(QStringLiteral("postgres"));
             admin.setUserName(info.Admin);
             admin.setPassword(info.AdminPassword);
-            if (!admin.open() || !QSqlQuery(admin).exec(QStringLiteral("CREATE DATABASE bench"))) Die(admin.lastError().text());
+            if (!admin.open() || !QSqlQuery(admin).exec(QStringLiteral("CREATE DATABASE bench")))
+                Die(admin.lastError().text());
             admin.close();
             Path = QStringLiteral("bench");
             Raw = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench_raw_postgres"));
@@ -121,17 +122,36 @@ private:
         for (int i = 0; i < kRecords; ++i) {
             const int company = 1 + i % 4;
             const double employee = 10000000 + i / 12;
-            const QVariantList v = {
-                QStringLiteral("USR%1").arg(i % 50), SqlDateTimeText(TDateTime(45300.0 + i * 0.001)),
-                QStringLiteral("A"), company, employee, QStringLiteral("C-%1").arg(i / 12), 1 + i / 12, 1 + i % 12,
-                2020 + (i / 12) % 5, 950000.0 + i, 180000.0 + i, 12.5, 4.5,
-                SqlDateTimeText(TDateTime::EncodeDate(2024, 1 + i % 12, 28)), i, 100000 + i,
-                SqlDateTimeText(TDateTime::EncodeDate(2023, 1 + i % 12, 1)), QStringLiteral("P"), 800000.0,
-                288000.0, 84050000.0 - i, 85000000.0 - i};
+            const QVariantList v = {QStringLiteral("USR%1").arg(i % 50),
+                                    SqlDateTimeText(TDateTime(45300.0 + i * 0.001)),
+                                    QStringLiteral("A"),
+                                    company,
+                                    employee,
+                                    QStringLiteral("C-%1").arg(i / 12),
+                                    1 + i / 12,
+                                    1 + i % 12,
+                                    2020 + (i / 12) % 5,
+                                    950000.0 + i,
+                                    180000.0 + i,
+                                    12.5,
+                                    4.5,
+                                    SqlDateTimeText(TDateTime::EncodeDate(2024, 1 + i % 12, 28)),
+                                    i,
+                                    100000 + i,
+                                    SqlDateTimeText(TDateTime::EncodeDate(2023, 1 + i % 12, 1)),
+                                    QStringLiteral("P"),
+                                    800000.0,
+                                    288000.0,
+                                    84050000.0 - i,
+                                    85000000.0 - i};
             for (qsizetype k = 0; k < v.size(); ++k) ins.bindValue(int(k), v[k]);
             if (!ins.exec()) Die(ins.lastError().text());
-            const QVariantList l = {company, qint32(employee), 100000 + i, QStringLiteral("VNmRuvel"),
-                                    QStringLiteral("RAD-%1").arg(i), i % 2 ? QStringLiteral("S") : QStringLiteral("N")};
+            const QVariantList l = {company,
+                                    qint32(employee),
+                                    100000 + i,
+                                    QStringLiteral("VNmRuvel"),
+                                    QStringLiteral("RAD-%1").arg(i),
+                                    i % 2 ? QStringLiteral("S") : QStringLiteral("N")};
             for (qsizetype k = 0; k < l.size(); ++k) log.bindValue(int(k), l[k]);
             if (!log.exec()) Die(log.lastError().text());
         }

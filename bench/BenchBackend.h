@@ -19,7 +19,8 @@ public:
     TBenchBackend(const QString& rawConnection)
     {
         if (!FDir.isValid()) Fail(QStringLiteral("no temporary folder"));
-        FPostgres = qEnvironmentVariable("VNM_BENCH_BACKEND").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0;
+        FPostgres = qEnvironmentVariable("VNM_BENCH_BACKEND").compare(QLatin1String("postgresql"), Qt::CaseInsensitive)
+            == 0;
         if (!FPostgres) {
             Logon.Protocol = QStringLiteral("SQLITE");
             Logon.Alias = FDir.filePath(QStringLiteral("bench.db"));
@@ -53,7 +54,7 @@ public:
 
     const char* Name() const { return FPostgres ? "PostgreSQL" : "SQLite"; }
 
-    QSqlDatabase Raw;     // the raw side's own connection
+    QSqlDatabase Raw;  // the raw side's own connection
     TLogonContext Logon;  // our layer's
 
 private:

@@ -58,7 +58,7 @@ public:
         return bench;
     }
 
-    TBenchBackend Backend{QStringLiteral("bench_captura_raw")};
+    TBenchBackend Backend {QStringLiteral("bench_captura_raw")};
     QSqlDatabase& Raw = Backend.Raw;  // the raw side's own connection
     std::unique_ptr<SDCOMConnection> Connection;
     TVPField* Button = nullptr;

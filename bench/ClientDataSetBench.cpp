@@ -66,8 +66,10 @@ struct Keys {
     int Request;
     int Case;
     explicit Keys(int i)
-        : Employee(10000000 + i / kPerEmployee), Contract(QStringLiteral("C-%1").arg(i / kPerEmployee)),
-          Request(1 + i / kPerEmployee), Case(100000 + i)
+        : Employee(10000000 + i / kPerEmployee),
+          Contract(QStringLiteral("C-%1").arg(i / kPerEmployee)),
+          Request(1 + i / kPerEmployee),
+          Case(100000 + i)
     {
     }
 };
@@ -81,9 +83,9 @@ public:
         return db;
     }
 
-    TBenchBackend Backend{QStringLiteral("bench_cds_raw")};
+    TBenchBackend Backend {QStringLiteral("bench_cds_raw")};
     QSqlDatabase& Raw = Backend.Raw;  // the raw side's own connection
-    SDCOMConnection Connection{QStringLiteral("FrmNmRuvel.DCOMCnction")};
+    SDCOMConnection Connection {QStringLiteral("FrmNmRuvel.DCOMCnction")};
 
 private:
     TBenchDatabase()
@@ -91,7 +93,8 @@ private:
         std::fprintf(stderr, "backend: %s\n", Backend.Name());
         Fill();
         RegisterVNmRuvelServer();
-        Connection.SetAppServer(TAppServerRegistry::CreateServer(QString::fromUtf16(kVNmRuvelServerGUID), QString(), Backend.Logon));
+        Connection.SetAppServer(
+            TAppServerRegistry::CreateServer(QString::fromUtf16(kVNmRuvelServerGUID), QString(), Backend.Logon));
     }
 
     void Exec(QSqlQuery& q, const QVariantList& values)
@@ -123,37 +126,56 @@ private:
             "INSERT INTO GN_LOGFI (COD_EMPR, COD_EMPL, RMT_REGI, COD_PROG, LOG_IDFL, LOG_USCO) VALUES (?, ?, ?, ?, ?, ?)"));
         QSqlQuery emple = Prepare(QStringLiteral(
             "INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, APE_EMPL, NOM_EMPL, COD_INTE) VALUES (?, ?, ?, ?, ?)"));
-        QSqlQuery contr = Prepare(QStringLiteral("INSERT INTO NM_CONTR (COD_EMPR, COD_EMPL, NRO_CONT, COD_CCOS) VALUES (?, ?, ?, ?)"));
+        QSqlQuery contr = Prepare(
+            QStringLiteral("INSERT INTO NM_CONTR (COD_EMPR, COD_EMPL, NRO_CONT, COD_CCOS) VALUES (?, ?, ?, ?)"));
         QSqlQuery souvr = Prepare(QStringLiteral(
             "INSERT INTO NM_SOUVR (COD_EMPR, RMT_SOUV, COD_EMPL, NRO_CONT, MON_CRED, EST_SOLI) VALUES (?, ?, ?, ?, ?, 'N')"));
         for (int e = 0; e < kEmployees; ++e) {
             const Keys k(e * kPerEmployee);
-            Exec(emple, {k.Company, k.Employee, QStringLiteral("APELLIDO %1").arg(e), QStringLiteral("NOMBRE %1").arg(e),
-                         QStringLiteral("I%1").arg(e)});
+            Exec(emple,
+                 {k.Company, k.Employee, QStringLiteral("APELLIDO %1").arg(e), QStringLiteral("NOMBRE %1").arg(e),
+                  QStringLiteral("I%1").arg(e)});
             Exec(contr, {k.Company, k.Employee, k.Contract, 10});
             Exec(souvr, {k.Company, k.Request, k.Employee, k.Contract, 85000000.0 + e});
         }
         for (int i = 0; i < kRecords; ++i) {
             const Keys k(i);
-            Exec(ruvel, {QStringLiteral("USR%1").arg(i % 50), SqlDateTimeText(TDateTime(45300.0 + i * 0.001)),
-                         QStringLiteral("A"), k.Company, k.Employee, k.Contract, k.Request, 1 + i % 12,
-                         2020 + (i / 12) % 5, 950000.0 + i, 180000.0 + i, 12.5, 4.5,
-                         SqlDateTimeText(TDateTime::EncodeDate(2024, 1 + i % 12, 28)), i, k.Case,
-                         SqlDateTimeText(TDateTime::EncodeDate(2023, 1 + i % 12, 1)), QStringLiteral("P"), 800000.0,
-                         288000.0, 84050000.0 - i, 85000000.0 - i});
-            Exec(log, {k.Company, qint32(k.Employee), k.Case, QStringLiteral("VNmRuvel"), QStringLiteral("RAD-%1").arg(i),
-                       i % 2 ? QStringLiteral("S") : QStringLiteral("N")});
+            Exec(ruvel,
+                 {QStringLiteral("USR%1").arg(i % 50),
+                  SqlDateTimeText(TDateTime(45300.0 + i * 0.001)),
+                  QStringLiteral("A"),
+                  k.Company,
+                  k.Employee,
+                  k.Contract,
+                  k.Request,
+                  1 + i % 12,
+                  2020 + (i / 12) % 5,
+                  950000.0 + i,
+                  180000.0 + i,
+                  12.5,
+                  4.5,
+                  SqlDateTimeText(TDateTime::EncodeDate(2024, 1 + i % 12, 28)),
+                  i,
+                  k.Case,
+                  SqlDateTimeText(TDateTime::EncodeDate(2023, 1 + i % 12, 1)),
+                  QStringLiteral("P"),
+                  800000.0,
+                  288000.0,
+                  84050000.0 - i,
+                  85000000.0 - i});
+            Exec(log,
+                 {k.Company, qint32(k.Employee), k.Case, QStringLiteral("VNmRuvel"), QStringLiteral("RAD-%1").arg(i),
+                  i % 2 ? QStringLiteral("S") : QStringLiteral("N")});
         }
         if (!Raw.commit()) Die(Raw.lastError().text());
     }
-
 };
 
 // -- Opening 100,000 payment records and walking them ---------------------------------------------
 
 // The payment-record dataset with the data module's persistent fields and filter.
 struct PaymentDataSet {
-    SClientDataSet Qry{QStringLiteral("QryNmRuvel")};
+    SClientDataSet Qry {QStringLiteral("QryNmRuvel")};
     TFloatField* SalNuev = nullptr;
 
     PaymentDataSet()
@@ -239,9 +261,9 @@ void BM_RawQt_OpenAndWalk(benchmark::State& state)
 // -- One record calculation with three lookups -----------------------------------------------------
 
 struct LookupDataSets {
-    SClientDataSet Emple{QStringLiteral("QryNmEmple")};
-    SClientDataSet Souvr{QStringLiteral("QryNmSouvr")};
-    SClientDataSet Temporal{QStringLiteral("QryTemporal")};
+    SClientDataSet Emple {QStringLiteral("QryNmEmple")};
+    SClientDataSet Souvr {QStringLiteral("QryNmSouvr")};
+    SClientDataSet Temporal {QStringLiteral("QryTemporal")};
     TStringField* Ape = new TStringField(&Emple, QStringLiteral("APE_EMPL"), 25);
     TStringField* Nom = new TStringField(&Emple, QStringLiteral("NOM_EMPL"), 25);
     TStringField* Inte = new TStringField(&Emple, QStringLiteral("COD_INTE"), 10);
@@ -251,7 +273,8 @@ struct LookupDataSets {
 
     LookupDataSets()
     {
-        for (SClientDataSet* ds : {&Emple, &Souvr, &Temporal}) ds->SetRemoteServerName(QStringLiteral("FrmNmRuvel.DCOMCnction"));
+        for (SClientDataSet* ds : {&Emple, &Souvr, &Temporal})
+            ds->SetRemoteServerName(QStringLiteral("FrmNmRuvel.DCOMCnction"));
         Emple.SetProviderName(QStringLiteral("DtsPNmEmple"));
         Emple.SetCommandText(kEmple);
         Emple.SetFilter(QStringLiteral("COD_EMPR > 0"));
@@ -288,8 +311,8 @@ struct LookupDataSets {
         Temporal.ParamByName(QStringLiteral("P_RMT_REGI")).SetAsInteger(k.Case);
         Temporal.ParamByName(QStringLiteral("P_COD_PROG")).SetAsString(QStringLiteral("VNmRuvel"));
         Temporal.Open();
-        out += Temporal.FieldByName(QStringLiteral("LOG_USCO"))->AsString() +
-               Temporal.FieldByName(QStringLiteral("LOG_IDFL"))->AsString();
+        out += Temporal.FieldByName(QStringLiteral("LOG_USCO"))->AsString()
+            + Temporal.FieldByName(QStringLiteral("LOG_IDFL"))->AsString();
         return out;
     }
 };

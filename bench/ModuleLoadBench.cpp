@@ -56,7 +56,7 @@ public:
         return bench;
     }
 
-    TBenchBackend Backend{QStringLiteral("bench_moduleload_raw")};
+    TBenchBackend Backend {QStringLiteral("bench_moduleload_raw")};
     QSqlDatabase& Raw = Backend.Raw;  // the raw side's own connection
     std::vector<TStatement> Statements;
 
@@ -84,7 +84,8 @@ private:
             env.insert(QStringLiteral("PGPASSWORD"), Backend.Logon.Password);
             demo.setProcessEnvironment(env);
             demo.start(QStringLiteral(VNM_DEMO_DB_PROGRAM),
-                       {QStringLiteral("postgresql://%1@%2/%3").arg(Backend.Logon.User, Backend.Logon.Server, Backend.Logon.Alias),
+                       {QStringLiteral("postgresql://%1@%2/%3")
+                            .arg(Backend.Logon.User, Backend.Logon.Server, Backend.Logon.Alias),
                         Dir.filePath(QStringLiteral("docs"))});
         }
         if (!demo.waitForFinished(120000) || demo.exitCode() != 0)
@@ -173,7 +174,8 @@ private:
                 s.Sql = positional;
                 Statements.push_back(s);
             } else if (kind == QLatin1String("call")) {
-                const QString programs = o.value(QStringLiteral("args")).toObject().value(QStringLiteral("programs")).toString();
+                const QString programs
+                    = o.value(QStringLiteral("args")).toObject().value(QStringLiteral("programs")).toString();
                 for (QString code : programs.split(u',')) {
                     code = code.trimmed();
                     if (code.startsWith(u'"')) code = code.mid(1, code.size() - 2);

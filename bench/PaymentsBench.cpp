@@ -43,7 +43,7 @@ public:
         return module;
     }
 
-    TBenchBackend Backend{QStringLiteral("bench_raw")};
+    TBenchBackend Backend {QStringLiteral("bench_raw")};
     QSqlDatabase& Raw = Backend.Raw;  // the raw side's own connection
     TDtmNmRuvel* Dm = nullptr;
 
@@ -99,8 +99,8 @@ private:
         QSqlQuery company = Prepare(
             QStringLiteral("INSERT INTO GN_EMPRE (COD_EMPR, INI_EMPR, NOM_EMPR) VALUES (1, 'EMP1', 'EMPRESA UNO')"));
         Exec(company, {});
-        QSqlQuery parameters =
-            Prepare(QStringLiteral("INSERT INTO NM_PAUVR (COD_EMPR, TAS_EMPR, COD_CONC) VALUES (1, 12.5, 77)"));
+        QSqlQuery parameters = Prepare(
+            QStringLiteral("INSERT INTO NM_PAUVR (COD_EMPR, TAS_EMPR, COD_CONC) VALUES (1, 12.5, 77)"));
         Exec(parameters, {});
         QSqlQuery ruvel = Prepare(QStringLiteral(
             "INSERT INTO NM_RUVEL (ACT_USUA, ACT_HORA, ACT_ESTA, COD_EMPR, COD_EMPL, NRO_CONT, RMT_SOUV, MES_PAGO, "
@@ -114,8 +114,8 @@ private:
             QStringLiteral("INSERT INTO WF_TAREA (COD_EMPR, CAS_CONT, COD_FLUJ, COD_RESP) VALUES (1, ?, 3, ?)"));
         QSqlQuery emple = Prepare(QStringLiteral(
             "INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, APE_EMPL, NOM_EMPL, COD_INTE) VALUES (1, ?, ?, ?, ?)"));
-        QSqlQuery contr =
-            Prepare(QStringLiteral("INSERT INTO NM_CONTR (COD_EMPR, COD_EMPL, NRO_CONT, COD_CCOS) VALUES (1, ?, ?, 10)"));
+        QSqlQuery contr = Prepare(
+            QStringLiteral("INSERT INTO NM_CONTR (COD_EMPR, COD_EMPL, NRO_CONT, COD_CCOS) VALUES (1, ?, ?, 10)"));
         QSqlQuery souvr = Prepare(QStringLiteral(
             "INSERT INTO NM_SOUVR (COD_EMPR, RMT_SOUV, COD_EMPL, NRO_CONT, MON_CRED, EST_SOLI) VALUES (1, ?, ?, ?, ?, 'N')"));
         for (int i = 0; i < kRecords; ++i) {
@@ -123,21 +123,22 @@ private:
             const double employee = 10000000 + e;
             const QString contract = QStringLiteral("C-%1").arg(e);
             if (i % kPerEmployee == 0) {
-                Exec(emple, {employee, QStringLiteral("APELLIDO%1").arg(e), QStringLiteral("NOMBRE%1").arg(e),
-                             QStringLiteral("I%1").arg(e)});
+                Exec(emple,
+                     {employee, QStringLiteral("APELLIDO%1").arg(e), QStringLiteral("NOMBRE%1").arg(e),
+                      QStringLiteral("I%1").arg(e)});
                 Exec(contr, {employee, contract});
                 Exec(souvr, {1 + e, employee, contract, 85000000.0 + e});
             }
-            Exec(ruvel, {QStringLiteral("USR%1").arg(i % 50), SqlDateTimeText(TDateTime(45300.0 + i * 0.001)), employee,
-                         contract, 1 + e, 1 + i % kPerEmployee, 950000.0 + i, 180000.0 + i,
-                         SqlDateTimeText(TDateTime::EncodeDate(2024, 1 + i % 12, 28)), i, 100000 + i,
-                         SqlDateTimeText(TDateTime::EncodeDate(2023, 1 + i % 12, 1)), 84050000.0 - i, 85000000.0 - i});
+            Exec(ruvel,
+                 {QStringLiteral("USR%1").arg(i % 50), SqlDateTimeText(TDateTime(45300.0 + i * 0.001)), employee,
+                  contract, 1 + e, 1 + i % kPerEmployee, 950000.0 + i, 180000.0 + i,
+                  SqlDateTimeText(TDateTime::EncodeDate(2024, 1 + i % 12, 28)), i, 100000 + i,
+                  SqlDateTimeText(TDateTime::EncodeDate(2023, 1 + i % 12, 1)), 84050000.0 - i, 85000000.0 - i});
             Exec(logfi, {employee, 100000 + i, QStringLiteral("RAD-%1").arg(i), i % 2 ? "S" : "N"});
             Exec(tarea, {100000 + i, 555.0 + i % 7});
         }
         if (!Raw.commit()) Die(Raw.lastError().text());
     }
-
 };
 
 // Opening the company's records and moving through the first 1,000, as the navigator does.
@@ -169,7 +170,8 @@ void BM_RawQt_OpenAndMove(benchmark::State& state)
     emple.prepare(QStringLiteral(
         "SELECT A.COD_EMPR, A.COD_EMPL, A.NRO_CONT, B.APE_EMPL, B.NOM_EMPL, B.COD_INTE FROM NM_CONTR A INNER JOIN "
         "BI_EMPLE B ON A.COD_EMPL = B.COD_EMPL WHERE A.COD_EMPL = ? AND A.NRO_CONT = ? AND A.COD_EMPR = ?"));
-    souvr.prepare(QStringLiteral("SELECT MON_CRED, COD_EMPR FROM NM_SOUVR WHERE COD_EMPL = ? AND COD_EMPR = ? AND RMT_SOUV = ?"));
+    souvr.prepare(
+        QStringLiteral("SELECT MON_CRED, COD_EMPR FROM NM_SOUVR WHERE COD_EMPL = ? AND COD_EMPR = ? AND RMT_SOUV = ?"));
     filing.prepare(QStringLiteral(
         " SELECT LOG_IDFL, LOG_USCO FROM GN_LOGFI  WHERE COD_EMPR = ?  AND COD_EMPL = ?  AND RMT_REGI = ?  AND COD_PROG = ? "));
     task.prepare(QStringLiteral("SELECT CAS_CONT, COD_RESP, COD_FLUJ FROM WF_TAREA WHERE CAS_CONT = ?"));

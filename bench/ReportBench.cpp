@@ -59,7 +59,7 @@ public:
         return bench;
     }
 
-    TBenchBackend Backend{QStringLiteral("bench_report_raw")};
+    TBenchBackend Backend {QStringLiteral("bench_report_raw")};
     QSqlDatabase& Raw = Backend.Raw;  // the raw side's own connection
     TDtmNmRuvel* Dm = nullptr;
     QString PdfPath;
@@ -114,11 +114,12 @@ private:
         QSqlQuery company = Prepare(QStringLiteral(
             "INSERT INTO GN_EMPRE (COD_EMPR, INI_EMPR, NOM_EMPR, NIT_EMPR) VALUES (1, 'EMP1', 'EMPRESA UNO', 900123456)"));
         Exec(company, {});
-        QSqlQuery parameters =
-            Prepare(QStringLiteral("INSERT INTO NM_PAUVR (COD_EMPR, TAS_EMPR, COD_CONC) VALUES (1, 12.5, 77)"));
+        QSqlQuery parameters = Prepare(
+            QStringLiteral("INSERT INTO NM_PAUVR (COD_EMPR, TAS_EMPR, COD_CONC) VALUES (1, 12.5, 77)"));
         Exec(parameters, {});
-        QSqlQuery user = Prepare(QStringLiteral("INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, COD_EMPL, USU_WIND, TIP_USUA) "
-                                                "VALUES (?, 'Usuario', 1, 'bench', 'A')"));
+        QSqlQuery user = Prepare(
+            QStringLiteral("INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, COD_EMPL, USU_WIND, TIP_USUA) "
+                           "VALUES (?, 'Usuario', 1, 'bench', 'A')"));
         Exec(user, {User()});
         QSqlQuery ruvel = Prepare(QStringLiteral(
             "INSERT INTO NM_RUVEL (ACT_USUA, ACT_HORA, ACT_ESTA, COD_EMPR, COD_EMPL, NRO_CONT, RMT_SOUV, MES_PAGO, "
@@ -130,8 +131,8 @@ private:
             "'VNmRuvel', ?, ?)"));
         QSqlQuery emple = Prepare(QStringLiteral(
             "INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, APE_EMPL, NOM_EMPL, COD_INTE) VALUES (1, ?, ?, ?, ?)"));
-        QSqlQuery contr =
-            Prepare(QStringLiteral("INSERT INTO NM_CONTR (COD_EMPR, COD_EMPL, NRO_CONT, COD_CCOS) VALUES (1, ?, ?, 10)"));
+        QSqlQuery contr = Prepare(
+            QStringLiteral("INSERT INTO NM_CONTR (COD_EMPR, COD_EMPL, NRO_CONT, COD_CCOS) VALUES (1, ?, ?, 10)"));
         QSqlQuery souvr = Prepare(QStringLiteral(
             "INSERT INTO NM_SOUVR (COD_EMPR, RMT_SOUV, COD_EMPL, NRO_CONT, MON_CRED, EST_SOLI) VALUES (1, ?, ?, ?, ?, 'N')"));
         for (int i = 0; i < kRecords; ++i) {
@@ -139,15 +140,17 @@ private:
             const double employee = 10000000 + e;
             const QString contract = QStringLiteral("C-%1").arg(e);
             if (i % kPerEmployee == 0) {
-                Exec(emple, {employee, QStringLiteral("APELLIDO%1").arg(e), QStringLiteral("NOMBRE%1").arg(e),
-                             QStringLiteral("I%1").arg(e)});
+                Exec(emple,
+                     {employee, QStringLiteral("APELLIDO%1").arg(e), QStringLiteral("NOMBRE%1").arg(e),
+                      QStringLiteral("I%1").arg(e)});
                 Exec(contr, {employee, contract});
                 Exec(souvr, {1 + e, employee, contract, 85000000.0 + e});
             }
-            Exec(ruvel, {QStringLiteral("USR%1").arg(i % 50), SqlDateTimeText(TDateTime(45300.0 + i * 0.001)), employee,
-                         contract, 1 + e, 1 + i % kPerEmployee, 950000.0 + i, 180000.0 + i,
-                         SqlDateTimeText(TDateTime::EncodeDate(2024, 1 + i % 12, 28)), i, 100000 + i,
-                         SqlDateTimeText(TDateTime::EncodeDate(2023, 1 + i % 12, 1)), 84050000.0 - i, 85000000.0 - i});
+            Exec(ruvel,
+                 {QStringLiteral("USR%1").arg(i % 50), SqlDateTimeText(TDateTime(45300.0 + i * 0.001)), employee,
+                  contract, 1 + e, 1 + i % kPerEmployee, 950000.0 + i, 180000.0 + i,
+                  SqlDateTimeText(TDateTime::EncodeDate(2024, 1 + i % 12, 28)), i, 100000 + i,
+                  SqlDateTimeText(TDateTime::EncodeDate(2023, 1 + i % 12, 1)), 84050000.0 - i, 85000000.0 - i});
             Exec(logfi, {employee, 100000 + i, QStringLiteral("RAD-%1").arg(i), i % 2 ? "S" : "N"});
         }
         if (!Raw.commit()) Die(Raw.lastError().text());
@@ -294,7 +297,8 @@ void BM_RawQPdfWriter_PaintSameTexts(benchmark::State& state)
         {
             QPdfWriter writer(&buffer);
             writer.setResolution(kResolution);
-            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+            writer.setPageLayout(
+                QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
             QPainter painter(&writer);
             painter.setPen(Qt::black);
             const double dpi = writer.logicalDpiY();
@@ -307,10 +311,15 @@ void BM_RawQPdfWriter_PaintSameTexts(benchmark::State& state)
                     font.setBold(it.Font.Bold);
                     font.setItalic(it.Font.Italic);
                     painter.setFont(font);
-                    int flags = it.HAlign == haCenter ? Qt::AlignHCenter : it.HAlign == haRight ? Qt::AlignRight : Qt::AlignLeft;
-                    flags |= it.VAlign == vaCenter ? Qt::AlignVCenter : it.VAlign == vaBottom ? Qt::AlignBottom : Qt::AlignTop;
+                    int flags = it.HAlign == haCenter ? Qt::AlignHCenter
+                        : it.HAlign == haRight        ? Qt::AlignRight
+                                                      : Qt::AlignLeft;
+                    flags |= it.VAlign == vaCenter ? Qt::AlignVCenter
+                        : it.VAlign == vaBottom    ? Qt::AlignBottom
+                                                   : Qt::AlignTop;
                     if (it.WordWrap) flags |= Qt::TextWordWrap;
-                    painter.drawText(QRectF(it.X * pxPerMm, it.Y * pxPerMm, it.W * pxPerMm, it.H * pxPerMm), flags, it.Text);
+                    painter.drawText(QRectF(it.X * pxPerMm, it.Y * pxPerMm, it.W * pxPerMm, it.H * pxPerMm), flags,
+                                     it.Text);
                 }
             }
         }
@@ -332,7 +341,8 @@ void BM_RawQt_RecordLookups(benchmark::State& state)
     emple.prepare(QStringLiteral(
         "SELECT A.COD_EMPR, A.COD_EMPL, A.NRO_CONT, B.APE_EMPL, B.NOM_EMPL, B.COD_INTE FROM NM_CONTR A INNER JOIN "
         "BI_EMPLE B ON A.COD_EMPL = B.COD_EMPL WHERE A.COD_EMPL = ? AND A.NRO_CONT = ? AND A.COD_EMPR = ?"));
-    souvr.prepare(QStringLiteral("SELECT MON_CRED, COD_EMPR FROM NM_SOUVR WHERE COD_EMPL = ? AND COD_EMPR = ? AND RMT_SOUV = ?"));
+    souvr.prepare(
+        QStringLiteral("SELECT MON_CRED, COD_EMPR FROM NM_SOUVR WHERE COD_EMPL = ? AND COD_EMPR = ? AND RMT_SOUV = ?"));
     filing.prepare(QStringLiteral(
         " SELECT LOG_IDFL, LOG_USCO FROM GN_LOGFI  WHERE COD_EMPR = ?  AND COD_EMPL = ?  AND RMT_REGI = ?  AND COD_PROG = ? "));
     QSqlQuery keys(b.Raw);

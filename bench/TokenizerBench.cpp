@@ -24,7 +24,8 @@ QString AndItems(qsizetype bytes)
 
 bool BeginsWithAnd(const QString& item)
 {
-    return item.size() >= 3 && item.at(0).toLatin1() == 'A' && item.at(1).toLatin1() == 'N' && item.at(2).toLatin1() == 'D';
+    return item.size() >= 3 && item.at(0).toLatin1() == 'A' && item.at(1).toLatin1() == 'N'
+        && item.at(2).toLatin1() == 'D';
 }
 
 // What the tokenizer does on a text of plain words: split at blanks, set the first "AND" item

@@ -38,10 +38,10 @@ TCaptura* Captura = nullptr;
 namespace {
 
 // The unit's state, alive as long as the module: what the running lookup reads and writes.
-QPointer<TVPField> gBoton;              // the current lookup button
+QPointer<TVPField> gBoton;  // the current lookup button
 const TStringList* gTitulos = nullptr;  // the button's Titulos, by reference
-bool gDobleClick = false;               // a double click accepted and closed the dialog
-QString gUltimoTexto;                   // the search text before the latest key or value search
+bool gDobleClick = false;  // a double click accepted and closed the dialog
+QString gUltimoTexto;  // the search text before the latest key or value search
 
 const QColor kNavy(0, 0, 128);
 
@@ -59,8 +59,8 @@ QFont PixelFont(const QStringList& families, int pixels, bool bold = false, bool
 QFont ArialFont(int pixels, bool bold = false, bool italic = false)
 {
     // Liberation Sans has Arial's metrics.
-    return PixelFont({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}, pixels,
-                     bold, italic);
+    return PixelFont({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")},
+                     pixels, bold, italic);
 }
 
 // The search by value: a magnifier over a line of text.
@@ -129,13 +129,18 @@ bool SearchValue(const TField* field, const QString& text, Variant& value)
     switch (type) {
     case ftSmallint:
     case ftByte:
-    case ftInteger: type = ftInteger; break;
+    case ftInteger:
+        type = ftInteger;
+        break;
     case ftLargeint:
     case ftFloat:
     case ftCurrency:
     case ftDateTime:
-    case ftBoolean: break;
-    default: value = Variant(text); return true;
+    case ftBoolean:
+        break;
+    default:
+        value = Variant(text);
+        return true;
     }
     const TTextRead read = ReadFieldText(type, text, value);
     if (read != TTextRead::NotAValue || !IsIntegerFieldType(type)) return read == TTextRead::Ok;
@@ -145,7 +150,8 @@ bool SearchValue(const TField* field, const QString& text, Variant& value)
     int64_t min, max;
     IntegerFieldRange(type, min, max);
     // The bounds as doubles: -2^63 is exact, 2^63 - 1 rounds up to 2^63, which no int64 holds.
-    if (!(rounded >= double(min) && (type == ftLargeint ? rounded < double(max) : rounded <= double(max)))) return false;
+    if (!(rounded >= double(min) && (type == ftLargeint ? rounded < double(max) : rounded <= double(max))))
+        return false;
     value = IntegerFieldValue(type, int64_t(rounded));
     return true;
 }
@@ -172,7 +178,8 @@ private:
 }  // namespace
 
 TCaptura::TCaptura(TComponent* AOwner)
-    : TForm(AOwner), CdsTmp(std::make_unique<SClientDataSet>(QStringLiteral("CdsTmp"))),
+    : TForm(AOwner),
+      CdsTmp(std::make_unique<SClientDataSet>(QStringLiteral("CdsTmp"))),
       Datos1(std::make_unique<TDataSource>(CdsTmp.get()))
 {
     setupUi(this);
@@ -181,7 +188,8 @@ TCaptura::TCaptura(TComponent* AOwner)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // The layout's fonts are in pixels, which a Designer file cannot give; clBtnFace, clInfoBk and
     // clHighlight are the system's colours, which it cannot name.
-    setFont(PixelFont({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}, 11));
+    setFont(PixelFont(
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}, 11));
     QPalette face = palette();
     face.setColor(QPalette::Window, face.color(QPalette::Button));  // clBtnFace
     setPalette(face);
@@ -282,7 +290,8 @@ bool TCaptura::eventFilter(QObject* watched, QEvent* event)
         // sees them; and the paste keys, which reach it as the character Ctrl+V (22).
         wchar_t key = 0;
         if (keyEvent->matches(QKeySequence::Paste)) key = 22;
-        else if (!text.isEmpty() && text.at(0).unicode() != 127 && (text.at(0).unicode() >= 32 || text.at(0).unicode() == 8))
+        else if (!text.isEmpty() && text.at(0).unicode() != 127
+                 && (text.at(0).unicode() >= 32 || text.at(0).unicode() == 8))
             key = wchar_t(text.at(0).unicode());
         if (key != 0) {
             keyPress(key);
@@ -367,7 +376,8 @@ void TCaptura::BitBtnAceptarClick(TObject* /*Sender*/)
                     break;
                 }
             if (!found) {
-                ShowMessage(QStringLiteral("[Error en VARIABLES][no existe variable <") + v + QStringLiteral("> en Query ]"));
+                ShowMessage(QStringLiteral("[Error en VARIABLES][no existe variable <") + v
+                            + QStringLiteral("> en Query ]"));
                 return;
             }
         }
@@ -510,7 +520,8 @@ int EjecutarCaptura(const QString& RemoteServerName, TDataSet* DataSet, const TS
         }
     c.VSDBQbe1->Tag = where ? 1 : 0;
     // 9: from here on the whole process reads and writes dates with it.
-    if (Trim(FormatSettings().ShortDateFormat).isEmpty()) FormatSettings().ShortDateFormat = QStringLiteral("dd/MM/yyyy");
+    if (Trim(FormatSettings().ShortDateFormat).isEmpty())
+        FormatSettings().ShortDateFormat = QStringLiteral("dd/MM/yyyy");
     // 10
     c.VSDBQbe1->SetFormatoFecha(FormatSettings().ShortDateFormat);
     c.VSDBQbe1->SetUsarFormatoFecha(true);

@@ -20,10 +20,9 @@
 
 namespace {
 
-template <typename T>
-T Take(const uint8_t*& data, size_t& size)
+template <typename T> T Take(const uint8_t*& data, size_t& size)
 {
-    T value{};
+    T value {};
     if (size >= sizeof value) {
         std::memcpy(&value, data, sizeof value);
         data += sizeof value;
@@ -41,7 +40,8 @@ bool ExactDecimal(const QString& digits, bool negative, int64_t& value)
         if (magnitude > (std::numeric_limits<uint64_t>::max() - d) / 10) return false;
         magnitude = magnitude * 10 + d;
     }
-    const uint64_t limit = negative ? uint64_t(std::numeric_limits<int64_t>::max()) + 1 : uint64_t(std::numeric_limits<int64_t>::max());
+    const uint64_t limit = negative ? uint64_t(std::numeric_limits<int64_t>::max()) + 1
+                                    : uint64_t(std::numeric_limits<int64_t>::max());
     if (magnitude > limit) return false;
     value = negative ? int64_t(0 - magnitude) : int64_t(magnitude);
     return true;
@@ -61,7 +61,8 @@ void CheckIntegers(const QString& text)
         const bool fits = ExactDecimal(m.captured(2), m.captured(1) == QLatin1String("-"), exact);
         VNM_FUZZ_CHECK(ok64 == fits);
         if (fits) VNM_FUZZ_CHECK(v64 == exact);
-        const bool fits32 = fits && exact >= std::numeric_limits<int32_t>::min() && exact <= std::numeric_limits<int32_t>::max();
+        const bool fits32 = fits && exact >= std::numeric_limits<int32_t>::min()
+            && exact <= std::numeric_limits<int32_t>::max();
         VNM_FUZZ_CHECK(ok32 == fits32);
         if (fits32) VNM_FUZZ_CHECK(int64_t(v32) == exact);
     }
@@ -101,8 +102,7 @@ void CheckFieldReadings(const QString& text)
     }
 }
 
-template <typename F>
-void Guarded(F&& f)
+template <typename F> void Guarded(F&& f)
 {
     try {
         f();

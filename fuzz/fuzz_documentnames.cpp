@@ -41,8 +41,7 @@ void CheckAddress(const QString& name)
         VNM_FUZZ_CHECK(segments.last() != QLatin1String(".") && segments.last() != QLatin1String(".."));
     }
     // What goes on the request line holds no blank, control character or raw non-ASCII byte.
-    for (const char c : file.toString(QUrl::FullyEncoded).toUtf8())
-        VNM_FUZZ_CHECK(c > 32 && c < 127);
+    for (const char c : file.toString(QUrl::FullyEncoded).toUtf8()) VNM_FUZZ_CHECK(c > 32 && c < 127);
 }
 
 }  // namespace
@@ -55,11 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString folderPath = TDocumentNames::FolderUrl(kRoot, kFolder).path(QUrl::FullyEncoded);
     QByteArray body = rest;
     if (hrefOnly) {
-        body = "<?xml version=\"1.0\" encoding=\"utf-8\"?><D:multistatus xmlns:D=\"DAV:\"><D:response><D:href>" +
-               folderPath.toUtf8() +
-               "</D:href><D:propstat><D:prop><D:resourcetype><D:collection/></D:resourcetype></D:prop></D:propstat>"
-               "</D:response><D:response><D:href>" +
-               rest + "</D:href><D:propstat><D:prop><D:resourcetype/></D:prop></D:propstat></D:response></D:multistatus>";
+        body = "<?xml version=\"1.0\" encoding=\"utf-8\"?><D:multistatus xmlns:D=\"DAV:\"><D:response><D:href>"
+            + folderPath.toUtf8()
+            + "</D:href><D:propstat><D:prop><D:resourcetype><D:collection/></D:resourcetype></D:prop></D:propstat>"
+              "</D:response><D:response><D:href>"
+            + rest
+            + "</D:href><D:propstat><D:prop><D:resourcetype/></D:prop></D:propstat></D:response></D:multistatus>";
     }
     QStringList names;
     try {

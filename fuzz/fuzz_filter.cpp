@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<std::vector<Variant>> rows = {
         {Variant(int16_t(1)), Variant(79123456.0), Variant(QStringLiteral("C-2026/07")), Variant(int32_t(4711)),
          Variant(TDateTime(46000.5)), Variant(QStringLiteral("P")), Variant(283232.93), Variant(int64_t(12))},
-        {Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null(),
-         Variant::Null()},
+        {Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null(),
+         Variant::Null(), Variant::Null()},
         {Variant(), Variant(), Variant(QString()), Variant(), Variant(), Variant(QString()), Variant(), Variant()},
         {Variant(int16_t(-32768)), Variant(-0.0), Variant(QStringLiteral("'\"%_ñ")), Variant(int32_t(INT32_MIN)),
          Variant(TDateTime(-693594.0)), Variant(QStringLiteral("a")), Variant(1e308), Variant(int64_t(INT64_MIN))},

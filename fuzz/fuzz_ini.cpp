@@ -47,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int read = ini.ReadInteger(section, key, fallback);
         if (value.isEmpty() || value == QStringLiteral("\x01none") || !TryStrToInt(value, number))
             VNM_FUZZ_CHECK(read == fallback);
-        else
-            VNM_FUZZ_CHECK(read == number);
+        else VNM_FUZZ_CHECK(read == number);
         VNM_FUZZ_CHECK(ini.ValueExists(section, key) == (value != QStringLiteral("\x01none")));
     }
     return 0;

@@ -31,8 +31,7 @@ bool BeginsWithAnd(const QString& item)
     return capital(0) == u'A' && capital(1) == u'N' && capital(2) == u'D';
 }
 
-template <class T>
-void FreeAndNil(T*& reference)
+template <class T> void FreeAndNil(T*& reference)
 {
     T* object = reference;
     reference = nullptr;

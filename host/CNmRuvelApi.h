@@ -85,7 +85,8 @@ static inline VnmUString VnmUStrNew(const VnmWideChar* text, int32_t length)
     rec->refCnt = 1;
     rec->length = length;
     s = (VnmUString)(rec + 1);
-    if (text) memcpy(s, text, (size_t)length * 2u); else memset(s, 0, (size_t)length * 2u);
+    if (text) memcpy(s, text, (size_t)length * 2u);
+    else memset(s, 0, (size_t)length * 2u);
     s[length] = 0;
     return s;
 }

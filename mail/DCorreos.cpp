@@ -18,11 +18,12 @@ TDtmCorreos* DtmCorreos = nullptr;
 namespace {
 
 // The statements, byte for byte; the company code of the last one is joined to its end.
-const char16_t kSqlBuzonUsuario[] =
-    u" SELECT NOM_USUA, USU_MBOX, PAS_MBOX  FROM GN_USUAR  WHERE (UPPER (COD_USUA) = UPPER (:P_COD_USUA)) ";
-const char16_t kSqlNombreRemitente[] = u" SELECT NOM_VARI FROM NM_VARIG  WHERE COD_VARI = 'NOM_MAIL'    AND COD_EMPR = ";
-const char16_t kSqlBuzonEmpleado[] =
-    u" SELECT BOX_MAIL  FROM BI_EMPLE  WHERE (COD_EMPR = :P_COD_EMPR) AND        (COD_EMPL = :P_COD_EMPL) ";
+const char16_t kSqlBuzonUsuario[]
+    = u" SELECT NOM_USUA, USU_MBOX, PAS_MBOX  FROM GN_USUAR  WHERE (UPPER (COD_USUA) = UPPER (:P_COD_USUA)) ";
+const char16_t kSqlNombreRemitente[]
+    = u" SELECT NOM_VARI FROM NM_VARIG  WHERE COD_VARI = 'NOM_MAIL'    AND COD_EMPR = ";
+const char16_t kSqlBuzonEmpleado[]
+    = u" SELECT BOX_MAIL  FROM BI_EMPLE  WHERE (COD_EMPR = :P_COD_EMPR) AND        (COD_EMPL = :P_COD_EMPL) ";
 
 // The objects of one notification. They are released however the call ends: the dialogue is
 // ended first, then the client, the message and the TLS handler go, in that order.
@@ -83,8 +84,9 @@ void TDtmCorreos::EnviarCorreo(UnicodeString pStUsuario, UnicodeString pStAsunto
     QryTemporal.ParamByName(QStringLiteral("P_COD_EMPL")).SetAsFloat(pDoCodEmpl);
     QryTemporal.Open();
 
-    const UnicodeString lStBoxMail =
-        QryTemporal.IsEmpty() ? UnicodeString() : Trim(QryTemporal.FieldByName(QStringLiteral("BOX_MAIL"))->AsString());
+    const UnicodeString lStBoxMail = QryTemporal.IsEmpty()
+        ? UnicodeString()
+        : Trim(QryTemporal.FieldByName(QStringLiteral("BOX_MAIL"))->AsString());
     if (lStBoxMail.isEmpty()) {
         throw Exception(QStringLiteral("La cédula: ") + FloatToStr(pDoCodEmpl)
                         + QStringLiteral(" no tiene parametrizado el campo Mail Box en el Maestro de Empleado.")
@@ -121,7 +123,8 @@ bool TDtmCorreos::ConectarServidorCorreo(UnicodeString pStUsuario, TIdSMTP*& pId
             lStServidor = lIni.ReadString(QStringLiteral("CORREO"), QStringLiteral("SERVIDOR"), QString());
             lInPuerto = lIni.ReadInteger(QStringLiteral("CORREO"), QStringLiteral("PORT"), 0);
             lStUseSSL = lIni.ReadString(QStringLiteral("CORREO"), QStringLiteral("USEASSL"), QStringLiteral("N"));
-            lStExchange = lIni.ReadString(QStringLiteral("CORREO"), QStringLiteral("USEAEXCHANGE"), QStringLiteral("N"));
+            lStExchange = lIni.ReadString(QStringLiteral("CORREO"), QStringLiteral("USEAEXCHANGE"),
+                                          QStringLiteral("N"));
         }
         if (Trim(lStServidor).isEmpty())
             throw Exception(QStringLiteral("No se encontró el Servidor de Correos, Verificar Textos.ini"));

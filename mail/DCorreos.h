@@ -32,7 +32,7 @@ public:
 
     // Statements set at run time on the provider DtsPTemporal, through the main window's
     // connection "FrmNmRuvel.DCOMCnction", looked up when a statement runs.
-    SClientDataSet QryTemporal{QStringLiteral("QryTemporal")};
+    SClientDataSet QryTemporal {QStringLiteral("QryTemporal")};
 
 private:
     bool ConectarServidorCorreo(UnicodeString pStUsuario, TIdSMTP*& pIdSMTP, TIdMessage*& pIdMessage,

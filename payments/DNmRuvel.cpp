@@ -41,8 +41,7 @@ UnicodeString CodigoUsuario()
     return ventana ? ventana->CodiUsua() : gStCodiUsua;
 }
 
-template <class F, class... A>
-F* Campo(TDataSet* dataSet, const char* name, const char* label, A... args)
+template <class F, class... A> F* Campo(TDataSet* dataSet, const char* name, const char* label, A... args)
 {
     F* field = new F(dataSet, QString::fromLatin1(name), args...);
     if (label) field->SetDisplayLabel(QString::fromUtf8(label));
@@ -70,8 +69,7 @@ TFloatField* Dinero(TDataSet* dataSet, const char* name, const char* label)
 }
 
 // A column of the row's key: required, and the provider finds the row by it.
-template <class F>
-F* Clave(F* field)
+template <class F> F* Clave(F* field)
 {
     field->SetProviderFlags(pfInUpdate | pfInWhere | pfInKey);
     field->SetRequired(true);
@@ -83,8 +81,8 @@ F* Clave(F* field)
 bool ChoqueDeNumero(const EUniqueViolation& e)
 {
     const QString& texto = e.Message();
-    return texto.contains(QLatin1String("UQ_NM_RUVEL_RMT_RUVE"), Qt::CaseInsensitive) ||
-           texto.contains(QLatin1String("NM_RUVEL.COD_EMPR, NM_RUVEL.RMT_RUVE"), Qt::CaseInsensitive);
+    return texto.contains(QLatin1String("UQ_NM_RUVEL_RMT_RUVE"), Qt::CaseInsensitive)
+        || texto.contains(QLatin1String("NM_RUVEL.COD_EMPR, NM_RUVEL.RMT_RUVE"), Qt::CaseInsensitive);
 }
 
 }  // namespace
@@ -93,7 +91,7 @@ bool ChoqueDeNumero(const EUniqueViolation& e)
 // stored again.
 class TDtmNmRuvel::TQryNmRuvel : public SClientDataSet {
 public:
-    explicit TQryNmRuvel(TDtmNmRuvel* module) : SClientDataSet(QStringLiteral("QryNmRuvel")), FModule(module) {}
+    explicit TQryNmRuvel(TDtmNmRuvel* module) : SClientDataSet(QStringLiteral("QryNmRuvel")), FModule(module) { }
 
 protected:
     void StoreRecord(TRecordChange change, const TRow* oldRow, const TRow* newRow) override
@@ -217,7 +215,8 @@ void TDtmNmRuvel::CrearComponentes()
 
     // ---- payment rules and the novelty
     QryNmPauvr = NuevoClientDataSet(new SClientDataSet(QStringLiteral("QryNmPauvr")), QStringLiteral("DtsPNmPauvr"));
-    QryNmPauvr->SetCommandText(QStringLiteral("SELECT TAS_EMPR, COD_CONC FROM NM_PAUVR WHERE COD_EMPR = :P_COD_EMPR\n"));
+    QryNmPauvr->SetCommandText(
+        QStringLiteral("SELECT TAS_EMPR, COD_CONC FROM NM_PAUVR WHERE COD_EMPR = :P_COD_EMPR\n"));
     QryNmPauvrTAS_EMPR = Campo<TFloatField>(QryNmPauvr, "TAS_EMPR", nullptr);
     QryNmPauvrCOD_CONC = Campo<TSmallintField>(QryNmPauvr, "COD_CONC", nullptr);
 
@@ -388,7 +387,8 @@ void TDtmNmRuvel::AntesDeGuardar()
     FDecisionComprobada = false;
     // An approval must reach the payroll under the company's concept; without one nothing goes.
     if (QryNmRuvelEST_SOLI->AsString() == QLatin1String("A") && QryNmPauvrCOD_CONC->IsNull())
-        throw Exception(QStringLiteral("No existe Concepto de Nómina en Parámetros UVR, no se puede aprobar la solicitud."));
+        throw Exception(
+            QStringLiteral("No existe Concepto de Nómina en Parámetros UVR, no se puede aprobar la solicitud."));
     if (!EsDecisionDeCaso()) return;
     ComprobarDecision();
     FDecisionComprobada = true;
@@ -442,7 +442,8 @@ void TDtmNmRuvel::QryNmRuvelCalcFields(TDataSet* /*DataSet*/)
         // it is, so that the lookup still finds that employee's document.
         const double empleado = QryNmRuvelCOD_EMPL->AsFloat();
         TParam& pCodEmpl = QryTemporal->ParamByName(QStringLiteral("P_COD_EMPL"));
-        if (empleado >= -2147483648.5 && empleado < 2147483647.5) pCodEmpl.SetAsInteger(QryNmRuvelCOD_EMPL->AsInteger());
+        if (empleado >= -2147483648.5 && empleado < 2147483647.5)
+            pCodEmpl.SetAsInteger(QryNmRuvelCOD_EMPL->AsInteger());
         else pCodEmpl.SetAsFloat(empleado);
         QryTemporal->ParamByName(QStringLiteral("P_RMT_REGI")).SetAsInteger(QryNmRuvelCAS_CONT->AsInteger());
         QryTemporal->ParamByName(QStringLiteral("P_COD_PROG")).SetAsString(kPrograma);

@@ -49,10 +49,10 @@ public:
     // Hand-over fields, in this order. gStPass lives in memory only and is never logged, shown
     // or stored.
     UnicodeString gStRutaArchivo;  // local path of the document viewed last
-    UnicodeString gStWebse;        // key of the document service (WES_URLU, or RUT_CONT)
-    UnicodeString gStPass;         // the Windows password once the credential dialog accepted it
-    UnicodeString gStAsunto;       // subject of the notification being sent
-    UnicodeString gStMensaje;      // body of the notification being sent
+    UnicodeString gStWebse;  // key of the document service (WES_URLU, or RUT_CONT)
+    UnicodeString gStPass;  // the Windows password once the credential dialog accepted it
+    UnicodeString gStAsunto;  // subject of the notification being sent
+    UnicodeString gStMensaje;  // body of the notification being sent
 
     // Whose document gStRutaArchivo is: the document button fetched the file at Ruta for this
     // company, employee and case. A decision takes the document only for that same record.
@@ -118,7 +118,7 @@ public:
     TFloatField* QryNmRuvelINT_ETVD = nullptr;
     TFloatField* QryNmRuvelSAL_NUEV = nullptr;
     TFloatField* QryNmRuvelSAL_ANTE = nullptr;
-    TStringField* QryNmRuvelDtfNmbEmpresa = nullptr;   // lookup: INI_EMPR of QryGnEmpre
+    TStringField* QryNmRuvelDtfNmbEmpresa = nullptr;  // lookup: INI_EMPR of QryGnEmpre
     TStringField* QryNmRuvelDtfNmbEmpleado = nullptr;  // calculated fields
     TFloatField* QryNmRuvelDtfNmbValMonto = nullptr;
     TStringField* QryNmRuvelDtfCodInte = nullptr;

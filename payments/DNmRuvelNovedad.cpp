@@ -57,7 +57,8 @@ const QString kSqlActualizarCola = QStringLiteral(
 int32_t NumeroEntero(double tasa)
 {
     const double entero = std::round(tasa);
-    if (!(entero >= double(std::numeric_limits<int32_t>::min()) && entero <= double(std::numeric_limits<int32_t>::max())))
+    if (!(entero >= double(std::numeric_limits<int32_t>::min())
+          && entero <= double(std::numeric_limits<int32_t>::max())))
         throw EConvertError(SysConst::InvalidInteger(FloatToStr(tasa)));
     return int32_t(entero);
 }
@@ -98,8 +99,8 @@ void TDtmNmRuvel::QryNmRuvelStoreRecord(TDataSet* /*DataSet*/)
         QryTemporal->Open();
         // Each approved record has its own novelty, the one that carries its number: another
         // record's novelty of the month is not this one's.
-        const bool insertar = QryTemporal->IsEmpty() ||
-                              !QryTemporal->Locate(QStringLiteral("SEC_CONC"), Variant(QryNmRuvelRMT_RUVE->AsInteger()));
+        const bool insertar = QryTemporal->IsEmpty()
+            || !QryTemporal->Locate(QStringLiteral("SEC_CONC"), Variant(QryNmRuvelRMT_RUVE->AsInteger()));
 
         QryNmContr->Close();
         QryNmContr->ParamByName(QStringLiteral("P_COD_EMPR")).SetAsInteger(empresa);
@@ -164,13 +165,13 @@ void TDtmNmRuvel::QryNmRuvelStoreRecord(TDataSet* /*DataSet*/)
         WideString error;
         if (ventana.Conexion()->AppServer()->EjecutarSQL(sentencia, salida, error) == 1)
             throw Exception((insertar ? QStringLiteral("Error al insertar la novedad. ")
-                                      : QStringLiteral("Error al actualizar la novedad. ")) +
-                            QChar(13) + error);
+                                      : QStringLiteral("Error al actualizar la novedad. "))
+                            + QChar(13) + error);
         // The novelty found a moment ago must be the one rewritten, or the subsidy would be lost.
         if (!insertar && !(salida.IsNumeric() && salida.AsInteger() >= 1))
-            throw Exception(QStringLiteral("Error al actualizar la novedad. ") + QChar(13) +
-                            QStringLiteral("La actualización no cambió ninguna novedad del registro %1.")
-                                .arg(QryNmRuvelRMT_RUVE->AsInteger()));
+            throw Exception(QStringLiteral("Error al actualizar la novedad. ") + QChar(13)
+                            + QStringLiteral("La actualización no cambió ninguna novedad del registro %1.")
+                                  .arg(QryNmRuvelRMT_RUVE->AsInteger()));
     }
 }
 

@@ -65,16 +65,16 @@ void TDtmNmRuvel::ComprobarDecision()
     QryWfNhtar->Close();
     QryWfNhtar->ParamByName(QStringLiteral("P_CAS_CONT")).SetAsInteger(QryNmRuvelCAS_CONT->AsInteger());
     QryWfNhtar->Open();
-    if (QryGnUsuarCOD_EMPL->IsNull() || QryWfNhtarCOD_RESP->IsNull() ||
-        QryGnUsuarCOD_EMPL->AsFloat() != QryWfNhtarCOD_RESP->AsFloat())
+    if (QryGnUsuarCOD_EMPL->IsNull() || QryWfNhtarCOD_RESP->IsNull()
+        || QryGnUsuarCOD_EMPL->AsFloat() != QryWfNhtarCOD_RESP->AsFloat())
         throw Exception(QStringLiteral("Usted no esta autorizado para aprobar esta solicitud."));
 
     // The document that goes with the decision must have been viewed for this very record (and
     // still be there): another record's document is not this case's support.
     const int32_t empresa = int32_t(Application->Tag);
-    if (gStRutaArchivo.isEmpty() || !FileExists(gStRutaArchivo) || DocumentoVisto.Ruta != gStRutaArchivo ||
-        DocumentoVisto.Empresa != empresa || DocumentoVisto.Empleado != QryNmRuvelCOD_EMPL->AsFloat() ||
-        DocumentoVisto.Caso != QryNmRuvelCAS_CONT->AsInteger())
+    if (gStRutaArchivo.isEmpty() || !FileExists(gStRutaArchivo) || DocumentoVisto.Ruta != gStRutaArchivo
+        || DocumentoVisto.Empresa != empresa || DocumentoVisto.Empleado != QryNmRuvelCOD_EMPL->AsFloat()
+        || DocumentoVisto.Caso != QryNmRuvelCAS_CONT->AsInteger())
         throw Exception(QStringLiteral("No ha Visualizado el archivo Por Favor Verifique..."));
 
     // Anything but Yes ends the decision quietly.
@@ -133,8 +133,7 @@ void TDtmNmRuvel::Procesar()
         progreso->EmpleadoActual(QryNmRuvelCOD_EMPL->AsFloat(), QryNmRuvelDtfNmbEmpleado->AsString());
         progreso->EmpleadoActualTerminado();
         try {
-            if (!DtmCorreos)
-                throw EInvalidOperation(QStringLiteral("El módulo de correos no ha sido creado."));
+            if (!DtmCorreos) throw EInvalidOperation(QStringLiteral("El módulo de correos no ha sido creado."));
             DtmCorreos->EnviarCorreo(ventana.CodiUsua(), gStAsunto, gStMensaje, int16_t(Application->Tag),
                                      QryNmRuvelCOD_EMPL->AsFloat(), QryNmRuvelNRO_CONT->AsString());
             log->WriteLine(QStringLiteral("Correo Enviado Exitosamente"));

@@ -75,15 +75,18 @@ void ArmarDiseno(TReportLayout& layout)
     nombre.StretchToBand = true;
     Memo(header, QStringLiteral("MemoNitEmpr"), 110, 12.5, 50, QStringLiteral("NIT: [QryGnEmpre.\"NIT_EMPR\"]"),
          Arial(11, true))
-        .ShiftWhenOverlapped = true;
-    for (auto [name, y, text] : {std::tuple{"MemoTitulo", 16.47, "NÓMINA - SUBSIDIOS"},
-                                 std::tuple{"MemoSubtitulo", 20.47, "Definición de Pagos Subsidios UVR"}}) {
-        TReportElement& el = Memo(header, QString::fromLatin1(name), 40, y, 120, QString::fromUtf8(text), Arial(11, true));
+        .ShiftWhenOverlapped
+        = true;
+    for (auto [name, y, text] : {std::tuple {"MemoTitulo", 16.47, "NÓMINA - SUBSIDIOS"},
+                                 std::tuple {"MemoSubtitulo", 20.47, "Definición de Pagos Subsidios UVR"}}) {
+        TReportElement& el = Memo(header, QString::fromLatin1(name), 40, y, 120, QString::fromUtf8(text),
+                                  Arial(11, true));
         el.StretchToBand = true;
         el.ShiftWhenOverlapped = true;
     }
-    for (auto [name, y, text] : {std::tuple{"MemoPagina", 8.0, "Página: [Page#]"}, std::tuple{"MemoFecha", 12.0, "Fecha: [Date]"},
-                                 std::tuple{"MemoHora", 16.0, "Hora: [Time]"}})
+    for (auto [name, y, text] :
+         {std::tuple {"MemoPagina", 8.0, "Página: [Page#]"}, std::tuple {"MemoFecha", 12.0, "Fecha: [Date]"},
+          std::tuple {"MemoHora", 16.0, "Hora: [Time]"}})
         Memo(header, QString::fromLatin1(name), 170, y, 26, QString::fromUtf8(text), Arial(8, true)).VAlign = vaCenter;
 
     // ---- one block per payment record
@@ -102,14 +105,10 @@ void ArmarDiseno(TReportLayout& layout)
         TReportFormat formato;
     };
     const Columna columnas[] = {
-        {0, 10, "Mes", "MES_PAGO", rfDefault},
-        {11, 11, "Año", "ANO_PAGO", rfDefault},
-        {23, 22, "Valor Cuota", "VAL_CUOT", rfMoney},
-        {46, 25, "Valor Subsidio", "VAL_SUBS", rfMoney},
-        {72, 14, "Tasa %", "TAS_PORC", rfGeneral},
-        {87, 25, "Tasa % Empresa", "TAS_EMPR", rfGeneral},
-        {113, 19, "Fecha Pago", "FEC_PAGO", rfDateTime},
-        {133, 37, "Intereses Pagados Banco", "INT_PAGA", rfMoney},
+        {0, 10, "Mes", "MES_PAGO", rfDefault},           {11, 11, "Año", "ANO_PAGO", rfDefault},
+        {23, 22, "Valor Cuota", "VAL_CUOT", rfMoney},    {46, 25, "Valor Subsidio", "VAL_SUBS", rfMoney},
+        {72, 14, "Tasa %", "TAS_PORC", rfGeneral},       {87, 25, "Tasa % Empresa", "TAS_EMPR", rfGeneral},
+        {113, 19, "Fecha Pago", "FEC_PAGO", rfDateTime}, {133, 37, "Intereses Pagados Banco", "INT_PAGA", rfMoney},
         {171, 20, "Interes TVD", "INT_ETVD", rfMoney},
     };
     const size_t last = std::size(columnas) - 1;
@@ -123,13 +122,15 @@ void ArmarDiseno(TReportLayout& layout)
 
     // ---- record count
     TReportBand& summary = layout.AddBand(bkSummary, 4, QStringLiteral("ReportSummary1"));
-    Memo(summary, QStringLiteral("MemoRegistros"), 72.53, 0, 123, QStringLiteral("Número de Registros de Detalle: [DetailCount]"),
-         Arial(11, true))
-        .HAlign = haRight;
+    Memo(summary, QStringLiteral("MemoRegistros"), 72.53, 0, 123,
+         QStringLiteral("Número de Registros de Detalle: [DetailCount]"), Arial(11, true))
+        .HAlign
+        = haRight;
 
     // ---- page footer
     TReportBand& footer = layout.AddBand(bkPageFooter, 4, QStringLiteral("PageFooter1"));
-    Memo(footer, QStringLiteral("MemoVelkor"), 0, 0, 40, QStringLiteral("Velkor: [gStNomProg]"), Arial(11)).HAlign = haRight;
+    Memo(footer, QStringLiteral("MemoVelkor"), 0, 0, 40, QStringLiteral("Velkor: [gStNomProg]"), Arial(11)).HAlign
+        = haRight;
     Memo(footer, QStringLiteral("MemoUsuario"), 60, 0, 50, QStringLiteral("Usuario: [gStCodUsua]"), Arial(11));
     Memo(footer, QStringLiteral("MemoMarbeq"), 160, 0, 36, QStringLiteral("Marbeq"), Arial(11, false, true));
 }
@@ -163,7 +164,9 @@ void TDtmNmRuvel::CrearReporte()
     frxRNmRuvel->AddDataSet(frxDBQryGnEmpre);
     frxRNmRuvel->AddDataSet(frxDBQryNmRuvel);
     frxRNmRuvel->PdfExport = frxPDFExport1;
-    frxRNmRuvel->OnGetValue = [this](const UnicodeString VarName, Variant& Value) { frxRNmRuvelGetValue(VarName, Value); };
+    frxRNmRuvel->OnGetValue = [this](const UnicodeString VarName, Variant& Value) {
+        frxRNmRuvelGetValue(VarName, Value);
+    };
 }
 
 void TDtmNmRuvel::frxRNmRuvelGetValue(const UnicodeString VarName, Variant& Value)

@@ -30,8 +30,8 @@ TReportElement* Texto(TReportBand& band, const QString& name, double left, doubl
     return &band.Add(el);
 }
 
-TReportElement* Campo(TReportBand& band, const QString& name, double left, double top, double width,
-                      TDataSet* dataSet, const QString& field)
+TReportElement* Campo(TReportBand& band, const QString& name, double left, double top, double width, TDataSet* dataSet,
+                      const QString& field)
 {
     TReportElement el;
     el.Kind = ekDataText;

@@ -27,8 +27,8 @@ TReportElement* Etiqueta(TReportBand& band, const char* name, double left, doubl
     return &band.Add(el);
 }
 
-TReportElement* SysData(TReportBand& band, const char* name, double left, double top, double width,
-                        TReportSysData data, const TReportFont& font)
+TReportElement* SysData(TReportBand& band, const char* name, double left, double top, double width, TReportSysData data,
+                        const TReportFont& font)
 {
     TReportElement el;
     el.Kind = ekSysData;
@@ -42,8 +42,8 @@ TReportElement* SysData(TReportBand& band, const char* name, double left, double
     return &band.Add(el);
 }
 
-TReportElement* DBText(TReportBand& band, const char* name, double left, double top, double width,
-                       TDataSet* dataSet, const QString& field, const TReportFont& font)
+TReportElement* DBText(TReportBand& band, const char* name, double left, double top, double width, TDataSet* dataSet,
+                       const QString& field, const TReportFont& font)
 {
     TReportElement el;
     el.Kind = ekDataText;
@@ -73,7 +73,7 @@ TReportElement* Linea(TReportBand& band, const char* name, double top)
 
 }  // namespace
 
-TRptReporteMaestro::TRptReporteMaestro(TComponent* AOwner) : TRptReporteMaestro(AOwner, true) {}
+TRptReporteMaestro::TRptReporteMaestro(TComponent* AOwner) : TRptReporteMaestro(AOwner, true) { }
 
 TRptReporteMaestro::TRptReporteMaestro(TComponent* AOwner, bool runFormCreate) : TForm(AOwner)
 {
@@ -129,8 +129,8 @@ void TRptReporteMaestro::CrearComponentes()
     QRLblNit = Etiqueta(header, "QRLblNit", 42, 7, 8, QStringLiteral("NIT:"), tnr11b);
     QRDBTxtNitEmpr = DBText(header, "QRDBTxtNitEmpr", 51, 7, 40, QryEmpresa, QStringLiteral("NIT_EMPR"), tnr11b);
     QRSysTitulo = SysData(header, "QRSysTitulo", 42, 12, 120, sdReportTitle, tnr12b);
-    QRLblDescripcion =
-        Etiqueta(header, "QRLblDescripcion", 42, 17, 120, QStringLiteral("Descripcion Informe    "), tnr11b);
+    QRLblDescripcion = Etiqueta(header, "QRLblDescripcion", 42, 17, 120, QStringLiteral("Descripcion Informe    "),
+                                tnr11b);
     QRLblPagina = Etiqueta(header, "QRLblPagina", 165, 6, 12, QStringLiteral("Página:"), arial9);
     QRSysPagina = SysData(header, "QRSysPagina", 178, 6, 17, sdPageNumber, arial9);
     QRLblFecha = Etiqueta(header, "QRLblFecha", 165, 10, 12, QStringLiteral("Fecha:"), arial9);
@@ -163,13 +163,13 @@ void TRptReporteMaestro::CrearComponentes()
     QRLblVelkor = Etiqueta(footer, "QRLblVelkor", 0, 1, 16, QStringLiteral("Velkor:"), courier11);
     QRLblPrograma = Etiqueta(footer, "QRLblPrograma", 17, 1, 30, QStringLiteral("Programa "), courier11);
     QRLblUsuarioPie = Etiqueta(footer, "QRLblUsuarioPie", 50, 1, 18, QStringLiteral("Usuario:"), courier11);
-    QRLblNombreUsuario =
-        Etiqueta(footer, "QRLblNombreUsuario", 69, 1, 40, QStringLiteral("Nombre Usuario"), courier11);
+    QRLblNombreUsuario = Etiqueta(footer, "QRLblNombreUsuario", 69, 1, 40, QStringLiteral("Nombre Usuario"), courier11);
     QRLblFormatoFecha = Etiqueta(footer, "QRLblFormatoFecha", 0, 5.5, 30, QStringLiteral("Formato Fecha:"), courier11);
     QRLblFormato = Etiqueta(footer, "QRLblFormato", 31, 5.5, 30, QStringLiteral("Formato Fecha"), courier11);
-    QRMarbeq = Etiqueta(footer, "QRMarbeq", 170, 5.5, 25, QStringLiteral("Marbeq"), Fuente("Courier New", 11, false, true));
+    QRMarbeq = Etiqueta(footer, "QRMarbeq", 170, 5.5, 25, QStringLiteral("Marbeq"),
+                        Fuente("Courier New", 11, false, true));
 }
 
-void TRptReporteMaestro::QCKReporteBeforePrint(TQuickRep* /*Sender*/, bool& /*PrintReport*/) {}
+void TRptReporteMaestro::QCKReporteBeforePrint(TQuickRep* /*Sender*/, bool& /*PrintReport*/) { }
 
-void TRptReporteMaestro::FormCreate(TObject* /*Sender*/) {}
+void TRptReporteMaestro::FormCreate(TObject* /*Sender*/) { }

@@ -19,10 +19,10 @@ public:
 
     // Bands of QCKReporte, in printing order.
     TReportBand* QRBndEncabezado = nullptr;  // page header
-    TReportBand* QRBndColumnas = nullptr;    // column header
-    TReportBand* QRBndDetalle = nullptr;     // detail
-    TReportBand* QRBndResumen = nullptr;     // summary
-    TReportBand* QRBndPie = nullptr;         // page footer
+    TReportBand* QRBndColumnas = nullptr;  // column header
+    TReportBand* QRBndDetalle = nullptr;  // detail
+    TReportBand* QRBndResumen = nullptr;  // summary
+    TReportBand* QRBndPie = nullptr;  // page footer
 
     // Page header
     TReportElement* QRDBImgLogo = nullptr;
@@ -60,7 +60,7 @@ public:
     TReportElement* QRMarbeq = nullptr;
 
     SClientDataSet* QryEmpresa = nullptr;  // DtsPEmpresa, parameter CODEMPR
-    SClientDataSet* QryTemp = nullptr;     // DtsPTemporal
+    SClientDataSet* QryTemp = nullptr;  // DtsPTemporal
 
     void QCKReporteBeforePrint(TQuickRep* Sender, bool& PrintReport);
     void FormCreate(TObject* Sender);

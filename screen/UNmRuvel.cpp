@@ -70,7 +70,8 @@ QIcon Glifo(TDibujo dibujo)
     case TDibujo::Documento: {
         p.setPen(QPen(tinta, 1));
         p.setBrush(Qt::white);
-        QPolygonF hoja({QPointF(3.5, 1.5), QPointF(10, 1.5), QPointF(12.5, 4), QPointF(12.5, 14.5), QPointF(3.5, 14.5)});
+        QPolygonF hoja(
+            {QPointF(3.5, 1.5), QPointF(10, 1.5), QPointF(12.5, 4), QPointF(12.5, 14.5), QPointF(3.5, 14.5)});
         p.drawPolygon(hoja);
         for (int i = 0; i < 4; ++i) p.drawLine(QPointF(5.5, 6 + i * 2), QPointF(10.5, 6 + i * 2));
         p.setPen(QPen(QColor(176, 0, 0), 1.6));
@@ -92,7 +93,8 @@ TFrmNmRuvel::TFrmNmRuvel(TComponent* AOwner) : TfrmFormaMaestro(AOwner, kForma)
 {
     // The data module finds the window through the module's variable, as the creation sets it.
     TVentanaNmRuvel::SetBusqueda([]() -> TVentanaNmRuvel* { return FrmNmRuvel; });
-    if (!DtmNmRuvel) throw EInvalidOperation(QStringLiteral("El módulo de datos DtmNmRuvel debe existir antes que FrmNmRuvel"));
+    if (!DtmNmRuvel)
+        throw EInvalidOperation(QStringLiteral("El módulo de datos DtmNmRuvel debe existir antes que FrmNmRuvel"));
 
     // The frame's file is the base form's; the caption is this screen's.
     SetCaption(QStringLiteral("NÓMINA - SUBSIDIOS - Pagos Subsidios UVR"));
@@ -310,17 +312,20 @@ void TFrmNmRuvel::SpdBttnDocumentosClick(TObject* /*Sender*/)
     request.Case = dm->QryNmRuvelCAS_CONT->AsInteger();
     request.Program = QStringLiteral("VNmRuvel");
 
-    dm->gStWebse = dm->QryGnWebseWES_URLU->IsNull() ? dm->QryGnWebseRUT_CONT->AsString() : dm->QryGnWebseWES_URLU->AsString();
+    dm->gStWebse = dm->QryGnWebseWES_URLU->IsNull() ? dm->QryGnWebseRUT_CONT->AsString()
+                                                    : dm->QryGnWebseWES_URLU->AsString();
     ByteDyArray = _MTOMClientObject->GetFileUploadByKey(dm->gStWebse);
     _fileUploadName = _MTOMClientObject->GetFileNameByKey(dm->gStWebse);
     if (ByteDyArray.isEmpty()) throw Exception(QStringLiteral("No hay archivos adjuntos para esta persona."));
 
     // The document always lies directly in the document folder: only the name's last component
     // counts, without any drive prefix, and a name that names no file is refused.
-    QString nombre = _fileUploadName.mid(qMax(_fileUploadName.lastIndexOf(u'\\'), _fileUploadName.lastIndexOf(u'/')) + 1);
+    QString nombre = _fileUploadName.mid(qMax(_fileUploadName.lastIndexOf(u'\\'), _fileUploadName.lastIndexOf(u'/'))
+                                         + 1);
     if (nombre.size() >= 2 && nombre.at(1) == u':') nombre = nombre.mid(2);
     if (nombre.isEmpty() || nombre == QLatin1String(".") || nombre == QLatin1String(".."))
-        throw Exception(QStringLiteral("El servicio de documentos dio un nombre de archivo no válido: \"%1\".").arg(_fileUploadName));
+        throw Exception(QStringLiteral("El servicio de documentos dio un nombre de archivo no válido: \"%1\".")
+                            .arg(_fileUploadName));
     dm->gStRutaArchivo = TWindowsPaths::Map(QStringLiteral("C:\\Integracion\\") + nombre);
     // Once written, the file is this record's document, and no other record's: a decision on
     // another record will not take it.

@@ -40,7 +40,8 @@ const std::vector<TTableText>& TableTexts()
          {"COD_EMPR SMALLINT NOT NULL", "COD_EMPL DOUBLE PRECISION NOT NULL", "NRO_CONT VARCHAR(12) NOT NULL",
           "COD_CCOS SMALLINT", "FEC_INGR TIMESTAMP"},
          {"COD_EMPR", "COD_EMPL", "NRO_CONT"}},
-        {"NM_VARIG", {"COD_EMPR SMALLINT NOT NULL", "COD_VARI VARCHAR(20) NOT NULL", "NOM_VARI VARCHAR(255)"},
+        {"NM_VARIG",
+         {"COD_EMPR SMALLINT NOT NULL", "COD_VARI VARCHAR(20) NOT NULL", "NOM_VARI VARCHAR(255)"},
          {"COD_EMPR", "COD_VARI"}},
         {"NM_PAUVR",
          {"COD_EMPR SMALLINT NOT NULL", "TAS_EMPR DOUBLE PRECISION", "COD_CONC SMALLINT", "ACT_USUA VARCHAR(8)",
@@ -52,22 +53,57 @@ const std::vector<TTableText>& TableTexts()
           "ACT_USUA VARCHAR(8)", "ACT_HORA TIMESTAMP", "ACT_ESTA CHAR(1)"},
          {"COD_EMPR", "RMT_SOUV"}},
         {"NM_RUVEL",
-         {"ACT_USUA VARCHAR(8)", "ACT_HORA TIMESTAMP", "ACT_ESTA CHAR(1)", "COD_EMPR SMALLINT NOT NULL",
-          "COD_EMPL DOUBLE PRECISION NOT NULL", "NRO_CONT VARCHAR(12) NOT NULL", "RMT_SOUV INTEGER NOT NULL",
-          "MES_PAGO SMALLINT NOT NULL", "ANO_PAGO SMALLINT NOT NULL", "VAL_CUOT DOUBLE PRECISION",
-          "VAL_SUBS DOUBLE PRECISION", "TAS_PORC DOUBLE PRECISION", "TAS_EMPR DOUBLE PRECISION", "FEC_PAGO TIMESTAMP",
-          "RMT_RUVE INTEGER", "CAS_CONT INTEGER", "FEC_SOLI TIMESTAMP", "EST_SOLI CHAR(1) NOT NULL",
-          "INT_PAGA DOUBLE PRECISION", "INT_ETVD DOUBLE PRECISION", "SAL_NUEV DOUBLE PRECISION",
+         {"ACT_USUA VARCHAR(8)",
+          "ACT_HORA TIMESTAMP",
+          "ACT_ESTA CHAR(1)",
+          "COD_EMPR SMALLINT NOT NULL",
+          "COD_EMPL DOUBLE PRECISION NOT NULL",
+          "NRO_CONT VARCHAR(12) NOT NULL",
+          "RMT_SOUV INTEGER NOT NULL",
+          "MES_PAGO SMALLINT NOT NULL",
+          "ANO_PAGO SMALLINT NOT NULL",
+          "VAL_CUOT DOUBLE PRECISION",
+          "VAL_SUBS DOUBLE PRECISION",
+          "TAS_PORC DOUBLE PRECISION",
+          "TAS_EMPR DOUBLE PRECISION",
+          "FEC_PAGO TIMESTAMP",
+          "RMT_RUVE INTEGER",
+          "CAS_CONT INTEGER",
+          "FEC_SOLI TIMESTAMP",
+          "EST_SOLI CHAR(1) NOT NULL",
+          "INT_PAGA DOUBLE PRECISION",
+          "INT_ETVD DOUBLE PRECISION",
+          "SAL_NUEV DOUBLE PRECISION",
           "SAL_ANTE DOUBLE PRECISION"},
          {"COD_EMPR", "COD_EMPL", "NRO_CONT", "RMT_SOUV", "MES_PAGO", "ANO_PAGO"}},
         {"NM_NOVED",
-         {"COD_EMPR SMALLINT NOT NULL", "RMT_NOVE INTEGER", "COD_EMPL DOUBLE PRECISION NOT NULL",
-          "NRO_CONT VARCHAR(12) NOT NULL", "COD_CONC SMALLINT", "SEC_CONC INTEGER", "FEC_PAGO TIMESTAMP",
-          "FEC_REAL TIMESTAMP", "TIP_NOVE CHAR(1)", "CAN_NOVE DOUBLE PRECISION", "VAL_CUOT DOUBLE PRECISION",
-          "NUM_CUOT INTEGER", "VAL_TOTA DOUBLE PRECISION", "SAL_NOVE DOUBLE PRECISION", "FOR_VACA CHAR(1)",
-          "FOR_PRI1 CHAR(1)", "FOR_PRI2 CHAR(1)", "FOR_CESA CHAR(1)", "COD_CCOS SMALLINT",
-          "COD_TERC DOUBLE PRECISION", "ABR_APLI VARCHAR(4)", "SEC_APLI INTEGER", "OBS_ERVA VARCHAR(255)",
-          "EST_NOVE CHAR(1)", "ACT_USUA VARCHAR(8)", "ACT_HORA TIMESTAMP", "ACT_ESTA CHAR(1)"},
+         {"COD_EMPR SMALLINT NOT NULL",
+          "RMT_NOVE INTEGER",
+          "COD_EMPL DOUBLE PRECISION NOT NULL",
+          "NRO_CONT VARCHAR(12) NOT NULL",
+          "COD_CONC SMALLINT",
+          "SEC_CONC INTEGER",
+          "FEC_PAGO TIMESTAMP",
+          "FEC_REAL TIMESTAMP",
+          "TIP_NOVE CHAR(1)",
+          "CAN_NOVE DOUBLE PRECISION",
+          "VAL_CUOT DOUBLE PRECISION",
+          "NUM_CUOT INTEGER",
+          "VAL_TOTA DOUBLE PRECISION",
+          "SAL_NOVE DOUBLE PRECISION",
+          "FOR_VACA CHAR(1)",
+          "FOR_PRI1 CHAR(1)",
+          "FOR_PRI2 CHAR(1)",
+          "FOR_CESA CHAR(1)",
+          "COD_CCOS SMALLINT",
+          "COD_TERC DOUBLE PRECISION",
+          "ABR_APLI VARCHAR(4)",
+          "SEC_APLI INTEGER",
+          "OBS_ERVA VARCHAR(255)",
+          "EST_NOVE CHAR(1)",
+          "ACT_USUA VARCHAR(8)",
+          "ACT_HORA TIMESTAMP",
+          "ACT_ESTA CHAR(1)"},
          {}},
         // The workflow task of each case: who is responsible for it.
         {"WF_TAREA",
@@ -83,9 +119,9 @@ const std::vector<TTableText>& TableTexts()
         // The history of the cases' tasks: one row per decision, so no key.
         {"WF_NHTAR",
          {"ACT_USUA VARCHAR(8)", "ACT_HORA TIMESTAMP", "ACT_ESTA CHAR(1)", "COD_EMPR SMALLINT NOT NULL",
-          "CAS_CONT INTEGER NOT NULL", "RMT_CONT INTEGER", "PAD_CONT INTEGER", "COD_FLUJ SMALLINT",
-          "COD_PROC SMALLINT", "COD_RESP DOUBLE PRECISION", "COD_EMPL DOUBLE PRECISION", "NRO_CONT VARCHAR(12)",
-          "FEC_REGI TIMESTAMP", "COD_ESTA SMALLINT"},
+          "CAS_CONT INTEGER NOT NULL", "RMT_CONT INTEGER", "PAD_CONT INTEGER", "COD_FLUJ SMALLINT", "COD_PROC SMALLINT",
+          "COD_RESP DOUBLE PRECISION", "COD_EMPL DOUBLE PRECISION", "NRO_CONT VARCHAR(12)", "FEC_REGI TIMESTAMP",
+          "COD_ESTA SMALLINT"},
          {}},
     };
     return tables;
@@ -103,7 +139,8 @@ std::vector<TSchemaTable> BuildCatalog()
     // Payment numbers are unique per company; the numbering retries when two users meet here.
     for (TSchemaTable& t : out)
         if (t.Name == QLatin1String("NM_RUVEL"))
-            t.Indexes.push_back({QStringLiteral("UQ_NM_RUVEL_RMT_RUVE"), true,
+            t.Indexes.push_back({QStringLiteral("UQ_NM_RUVEL_RMT_RUVE"),
+                                 true,
                                  {QStringLiteral("COD_EMPR"), QStringLiteral("RMT_RUVE")}});
         // The employee lookup of every record calculation joins on the identification alone.
         else if (t.Name == QLatin1String("BI_EMPLE"))
@@ -129,6 +166,12 @@ const TSchemaTable* FindSchemaTable(const QString& name)
     return byName.value(name.toUpper(), nullptr);
 }
 
-QStringList SchemaDdl(TSqlDialect dialect) { return SchemaDdl(SchemaTables(), dialect); }
+QStringList SchemaDdl(TSqlDialect dialect)
+{
+    return SchemaDdl(SchemaTables(), dialect);
+}
 
-void CreateSchema(QSqlDatabase& db) { CreateSchema(db, SchemaTables()); }
+void CreateSchema(QSqlDatabase& db)
+{
+    CreateSchema(db, SchemaTables());
+}

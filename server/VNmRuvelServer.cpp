@@ -15,7 +15,8 @@ const std::vector<TSqlProvider>& VNmRuvelProviders()
          QStringLiteral("SELECT MON_CRED, COD_EMPR FROM NM_SOUVR WHERE COD_EMPL = :P_COD_EMPL AND COD_EMPR = "
                         ":P_COD_EMPR AND RMT_SOUV = :P_RMT_SOUV"),
          QStringLiteral("NM_SOUVR")},
-        {QStringLiteral("DtsPNmPauvr"), QStringLiteral("SELECT TAS_EMPR, COD_CONC FROM NM_PAUVR WHERE COD_EMPR = :P_COD_EMPR"),
+        {QStringLiteral("DtsPNmPauvr"),
+         QStringLiteral("SELECT TAS_EMPR, COD_CONC FROM NM_PAUVR WHERE COD_EMPR = :P_COD_EMPR"),
          QStringLiteral("NM_PAUVR")},
         {QStringLiteral("DtsPNmContr"),
          QStringLiteral("SELECT COD_CCOS FROM NM_CONTR WHERE COD_EMPR = :P_COD_EMPR AND COD_EMPL = :P_COD_EMPL AND "

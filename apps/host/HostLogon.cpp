@@ -42,7 +42,8 @@ QString HostLogon::WrongUserOrPassword()
 QString HostLogon::NoWindowsAccount()
 {
     // The module's own words for a user without a Windows account.
-    return QStringLiteral("Usted no tiene asociado su usario de windows, por favor contactar al administrador del sistema.");
+    return QStringLiteral(
+        "Usted no tiene asociado su usario de windows, por favor contactar al administrador del sistema.");
 }
 
 QString HostLogon::UnknownCompany(const QString& company)
@@ -52,7 +53,7 @@ QString HostLogon::UnknownCompany(const QString& company)
 
 HostLogon::HostLogon() = default;
 
-HostLogon::HostLogon(TLogonCheck check) : FCheck(std::move(check)) {}
+HostLogon::HostLogon(TLogonCheck check) : FCheck(std::move(check)) { }
 
 QString HostLogon::Check(LogonData& logon) const
 {
@@ -69,8 +70,8 @@ QString HostLogon::Check(LogonData& logon) const
         context.Password = logon.password;
         // Released before the module is loaded: the module opens its own.
         RegisterVNmRuvelServer();
-        const std::shared_ptr<TAppServer> server =
-            TAppServerRegistry::CreateServer(QString::fromUtf16(kVNmRuvelServerGUID), QString(), context);
+        const std::shared_ptr<TAppServer> server = TAppServerRegistry::CreateServer(
+            QString::fromUtf16(kVNmRuvelServerGUID), QString(), context);
 
         TParams userParams;
         userParams.CreateParam(ftString, QStringLiteral("P_COD_USUA")).SetAsString(user);
@@ -99,6 +100,7 @@ QString HostLogon::Check(LogonData& logon) const
         logon.company = QString::number(number);
         return QString();
     } catch (const std::exception& e) {
-        return QStringLiteral("No se pudo leer la base de datos %1:\n%2").arg(logon.database, QString::fromUtf8(e.what()));
+        return QStringLiteral("No se pudo leer la base de datos %1:\n%2")
+            .arg(logon.database, QString::fromUtf8(e.what()));
     }
 }

@@ -11,8 +11,8 @@ HostWindow::HostWindow(ModuleLibrary& module, QWidget* parent) : QMainWindow(par
     setupUi(this);
     barEstado->addPermanentWidget(lblIdentidad);  // Designer puts no widget into a status bar
     wgtModulo->installEventFilter(this);
-    lblIdentidad->setText(QStringLiteral("%1 %2 %3")
-                              .arg(FModule.ServerNameNet(), FModule.ServerGuidNet(), FModule.PublicKeyToken()));
+    lblIdentidad->setText(
+        QStringLiteral("%1 %2 %3").arg(FModule.ServerNameNet(), FModule.ServerGuidNet(), FModule.PublicKeyToken()));
 }
 
 HostWindow::~HostWindow()

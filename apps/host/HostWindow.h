@@ -32,5 +32,5 @@ private:
 
     ModuleLibrary& FModule;
     QPointer<QWidget> FModuleWidget;  // the module's own QWidget (same process, same Qt)
-    QPointer<QWidget> FContainer;     // or a container around its native window
+    QPointer<QWidget> FContainer;  // or a container around its native window
 };

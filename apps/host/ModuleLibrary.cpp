@@ -21,8 +21,7 @@ QString Text(PFN_getServerTextW fn)
 
 // Runs fn with standard error going to a temporary file, and answers what was written there;
 // the text is also passed on to the real standard error.
-template <class Fn>
-QString CaptureStderr(Fn fn)
+template <class Fn> QString CaptureStderr(Fn fn)
 {
     QTemporaryFile file;
     std::fflush(stderr);
@@ -73,9 +72,18 @@ bool ModuleLibrary::Open(const QString& path, QString* error)
     return true;
 }
 
-QString ModuleLibrary::ServerGuidNet() const { return Text(FGuidNetW); }
-QString ModuleLibrary::ServerNameNet() const { return Text(FNameNetW); }
-QString ModuleLibrary::PublicKeyToken() const { return Text(FPublicTW); }
+QString ModuleLibrary::ServerGuidNet() const
+{
+    return Text(FGuidNetW);
+}
+QString ModuleLibrary::ServerNameNet() const
+{
+    return Text(FNameNetW);
+}
+QString ModuleLibrary::PublicKeyToken() const
+{
+    return Text(FPublicTW);
+}
 
 VnmWindowHandle ModuleLibrary::Load(const LogonData& logon, QString* error)
 {

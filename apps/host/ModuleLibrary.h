@@ -7,10 +7,10 @@
 
 // What the host passes to the load, besides the protocol and the unread first argument.
 struct LogonData {
-    QString database;     // the alias: the SQLite file, or the PostgreSQL database's name
-    QString server;       // empty: SQLite; else the PostgreSQL server, "HOST" or "HOST:PORT"
+    QString database;  // the alias: the SQLite file, or the PostgreSQL database's name
+    QString server;  // empty: SQLite; else the PostgreSQL server, "HOST" or "HOST:PORT"
     QString user;
-    QString password;     // never shown, logged or written
+    QString password;  // never shown, logged or written
     QString company;
     QString extraParams;
     QString versionDate;  // "version;date"
@@ -34,7 +34,7 @@ public:
     VnmWindowHandle Load(const LogonData& logon, QString* error);
     bool IsLoaded() const { return FLoaded; }
     void Resize(int width, int height);  // CambiarTamano
-    void Unload();                       // VNuUnLoadDll; a second call does nothing
+    void Unload();  // VNuUnLoadDll; a second call does nothing
 
 private:
     void* FLibrary = nullptr;

@@ -47,8 +47,7 @@ void InstallQtTranslations(QCoreApplication& app)
     if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
+    else delete translator;
 }
 
 }  // namespace
@@ -71,11 +70,13 @@ int main(int argc, char** argv)
     const QCommandLineOption database(QStringLiteral("database"),
                                       QStringLiteral("Archivo SQLite, o nombre de la base de datos en el servidor."),
                                       QStringLiteral("archivo"));
-    const QCommandLineOption server(QStringLiteral("server"), QStringLiteral("Servidor PostgreSQL, HOST o HOST:PUERTO."),
+    const QCommandLineOption server(QStringLiteral("server"),
+                                    QStringLiteral("Servidor PostgreSQL, HOST o HOST:PUERTO."),
                                     QStringLiteral("servidor"));
     const QCommandLineOption module(QStringLiteral("module"), QStringLiteral("Ruta de CNmRuvel.vrlx."),
                                     QStringLiteral("archivo"));
-    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Usuario propuesto."), QStringLiteral("usuario"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Usuario propuesto."),
+                                  QStringLiteral("usuario"));
     const QCommandLineOption company(QStringLiteral("company"), QStringLiteral("Empresa propuesta."),
                                      QStringLiteral("código"));
     const QCommandLineOption params(QStringLiteral("params"), QStringLiteral("Parámetros adicionales del módulo."),
@@ -92,8 +93,8 @@ int main(int argc, char** argv)
     QString serverName = parser.value(server);
     if (serverName.isEmpty()) serverName = QSettings().value(QStringLiteral("server")).toString();
     const QString modulePath = parser.isSet(module)
-                                   ? parser.value(module)
-                                   : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("CNmRuvel.vrlx"));
+        ? parser.value(module)
+        : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("CNmRuvel.vrlx"));
 
     ModuleLibrary library;
     QString error;
@@ -104,16 +105,15 @@ int main(int argc, char** argv)
 
     // The suite's host lets no one in without the check: user, Windows password, company.
     const HostLogon logonCheck;
-    LogonDialog logonDialog(parser.value(user), parser.value(company), databasePath,
-                            [&logonCheck](LogonData& entered) { return logonCheck.Check(entered); }, nullptr,
-                            serverName);
+    LogonDialog logonDialog(
+        parser.value(user), parser.value(company), databasePath,
+        [&logonCheck](LogonData& entered) { return logonCheck.Check(entered); }, nullptr, serverName);
     if (logonDialog.exec() != QDialog::Accepted) return 0;
     LogonData logon = logonDialog.TakeLogon();
     logon.extraParams = parser.value(params);
     logon.versionDate = parser.isSet(clientVersion)
-                            ? parser.value(clientVersion)
-                            : QCoreApplication::applicationVersion() + u';' +
-                                  Clock::Today().toString(QStringLiteral("dd/MM/yyyy"));
+        ? parser.value(clientVersion)
+        : QCoreApplication::applicationVersion() + u';' + Clock::Today().toString(QStringLiteral("dd/MM/yyyy"));
 
     HostWindow window(library);
     const bool loaded = window.LoadModule(logon, &error);

@@ -16,14 +16,20 @@ inline QString ProtocolNotSupported(const QString& protocol)
     return QStringLiteral("Protocolo de base de datos no soportado: '%1'").arg(protocol);
 }
 
-inline QString NoDatabaseFile() { return QStringLiteral("No se indicó el archivo de la base de datos"); }
+inline QString NoDatabaseFile()
+{
+    return QStringLiteral("No se indicó el archivo de la base de datos");
+}
 
 inline QString CannotOpenDatabase(const QString& file, const QString& detail)
 {
     return QStringLiteral("No se puede abrir la base de datos %1: %2").arg(file, detail);
 }
 
-inline QString NoDatabaseName() { return QStringLiteral("No se indicó el nombre de la base de datos"); }
+inline QString NoDatabaseName()
+{
+    return QStringLiteral("No se indicó el nombre de la base de datos");
+}
 
 inline QString InvalidServerPort(const QString& server)
 {
@@ -31,17 +37,29 @@ inline QString InvalidServerPort(const QString& server)
 }
 
 // Where a connection without a server name goes, after CannotConnect's "en".
-inline QString ThisMachine() { return QStringLiteral("este equipo"); }
+inline QString ThisMachine()
+{
+    return QStringLiteral("este equipo");
+}
 
-inline QString PostgresDriverMissing() { return QStringLiteral("El controlador de PostgreSQL (QPSQL) no está instalado"); }
+inline QString PostgresDriverMissing()
+{
+    return QStringLiteral("El controlador de PostgreSQL (QPSQL) no está instalado");
+}
 
 inline QString CannotConnect(const QString& database, const QString& where, const QString& detail)
 {
     return QStringLiteral("No se puede conectar a la base de datos %1 en %2: %3").arg(database, where, detail);
 }
 
-inline QString TransactionActive() { return QStringLiteral("Ya hay una transacción activa"); }
-inline QString NoTransaction() { return QStringLiteral("No hay ninguna transacción activa"); }
+inline QString TransactionActive()
+{
+    return QStringLiteral("Ya hay una transacción activa");
+}
+inline QString NoTransaction()
+{
+    return QStringLiteral("No hay ninguna transacción activa");
+}
 
 inline QString ProviderNotFound(const QString& name)
 {
@@ -83,7 +101,10 @@ inline QString ProviderStoresOtherTable(const QString& provider, const QString& 
     return QStringLiteral("El proveedor %1 guarda la tabla %2, no %3").arg(provider, table, asked);
 }
 
-inline QString TableNotFound(const QString& table) { return QStringLiteral("No se encontró la tabla: %1").arg(table); }
+inline QString TableNotFound(const QString& table)
+{
+    return QStringLiteral("No se encontró la tabla: %1").arg(table);
+}
 
 inline QString FieldNotInTable(const QString& field, const QString& table)
 {
@@ -100,14 +121,20 @@ inline QString KeyWithoutOldValue(const QString& field)
     return QStringLiteral("El campo clave '%1' no tiene valor original").arg(field);
 }
 
-inline QString NothingToInsert(const QString& table) { return QStringLiteral("No hay nada que insertar en %1").arg(table); }
+inline QString NothingToInsert(const QString& table)
+{
+    return QStringLiteral("No hay nada que insertar en %1").arg(table);
+}
 
 inline QString FieldError(const QString& field, const QString& detail)
 {
     return QStringLiteral("Campo '%1': %2").arg(field, detail);
 }
 
-inline QString RecordChanged() { return QStringLiteral("Registro no encontrado o modificado por otro usuario"); }
+inline QString RecordChanged()
+{
+    return QStringLiteral("Registro no encontrado o modificado por otro usuario");
+}
 
 inline QString EjecutarSqlNeedsArray()
 {
@@ -119,6 +146,9 @@ inline QString MarkersAndValues(qsizetype markers, int values)
     return QStringLiteral("La sentencia tiene %1 marcadores y se dieron %2 valores").arg(markers).arg(values);
 }
 
-inline QString NoProgramPaths() { return QStringLiteral("Este servidor no guarda rutas de programas"); }
+inline QString NoProgramPaths()
+{
+    return QStringLiteral("Este servidor no guarda rutas de programas");
+}
 
 }  // namespace AppServerConsts

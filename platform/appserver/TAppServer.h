@@ -16,9 +16,9 @@
 struct TColumnDesc {
     QString Name;
     TFieldType DataType = ftUnknown;
-    int Size = 0;           // characters of a text column; 0 for the other types
+    int Size = 0;  // characters of a text column; 0 for the other types
     bool Required = false;  // NOT NULL in the table
-    bool InKey = false;     // part of the main table's primary key
+    bool InKey = false;  // part of the main table's primary key
 };
 
 // A provider's answer: the columns and the rows, each row one value per column (Null for SQL NULL).
@@ -48,8 +48,8 @@ struct TUpdateRequest {
 // The logon context from which the server reaches its database (the base package's globals).
 struct TLogonContext {
     QString Protocol;  // "SQLITE" (embedded default) or "POSTGRESQL"
-    QString Alias;     // database file path or database name
-    QString Server;    // server host
+    QString Alias;  // database file path or database name
+    QString Server;  // server host
     QString User;
     QString Password;  // never logged or traced
 };
@@ -91,8 +91,9 @@ public:
     // `programs`: an array of one element, the quoted program codes joined by commas.
     // `credentials`: user, password, company and user type (never traced). `answer` receives an
     // array whose element 0 is the comma text of the programs' link keys.
-    virtual int BuscarPathProgramaArreglo(Variant& programs, const UnicodeString& credentials,
-                                          UnicodeString& userType, UnicodeString& userCode, Variant& answer) = 0;
+    virtual int BuscarPathProgramaArreglo(Variant& programs, const UnicodeString& credentials, UnicodeString& userType,
+                                          UnicodeString& userCode, Variant& answer)
+        = 0;
 };
 
 // The registry of server objects, by class identifier and by programmatic name.

@@ -39,14 +39,20 @@ QVariant TypedNull(TFieldType type)
     switch (type) {
     case ftSmallint:
     case ftInteger:
-    case ftByte: return QVariant(QMetaType::fromType<int>());
-    case ftLargeint: return QVariant(QMetaType::fromType<qlonglong>());
+    case ftByte:
+        return QVariant(QMetaType::fromType<int>());
+    case ftLargeint:
+        return QVariant(QMetaType::fromType<qlonglong>());
     case ftFloat:
-    case ftCurrency: return QVariant(QMetaType::fromType<double>());
-    case ftBoolean: return QVariant(QMetaType::fromType<bool>());
+    case ftCurrency:
+        return QVariant(QMetaType::fromType<double>());
+    case ftBoolean:
+        return QVariant(QMetaType::fromType<bool>());
     case ftBlob:
-    case ftGraphic: return QVariant(QMetaType::fromType<QByteArray>());
-    default: return QVariant(QMetaType::fromType<QString>());
+    case ftGraphic:
+        return QVariant(QMetaType::fromType<QByteArray>());
+    default:
+        return QVariant(QMetaType::fromType<QString>());
     }
 }
 
@@ -146,7 +152,8 @@ bool IsUniqueViolation(const QSqlError& e)
 {
     // SQLite's extended codes for a unique index and a primary key; PostgreSQL's SQLSTATE.
     static const QStringList codes = {QStringLiteral("1555"), QStringLiteral("2067"), QStringLiteral("23505")};
-    return codes.contains(e.nativeErrorCode()) || e.databaseText().startsWith(QLatin1String("UNIQUE constraint failed"));
+    return codes.contains(e.nativeErrorCode())
+        || e.databaseText().startsWith(QLatin1String("UNIQUE constraint failed"));
 }
 
 // The client's parameter of a marker: the same spelling first, then without regard to case.
@@ -171,20 +178,29 @@ struct TColumnPlan {
 TConv ConvOf(TFieldType t)
 {
     switch (t) {
-    case ftSmallint: return TConv::Smallint;
+    case ftSmallint:
+        return TConv::Smallint;
     case ftInteger:
-    case ftByte: return TConv::Integer;
-    case ftLargeint: return TConv::Largeint;
+    case ftByte:
+        return TConv::Integer;
+    case ftLargeint:
+        return TConv::Largeint;
     case ftFloat:
-    case ftCurrency: return TConv::Float;
-    case ftDateTime: return TConv::DateTime;
+    case ftCurrency:
+        return TConv::Float;
+    case ftDateTime:
+        return TConv::DateTime;
     case ftBlob:
-    case ftGraphic: return TConv::Bytes;
-    case ftBoolean: return TConv::Boolean;
+    case ftGraphic:
+        return TConv::Bytes;
+    case ftBoolean:
+        return TConv::Boolean;
     case ftString:
     case ftFixedChar:
-    case ftMemo: return TConv::Text;
-    default: return TConv::ByValue;
+    case ftMemo:
+        return TConv::Text;
+    default:
+        return TConv::ByValue;
     }
 }
 
@@ -202,21 +218,34 @@ TFieldType FieldTypeOfPgType(Oid type, int modifier, int& size)
 {
     size = 0;
     switch (type) {
-    case 21: return ftSmallint;                  // int2
-    case 23: return ftInteger;                   // int4
-    case 20: return ftLargeint;                  // int8
-    case 700: case 701: case 1700: return ftFloat;  // float4, float8, numeric
-    case 1042:                                   // bpchar: CHAR(n)
+    case 21:
+        return ftSmallint;  // int2
+    case 23:
+        return ftInteger;  // int4
+    case 20:
+        return ftLargeint;  // int8
+    case 700:
+    case 701:
+    case 1700:
+        return ftFloat;  // float4, float8, numeric
+    case 1042:  // bpchar: CHAR(n)
         size = modifier > 4 ? modifier - 4 : 0;
         return ftFixedChar;
-    case 1043:                                   // varchar
+    case 1043:  // varchar
         size = modifier > 4 ? modifier - 4 : 0;
         return ftString;
-    case 25: return ftMemo;                      // text
-    case 1082: case 1114: case 1184: return ftDateTime;  // date, timestamp, timestamptz
-    case 17: return ftBlob;                      // bytea
-    case 16: return ftBoolean;                   // bool
-    default: return ftUnknown;
+    case 25:
+        return ftMemo;  // text
+    case 1082:
+    case 1114:
+    case 1184:
+        return ftDateTime;  // date, timestamp, timestamptz
+    case 17:
+        return ftBlob;  // bytea
+    case 16:
+        return ftBoolean;  // bool
+    default:
+        return ftUnknown;
     }
 }
 
@@ -230,14 +259,21 @@ Variant NaturalValue(const QVariant& v)
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Short:
-    case QMetaType::UShort: return Variant(int64_t(v.toLongLong()));
+    case QMetaType::UShort:
+        return Variant(int64_t(v.toLongLong()));
     case QMetaType::Double:
-    case QMetaType::Float: return Variant(v.toDouble());
-    case QMetaType::Bool: return Variant(v.toBool());
-    case QMetaType::QByteArray: return Variant(v.toByteArray());
-    case QMetaType::QDateTime: return Variant(TDateTime::FromQDateTime(v.toDateTime()));
-    case QMetaType::QDate: return Variant(TDateTime::FromQDateTime(QDateTime(v.toDate(), QTime(0, 0))));
-    default: return Variant(v.toString());
+    case QMetaType::Float:
+        return Variant(v.toDouble());
+    case QMetaType::Bool:
+        return Variant(v.toBool());
+    case QMetaType::QByteArray:
+        return Variant(v.toByteArray());
+    case QMetaType::QDateTime:
+        return Variant(TDateTime::FromQDateTime(v.toDateTime()));
+    case QMetaType::QDate:
+        return Variant(TDateTime::FromQDateTime(QDateTime(v.toDate(), QTime(0, 0))));
+    default:
+        return Variant(v.toString());
     }
 }
 
@@ -258,12 +294,24 @@ void TypeByValues(TColumnPlan& plan, size_t column, std::vector<std::vector<Vari
             if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) fits32 = false;
             break;
         }
-        case varDouble: anyDouble = true; break;
-        case varString: anyText = true; longest = qMax(longest, int(v.AsString().size())); break;
-        case varBytes: anyBytes = true; break;
-        case varDate: anyDate = true; break;
-        case varBoolean: anyBool = true; break;
-        default: break;
+        case varDouble:
+            anyDouble = true;
+            break;
+        case varString:
+            anyText = true;
+            longest = qMax(longest, int(v.AsString().size()));
+            break;
+        case varBytes:
+            anyBytes = true;
+            break;
+        case varDate:
+            anyDate = true;
+            break;
+        case varBoolean:
+            anyBool = true;
+            break;
+        default:
+            break;
         }
     }
     TFieldType type;
@@ -276,10 +324,18 @@ void TypeByValues(TColumnPlan& plan, size_t column, std::vector<std::vector<Vari
     else {
         switch (plan.DriverType.id()) {
         case QMetaType::Int:
-        case QMetaType::LongLong: type = ftInteger; break;
-        case QMetaType::Double: type = ftFloat; break;
-        case QMetaType::QByteArray: type = ftBlob; break;
-        default: type = ftString; break;
+        case QMetaType::LongLong:
+            type = ftInteger;
+            break;
+        case QMetaType::Double:
+            type = ftFloat;
+            break;
+        case QMetaType::QByteArray:
+            type = ftBlob;
+            break;
+        default:
+            type = ftString;
+            break;
         }
     }
     plan.Desc.DataType = type;
@@ -288,10 +344,17 @@ void TypeByValues(TColumnPlan& plan, size_t column, std::vector<std::vector<Vari
         Variant& v = row[column];
         if (v.IsNull()) continue;
         switch (type) {
-        case ftString: if (v.VarType() != varString) v = Variant(v.AsString()); break;
-        case ftFloat: v = Variant(v.AsDouble()); break;
-        case ftInteger: v = Variant(int32_t(v.AsInt64())); break;
-        default: break;
+        case ftString:
+            if (v.VarType() != varString) v = Variant(v.AsString());
+            break;
+        case ftFloat:
+            v = Variant(v.AsDouble());
+            break;
+        case ftInteger:
+            v = Variant(int32_t(v.AsInt64()));
+            break;
+        default:
+            break;
         }
     }
 }
@@ -301,8 +364,7 @@ Variant DateTimeValue(const QVariant& v, const QString& column)
     if (v.typeId() == QMetaType::QString) {
         TDateTime t;
         const QString s = v.toString();
-        if (!ParseSqlDateTime(s, t))
-            throw EDatabaseError(AppServerConsts::InvalidDateTimeInColumn(s, column));
+        if (!ParseSqlDateTime(s, t)) throw EDatabaseError(AppServerConsts::InvalidDateTimeInColumn(s, column));
         return Variant(t);
     }
     if (v.typeId() == QMetaType::QDate) return Variant(TDateTime::FromQDateTime(QDateTime(v.toDate(), QTime(0, 0))));
@@ -323,8 +385,8 @@ QString WithoutPadding(QString s)
 
 bool IsThisMachine(const QString& host)
 {
-    return host.isEmpty() || host.startsWith(u'/') || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
-           host == QLatin1String("127.0.0.1") || host == QLatin1String("::1");
+    return host.isEmpty() || host.startsWith(u'/') || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+        || host == QLatin1String("127.0.0.1") || host == QLatin1String("::1");
 }
 
 // A value of libpq's connection text, quoted.
@@ -347,7 +409,8 @@ QString PgRootCertificate()
 // libpq's text of a failed connection, on one line and without its address prefix.
 QString PgConnectText(const QSqlError& e)
 {
-    static const QRegularExpression prefix(QStringLiteral("connection to server at \"[^\"]*\"(?: \\([^)]*\\))?, port \\d+ failed: "));
+    static const QRegularExpression prefix(
+        QStringLiteral("connection to server at \"[^\"]*\"(?: \\([^)]*\\))?, port \\d+ failed: "));
     QString s = DatabaseText(e);
     s.remove(prefix);
     s.remove(QStringLiteral("FATAL: "));
@@ -362,11 +425,11 @@ class TSqlAppServer::Private {
 public:
     struct TStatement {
         QSqlQuery Query;
-        QStringList Names;      // each marker name once, in order of first appearance
+        QStringList Names;  // each marker name once, in order of first appearance
         std::vector<int> Slot;  // for each marker, its index in Names
         std::vector<QString> ServerType;  // PostgreSQL: the type the server takes at each marker name
         bool Described = false;
-        QString DescribedFor;   // the main table the flags below were worked out for
+        QString DescribedFor;  // the main table the flags below were worked out for
         std::vector<TColumnPlan> Plans;
     };
 
@@ -390,8 +453,8 @@ public:
     QHash<QString, TSqlProvider> Providers;  // by upper-case name
     std::vector<TSqlProvider> ProviderList;
     QString ProgramPaths;
-    QCache<QString, TStatement> Statements{128};
-    QHash<QString, TTable> Tables;                   // by upper-case name
+    QCache<QString, TStatement> Statements {128};
+    QHash<QString, TTable> Tables;  // by upper-case name
     QHash<quint64, std::pair<QString, QString>> PgOrigins;  // table oid and column -> names
     bool InUnit = false;  // a unit of work is open on Db
 
@@ -413,7 +476,10 @@ public:
         if (it != Tables.constEnd()) return &it.value();
         QString stored;
         for (const QString& t : Db.tables())
-            if (t.compare(name.trimmed(), Qt::CaseInsensitive) == 0) { stored = t; break; }
+            if (t.compare(name.trimmed(), Qt::CaseInsensitive) == 0) {
+                stored = t;
+                break;
+            }
         if (stored.isEmpty()) return nullptr;
         TTable t;
         t.Stored = stored;
@@ -440,8 +506,14 @@ public:
             from = m.Start + m.Length;
             qsizetype k = -1;
             for (qsizetype j = 0; j < s->Names.size(); ++j)
-                if (s->Names.at(j).compare(m.Name, Qt::CaseInsensitive) == 0) { k = j; break; }
-            if (k < 0) { k = s->Names.size(); s->Names << m.Name; }
+                if (s->Names.at(j).compare(m.Name, Qt::CaseInsensitive) == 0) {
+                    k = j;
+                    break;
+                }
+            if (k < 0) {
+                k = s->Names.size();
+                s->Names << m.Name;
+            }
             s->Slot.push_back(int(k));
         }
         positional += QStringView(text).mid(from);
@@ -481,8 +553,11 @@ public:
     static void KeepOutOfRange(const QString& serverType, QVariant& value)
     {
         if (serverType.isEmpty() || value.isNull()) return;
-        static const QStringList numeric = {QStringLiteral("smallint"), QStringLiteral("integer"), QStringLiteral("bigint"),
-                                            QStringLiteral("real"), QStringLiteral("\"double precision\""),
+        static const QStringList numeric = {QStringLiteral("smallint"),
+                                            QStringLiteral("integer"),
+                                            QStringLiteral("bigint"),
+                                            QStringLiteral("real"),
+                                            QStringLiteral("\"double precision\""),
                                             QStringLiteral("numeric")};
         if (!numeric.contains(serverType)) return;
         if (value.typeId() == QMetaType::QString) {
@@ -493,8 +568,8 @@ public:
         if (value.typeId() != QMetaType::Int && value.typeId() != QMetaType::LongLong) return;
         const qlonglong n = value.toLongLong();
         const bool fits = serverType == QLatin1String("smallint") ? n >= INT16_MIN && n <= INT16_MAX
-                          : serverType == QLatin1String("integer") ? n >= INT32_MIN && n <= INT32_MAX
-                                                                   : true;
+            : serverType == QLatin1String("integer")              ? n >= INT32_MIN && n <= INT32_MAX
+                                                                  : true;
         if (!fits) value = TypedNull(ftLargeint);
     }
 
@@ -577,8 +652,8 @@ public:
         const QVariant handle = q.result()->handle();
         if (Dialect == TSqlDialect::SQLite) {
             sqlite3_stmt* stmt = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0
-                                     ? *static_cast<sqlite3_stmt* const*>(handle.data())
-                                     : nullptr;
+                ? *static_cast<sqlite3_stmt* const*>(handle.data())
+                : nullptr;
             for (int i = 0; stmt && i < rec.count(); ++i) {
                 TDriverColumn& c = out[size_t(i)];
                 if (const char* decl = sqlite3_column_decltype(stmt, i)) {
@@ -594,10 +669,10 @@ public:
             }
             return out;
         }
-        PGresult* result = handle.isValid() && (qstrcmp(handle.typeName(), "PGresult*") == 0 ||
-                                                qstrcmp(handle.typeName(), "pg_result*") == 0)
-                               ? *static_cast<PGresult* const*>(handle.data())
-                               : nullptr;
+        PGresult* result = handle.isValid()
+                && (qstrcmp(handle.typeName(), "PGresult*") == 0 || qstrcmp(handle.typeName(), "pg_result*") == 0)
+            ? *static_cast<PGresult* const*>(handle.data())
+            : nullptr;
         for (int i = 0; result && i < rec.count(); ++i) {
             TDriverColumn& c = out[size_t(i)];
             c.Type = FieldTypeOfPgType(PQftype(result, i), PQfmod(result, i), c.Size);
@@ -682,18 +757,41 @@ public:
             row.reserve(n);
             for (size_t i = 0; i < n; ++i) {
                 const QVariant v = q.value(int(i));
-                if (v.isNull()) { row.push_back(Variant::Null()); continue; }
+                if (v.isNull()) {
+                    row.push_back(Variant::Null());
+                    continue;
+                }
                 switch (conv[i]) {
-                case TConv::Smallint: row.emplace_back(int16_t(v.toInt())); break;
-                case TConv::Integer: row.emplace_back(int32_t(v.toLongLong())); break;
-                case TConv::Largeint: row.emplace_back(int64_t(v.toLongLong())); break;
-                case TConv::Float: row.emplace_back(v.toDouble()); break;
-                case TConv::Text: row.emplace_back(v.toString()); break;
-                case TConv::FixedText: row.emplace_back(WithoutPadding(v.toString())); break;
-                case TConv::Bytes: row.emplace_back(v.toByteArray()); break;
-                case TConv::Boolean: row.emplace_back(v.toBool()); break;
-                case TConv::DateTime: row.push_back(DateTimeValue(v, s.Plans[i].Desc.Name)); break;
-                case TConv::ByValue: row.push_back(NaturalValue(v)); break;
+                case TConv::Smallint:
+                    row.emplace_back(int16_t(v.toInt()));
+                    break;
+                case TConv::Integer:
+                    row.emplace_back(int32_t(v.toLongLong()));
+                    break;
+                case TConv::Largeint:
+                    row.emplace_back(int64_t(v.toLongLong()));
+                    break;
+                case TConv::Float:
+                    row.emplace_back(v.toDouble());
+                    break;
+                case TConv::Text:
+                    row.emplace_back(v.toString());
+                    break;
+                case TConv::FixedText:
+                    row.emplace_back(WithoutPadding(v.toString()));
+                    break;
+                case TConv::Bytes:
+                    row.emplace_back(v.toByteArray());
+                    break;
+                case TConv::Boolean:
+                    row.emplace_back(v.toBool());
+                    break;
+                case TConv::DateTime:
+                    row.push_back(DateTimeValue(v, s.Plans[i].Desc.Name));
+                    break;
+                case TConv::ByValue:
+                    row.push_back(NaturalValue(v));
+                    break;
                 }
             }
             packet.Rows.push_back(std::move(row));
@@ -764,14 +862,14 @@ public:
             if (port < 1 || port > 65535) throw EDatabaseError(AppServerConsts::InvalidServerPort(logon.Server));
         }
         if (host.startsWith(u'[') && host.endsWith(u']')) host = host.mid(1, host.size() - 2);
-        const QString where = logon.Server.trimmed().isEmpty() ? AppServerConsts::ThisMachine() : logon.Server.trimmed();
+        const QString where = logon.Server.trimmed().isEmpty() ? AppServerConsts::ThisMachine()
+                                                               : logon.Server.trimmed();
 
         QStringList options = {QStringLiteral("connect_timeout=10"), QStringLiteral("application_name=VNmRuvel")};
         const QString root = PgRootCertificate();
         if (!root.isEmpty())
             options << QStringLiteral("sslmode=verify-full") << QStringLiteral("sslrootcert=") + PgOptionValue(root);
-        else
-            options << (IsThisMachine(host) ? QStringLiteral("sslmode=prefer") : QStringLiteral("sslmode=require"));
+        else options << (IsThisMachine(host) ? QStringLiteral("sslmode=prefer") : QStringLiteral("sslmode=require"));
 
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), ConnName);
         if (!db.isValid()) {
@@ -812,12 +910,9 @@ TSqlAppServer::TSqlAppServer(const TLogonContext& logon, std::vector<TSqlProvide
     static int counter = 0;
     d->ConnName = QStringLiteral("vnm_appserver_%1").arg(++counter);
     const QString protocol = logon.Protocol.trimmed();
-    if (protocol.compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) == 0)
-        d->OpenSqlite(logon);
-    else if (protocol.compare(QLatin1String("POSTGRESQL"), Qt::CaseInsensitive) == 0)
-        d->OpenPostgres(logon);
-    else
-        throw EDatabaseError(AppServerConsts::ProtocolNotSupported(logon.Protocol));
+    if (protocol.compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) == 0) d->OpenSqlite(logon);
+    else if (protocol.compare(QLatin1String("POSTGRESQL"), Qt::CaseInsensitive) == 0) d->OpenPostgres(logon);
+    else throw EDatabaseError(AppServerConsts::ProtocolNotSupported(logon.Protocol));
 }
 
 TSqlAppServer::~TSqlAppServer()
@@ -829,7 +924,10 @@ TSqlAppServer::~TSqlAppServer()
     QSqlDatabase::removeDatabase(d->ConnName);
 }
 
-QString TSqlAppServer::ConnectionName() const { return d->ConnName; }
+QString TSqlAppServer::ConnectionName() const
+{
+    return d->ConnName;
+}
 
 void TSqlAppServer::StartTransaction()
 {
@@ -856,40 +954,39 @@ void TSqlAppServer::Rollback()
     if (!d->Db.rollback()) throw EDatabaseError(DatabaseText(d->Db.lastError()));
 }
 
-bool TSqlAppServer::InTransaction() const { return d->InUnit; }
+bool TSqlAppServer::InTransaction() const
+{
+    return d->InUnit;
+}
 
 TDataPacket TSqlAppServer::GetRecords(const QString& providerName, const QString& commandText, const TParams& params)
 {
     const TSqlProvider& provider = d->Provider(providerName);
     const QString sql = commandText.trimmed().isEmpty() ? provider.Statement : commandText;
-    if (sql.trimmed().isEmpty())
-        throw EDatabaseError(AppServerConsts::NoStatement(provider.Name));
+    if (sql.trimmed().isEmpty()) throw EDatabaseError(AppServerConsts::NoStatement(provider.Name));
     // The trace's details only when there is a trace: a record's calculation opens three datasets.
-    const QJsonObject traced =
-        TSqlTrace::Enabled() ? QJsonObject{{QStringLiteral("provider"), provider.Name}} : QJsonObject();
-    Private::TStatement& s = d->Perform(
-        QStringLiteral("open"), traced, sql,
-        [&](const QString& name, qsizetype) {
-            Private::TBindInput in;
-            const TParam* p = FindParamFast(params, name);
-            if (!p || p->Value.IsEmpty()) {
-                in.Missing = AppServerConsts::NoParameterValue(name);
-            } else {
-                in.Type = p->DataType;
-                in.Value = &p->Value;
-            }
-            return in;
-        });
+    const QJsonObject traced = TSqlTrace::Enabled() ? QJsonObject {{QStringLiteral("provider"), provider.Name}}
+                                                    : QJsonObject();
+    Private::TStatement& s = d->Perform(QStringLiteral("open"), traced, sql, [&](const QString& name, qsizetype) {
+        Private::TBindInput in;
+        const TParam* p = FindParamFast(params, name);
+        if (!p || p->Value.IsEmpty()) {
+            in.Missing = AppServerConsts::NoParameterValue(name);
+        } else {
+            in.Type = p->DataType;
+            in.Value = &p->Value;
+        }
+        return in;
+    });
     return d->Read(s, provider.MainTable);
 }
 
 void TSqlAppServer::ApplyUpdate(const QString& providerName, const TUpdateRequest& update)
 {
     const TSqlProvider& provider = d->Provider(providerName);
-    if (provider.MainTable.isEmpty())
-        throw EDatabaseError(AppServerConsts::ProviderStoresNothing(provider.Name));
-    if (!update.TableName.trimmed().isEmpty() &&
-        update.TableName.trimmed().compare(provider.MainTable, Qt::CaseInsensitive) != 0)
+    if (provider.MainTable.isEmpty()) throw EDatabaseError(AppServerConsts::ProviderStoresNothing(provider.Name));
+    if (!update.TableName.trimmed().isEmpty()
+        && update.TableName.trimmed().compare(provider.MainTable, Qt::CaseInsensitive) != 0)
         throw EDatabaseError(
             AppServerConsts::ProviderStoresOtherTable(provider.Name, provider.MainTable, update.TableName));
     const Private::TTable* table = d->Table(provider.MainTable);
@@ -918,14 +1015,16 @@ void TSqlAppServer::ApplyUpdate(const QString& providerName, const TUpdateReques
     std::vector<TBind> binds;  // in the order of the statement's placeholders
     const QSqlDriver* driver = d->Db.driver();
     auto keyCondition = [&]() {
-        if (table->Primary.isEmpty())
-            throw EDatabaseError(AppServerConsts::NoKeyColumns(provider.MainTable));
+        if (table->Primary.isEmpty()) throw EDatabaseError(AppServerConsts::NoKeyColumns(provider.MainTable));
         QSqlRecord where;
         for (int k = 0; k < table->Primary.count(); ++k) {
             const QString key = table->Primary.fieldName(k);
             const TPart* found = nullptr;
             for (const TPart& p : parts)
-                if (p.Field.name() == key) { found = &p; break; }
+                if (p.Field.name() == key) {
+                    found = &p;
+                    break;
+                }
             if (!found || found->Value->OldValue.IsEmpty())
                 throw EDatabaseError(AppServerConsts::KeyWithoutOldValue(key.toUpper()));
             QSqlField f = found->Field;
@@ -966,8 +1065,8 @@ void TSqlAppServer::ApplyUpdate(const QString& providerName, const TUpdateReques
     }
     case TUpdateKind::Delete: {
         kind = QStringLiteral("delete");
-        sql = driver->sqlStatement(QSqlDriver::DeleteStatement, table->Stored, QSqlRecord(), true) + u' ' +
-              keyCondition();
+        sql = driver->sqlStatement(QSqlDriver::DeleteStatement, table->Stored, QSqlRecord(), true) + u' '
+            + keyCondition();
         break;
     }
     }
@@ -987,9 +1086,9 @@ void TSqlAppServer::ApplyUpdate(const QString& providerName, const TUpdateReques
     }
     if (TSqlTrace::Enabled())
         TSqlTrace::Statement(QStringLiteral("apply"),
-                             QJsonObject{{QStringLiteral("provider"), provider.Name},
-                                         {QStringLiteral("table"), provider.MainTable.toUpper()},
-                                         {QStringLiteral("update"), kind}},
+                             QJsonObject {{QStringLiteral("provider"), provider.Name},
+                                          {QStringLiteral("table"), provider.MainTable.toUpper()},
+                                          {QStringLiteral("update"), kind}},
                              sql, traced);
 
     Private::TStatement* s = d->Statement(sql);
@@ -1006,8 +1105,7 @@ void TSqlAppServer::ApplyUpdate(const QString& providerName, const TUpdateReques
         }
         const int affected = s->Query.numRowsAffected();
         s->Query.finish();
-        if (update.Kind != TUpdateKind::Insert && affected < 1)
-            throw EDatabaseError(AppServerConsts::RecordChanged());
+        if (update.Kind != TUpdateKind::Insert && affected < 1) throw EDatabaseError(AppServerConsts::RecordChanged());
         if (own && !d->Db.commit()) throw EDatabaseError(DatabaseText(d->Db.lastError()));
     } catch (...) {
         if (own) d->Db.rollback();
@@ -1023,7 +1121,7 @@ int TSqlAppServer::EjecutarSQL(Variant& statementAndValues, Variant& output, Wid
         const QString sql = statementAndValues[0].AsString();
         const int given = statementAndValues.ArrayCount() - 1;
         Private::TStatement& s = d->Perform(
-            QStringLiteral("execute"), QJsonObject{{QStringLiteral("method"), QStringLiteral("EjecutarSQL")}}, sql,
+            QStringLiteral("execute"), QJsonObject {{QStringLiteral("method"), QStringLiteral("EjecutarSQL")}}, sql,
             [&](const QString&, qsizetype k) {
                 Private::TBindInput in;
                 if (k < given) in.Value = &statementAndValues[int(k) + 1];
@@ -1050,9 +1148,9 @@ int TSqlAppServer::BuscarPathProgramaArreglo(Variant& programs, const UnicodeStr
     const QString codes = programs.IsArray() ? programs[0].AsString() : programs.AsString();
     if (TSqlTrace::Enabled())
         TSqlTrace::Call(QStringLiteral("BuscarPathProgramaArreglo"),
-                        QJsonObject{{QStringLiteral("programs"), codes},
-                                    {QStringLiteral("userType"), userType},
-                                    {QStringLiteral("userCode"), userCode}});
+                        QJsonObject {{QStringLiteral("programs"), codes},
+                                     {QStringLiteral("userType"), userType},
+                                     {QStringLiteral("userCode"), userCode}});
     if (d->ProgramPaths.isEmpty()) throw EDatabaseError(AppServerConsts::NoProgramPaths());
     Private::TStatement* s = d->Statement(d->ProgramPaths);
     TStringList keys;

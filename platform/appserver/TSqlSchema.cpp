@@ -72,7 +72,8 @@ QStringList SchemaDdl(const std::vector<TSchemaTable>& tables, TSqlDialect diale
             lines << QStringLiteral("  %1 %2%3").arg(c.Name, type, c.NotNull ? QStringLiteral(" NOT NULL") : QString());
         }
         if (!t.PrimaryKey.isEmpty())
-            lines << QStringLiteral("  CONSTRAINT PK_%1 PRIMARY KEY (%2)").arg(t.Name, t.PrimaryKey.join(QStringLiteral(", ")));
+            lines << QStringLiteral("  CONSTRAINT PK_%1 PRIMARY KEY (%2)")
+                         .arg(t.Name, t.PrimaryKey.join(QStringLiteral(", ")));
         out << QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(t.Name, lines.join(QStringLiteral(",\n")));
         for (const TSchemaIndex& ix : t.Indexes)
             out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
@@ -124,8 +125,8 @@ bool ParseSqlDateTime(QStringView t, TDateTime& value)
     if (!digits(0, 4, y) || t.size() < 10 || t[4] != u'-' || !digits(5, 2, mo) || t[7] != u'-' || !digits(8, 2, d))
         return false;
     if (t.size() > 10) {
-        if ((t[10] != u' ' && t[10] != u'T') || !digits(11, 2, h) || t.size() < 16 || t[13] != u':' ||
-            !digits(14, 2, mi))
+        if ((t[10] != u' ' && t[10] != u'T') || !digits(11, 2, h) || t.size() < 16 || t[13] != u':'
+            || !digits(14, 2, mi))
             return false;
         qsizetype p = 16;
         if (t.size() > p) {

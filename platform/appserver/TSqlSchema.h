@@ -23,11 +23,11 @@ enum class TSqlDialect { SQLite, PostgreSQL };
 
 struct TSchemaColumn {
     QString Name;
-    QString SqlType;        // as declared: "VARCHAR(25)", "DOUBLE PRECISION", "BLOB", ...
+    QString SqlType;  // as declared: "VARCHAR(25)", "DOUBLE PRECISION", "BLOB", ...
     bool NotNull = false;
-    bool Picture = false;   // a BLOB holding an image
+    bool Picture = false;  // a BLOB holding an image
     TFieldType FieldType = ftUnknown;  // resolved from SqlType
-    int Size = 0;                      // characters of VARCHAR(n) / CHAR(n)
+    int Size = 0;  // characters of VARCHAR(n) / CHAR(n)
 };
 
 struct TSchemaIndex {

@@ -13,17 +13,25 @@ QJsonValue JsonValue(const Variant& v)
 {
     switch (v.VarType()) {
     case varEmpty:
-    case varNull: return QJsonValue(QJsonValue::Null);
+    case varNull:
+        return QJsonValue(QJsonValue::Null);
     case varSmallint:
     case varInteger:
     case varByte:
-    case varInt64: return QJsonValue(qint64(v.AsInt64()));
-    case varDouble: return QJsonValue(v.AsDouble());
-    case varDate: return QJsonValue(SqlDateTimeText(v.AsDateTime()));
-    case varBoolean: return QJsonValue(v.AsBoolean());
-    case varString: return QJsonValue(v.AsString());
-    case varBytes: return QJsonValue(QString::fromLatin1(v.AsBytes().toBase64()));
-    case varArray: return QJsonValue(QStringLiteral("<array>"));
+    case varInt64:
+        return QJsonValue(qint64(v.AsInt64()));
+    case varDouble:
+        return QJsonValue(v.AsDouble());
+    case varDate:
+        return QJsonValue(SqlDateTimeText(v.AsDateTime()));
+    case varBoolean:
+        return QJsonValue(v.AsBoolean());
+    case varString:
+        return QJsonValue(v.AsString());
+    case varBytes:
+        return QJsonValue(QString::fromLatin1(v.AsBytes().toBase64()));
+    case varArray:
+        return QJsonValue(QStringLiteral("<array>"));
     }
     return QJsonValue(QJsonValue::Null);
 }

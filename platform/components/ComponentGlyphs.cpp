@@ -35,8 +35,12 @@ void Draw(QPainter& p, TGlyph glyph, const QColor& ink)
         p.drawRect(QRectF(3, 3, 2, 10));
         Triangle(p, true, 6);
         break;
-    case TGlyph::Prior: Triangle(p, true, 5); break;
-    case TGlyph::Next: Triangle(p, false, 6); break;
+    case TGlyph::Prior:
+        Triangle(p, true, 5);
+        break;
+    case TGlyph::Next:
+        Triangle(p, false, 6);
+        break;
     case TGlyph::Last:
         Triangle(p, false, 5);
         p.drawRect(QRectF(11, 3, 2, 10));
@@ -45,7 +49,9 @@ void Draw(QPainter& p, TGlyph glyph, const QColor& ink)
         p.drawRect(QRectF(7, 3, 2, 10));
         p.drawRect(QRectF(3, 7, 10, 2));
         break;
-    case TGlyph::Delete: p.drawRect(QRectF(3, 7, 10, 2)); break;
+    case TGlyph::Delete:
+        p.drawRect(QRectF(3, 7, 10, 2));
+        break;
     case TGlyph::Edit: {
         QPainterPath path;
         path.moveTo(3, 11);
@@ -115,11 +121,15 @@ QColor InkOf(TGlyph glyph)
 {
     switch (glyph) {
     case TGlyph::Insert:
-    case TGlyph::Post: return QColor(0, 128, 0);
+    case TGlyph::Post:
+        return QColor(0, 128, 0);
     case TGlyph::Delete:
-    case TGlyph::Cancel: return QColor(176, 0, 0);
-    case TGlyph::Refresh: return QColor(0, 80, 160);
-    default: return QColor(0, 0, 96);
+    case TGlyph::Cancel:
+        return QColor(176, 0, 0);
+    case TGlyph::Refresh:
+        return QColor(0, 80, 160);
+    default:
+        return QColor(0, 0, 96);
     }
 }
 

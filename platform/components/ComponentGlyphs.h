@@ -4,8 +4,19 @@
 #include <QIcon>
 
 enum class TGlyph {
-    First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh,  // navigator, in its order
-    Calendar, Notes, Query,
+    First,
+    Prior,
+    Next,
+    Last,
+    Insert,
+    Delete,
+    Edit,
+    Post,
+    Cancel,
+    Refresh,  // navigator, in its order
+    Calendar,
+    Notes,
+    Query,
 };
 
 QIcon GlyphIcon(TGlyph glyph);

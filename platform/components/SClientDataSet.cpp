@@ -67,8 +67,7 @@ TAppServer& SClientDataSet::Server() const
 {
     SDCOMConnection* connection = RemoteServer();
     if (!connection) {
-        if (!FRemoteServerName.isEmpty())
-            throw EDatabaseError(DBConsts::RemoteServerNotFound(FRemoteServerName));
+        if (!FRemoteServerName.isEmpty()) throw EDatabaseError(DBConsts::RemoteServerNotFound(FRemoteServerName));
         throw EDatabaseError(DBConsts::MissingDataPacket());
     }
     if (FProviderName.isEmpty()) throw EDatabaseError(DBConsts::MissingDataPacket());
@@ -104,9 +103,9 @@ void SClientDataSet::StoreRecord(TRecordChange change, const TRow* oldRow, const
 {
     if (Local()) return;  // a table made by CreateDataSet lives in the client only
     TUpdateRequest request;
-    request.Kind = change == TRecordChange::Insert   ? TUpdateKind::Insert
-                   : change == TRecordChange::Modify ? TUpdateKind::Modify
-                                                     : TUpdateKind::Delete;
+    request.Kind = change == TRecordChange::Insert ? TUpdateKind::Insert
+        : change == TRecordChange::Modify          ? TUpdateKind::Modify
+                                                   : TUpdateKind::Delete;
     request.TableName = FSMainTable;
     for (const TField* field : Fields()) {
         const int column = FieldColumn(field);
@@ -121,9 +120,15 @@ void SClientDataSet::StoreRecord(TRecordChange change, const TRow* oldRow, const
         if (oldRow) value.OldValue = (*oldRow)[size_t(column)];
         if (newRow && update) value.NewValue = (*newRow)[size_t(column)];
         switch (change) {
-        case TRecordChange::Insert: value.Modified = update; break;
-        case TRecordChange::Modify: value.Modified = update && value.OldValue != value.NewValue; break;
-        case TRecordChange::Delete: value.Modified = false; break;
+        case TRecordChange::Insert:
+            value.Modified = update;
+            break;
+        case TRecordChange::Modify:
+            value.Modified = update && value.OldValue != value.NewValue;
+            break;
+        case TRecordChange::Delete:
+            value.Modified = false;
+            break;
         }
         request.Fields.push_back(std::move(value));
     }

@@ -122,7 +122,8 @@ QStringList ParseListing(const QByteArray& body, const QString& folderPath, cons
         }
     }
     if (xml.hasError())
-        throw EDocumentServiceError(QStringLiteral("%1: la respuesta del servicio no se pudo leer: %2").arg(what, xml.errorString()));
+        throw EDocumentServiceError(
+            QStringLiteral("%1: la respuesta del servicio no se pudo leer: %2").arg(what, xml.errorString()));
     names.sort();
     return names;
 }
@@ -141,7 +142,8 @@ QUrl FolderUrl(const QUrl& root, const QString& relativeFolder)
 QUrl FileUrl(const QUrl& root, const QString& relativeFolder, const QString& name)
 {
     QUrl url = FolderUrl(root, relativeFolder);
-    url.setPath(url.path(QUrl::FullyEncoded) + QString::fromLatin1(QUrl::toPercentEncoding(Checked(name))), QUrl::StrictMode);
+    url.setPath(url.path(QUrl::FullyEncoded) + QString::fromLatin1(QUrl::toPercentEncoding(Checked(name))),
+                QUrl::StrictMode);
     return url;
 }
 

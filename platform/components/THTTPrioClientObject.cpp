@@ -26,8 +26,8 @@ constexpr long kTransferTimeoutSeconds = 120;
 
 bool IsWebKey(const QString& key)
 {
-    return key.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-           key.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    return key.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || key.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
 // A blank key would name the folder the program was started in.
@@ -45,9 +45,9 @@ QString CaseFolder(const TDocumentRequest& request, const QString& area)
     if (!plain.match(request.Program).hasMatch())
         throw EDocumentServiceError(
             QStringLiteral("El código de programa de la solicitud no es válido: \"%1\".").arg(request.Program));
-    return area + QLatin1Char('/') + QString::number(request.Company) + QLatin1Char('/') +
-           QString::number(request.Employee) + QLatin1Char('/') + QString::number(request.Case) + QLatin1Char('/') +
-           request.Program;
+    return area + QLatin1Char('/') + QString::number(request.Company) + QLatin1Char('/')
+        + QString::number(request.Employee) + QLatin1Char('/') + QString::number(request.Case) + QLatin1Char('/')
+        + request.Program;
 }
 
 const QString kInbox = QStringLiteral("inbox");
@@ -90,8 +90,8 @@ void WriteWholeFile(const QString& path, const QByteArray& bytes)
     // QSaveFile: a failed write leaves no half-written document behind. Its temporary file gets
     // the mode before the first byte, and the rename keeps it.
     QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) && ::fchmod(file.handle(), S_IRUSR | S_IWUSR) == 0 &&
-                    file.write(bytes) == bytes.size() && file.commit();
+    const bool ok = file.open(QIODevice::WriteOnly) && ::fchmod(file.handle(), S_IRUSR | S_IWUSR) == 0
+        && file.write(bytes) == bytes.size() && file.commit();
     if (!ok) throw EInOutError(QStringLiteral("No se pudo escribir el documento %1: %2").arg(path, file.errorString()));
 }
 
@@ -100,14 +100,15 @@ void WriteWholeFile(const QString& path, const QByteArray& bytes)
 void InitCurl()
 {
     static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!ok) throw EDocumentServiceError(QStringLiteral("No se pudo iniciar el cliente HTTP del servicio de documentos."));
+    if (!ok)
+        throw EDocumentServiceError(QStringLiteral("No se pudo iniciar el cliente HTTP del servicio de documentos."));
 }
 
 bool IsLoopbackHost(const QString& host)
 {
     static const QRegularExpression ipv4Loopback(QStringLiteral("^127(\\.[0-9]{1,3}){3}$"));
-    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || host == QLatin1String("::1") ||
-           ipv4Loopback.match(host).hasMatch();
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || host == QLatin1String("::1")
+        || ipv4Loopback.match(host).hasMatch();
 }
 
 // The key as the folder URL of the service, without any login written into it.
@@ -182,25 +183,27 @@ QString TransportFailure(CURLcode code)
 // only, never into a message.
 // `shownUrl`, when given, is the address that the messages name (the document whose upload needs
 // the folder, rather than the folder).
-THttpAnswer Perform(const QByteArray& method, const QUrl& requestUrl, const TDocumentRequest& request, const QString& action,
-                    const QByteArray* upload = nullptr, const QByteArray& propfindBody = QByteArray(),
-                    const QUrl* shownUrl = nullptr)
+THttpAnswer Perform(const QByteArray& method, const QUrl& requestUrl, const TDocumentRequest& request,
+                    const QString& action, const QByteArray* upload = nullptr,
+                    const QByteArray& propfindBody = QByteArray(), const QUrl* shownUrl = nullptr)
 {
     const QUrl& url = shownUrl ? *shownUrl : requestUrl;
     InitCurl();
     const bool login = !request.WindowsAccount.isEmpty();
     if (login && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 && !IsLoopbackHost(url.host()))
         throw EDocumentServiceError(
-            QStringLiteral("No se pudo %1: el servicio de documentos %2 no usa https y la clave de Windows no se envía sin cifrar.")
+            QStringLiteral(
+                "No se pudo %1: el servicio de documentos %2 no usa https y la clave de Windows no se envía sin cifrar.")
                 .arg(action, Shown(url)));
 
     std::unique_ptr<CURL, TCurlFree> curl(curl_easy_init());
-    if (!curl) throw EDocumentServiceError(QStringLiteral("No se pudo %1: el cliente HTTP no se pudo crear.").arg(action));
+    if (!curl)
+        throw EDocumentServiceError(QStringLiteral("No se pudo %1: el cliente HTTP no se pudo crear.").arg(action));
     CURL* c = curl.get();
     const QByteArray address = requestUrl.toString(QUrl::FullyEncoded).toUtf8();
     char errorText[CURL_ERROR_SIZE] = {};
     THttpAnswer answer;
-    TUploadSource source{upload, 0};
+    TUploadSource source {upload, 0};
     std::unique_ptr<curl_slist, TCurlFree> headers;
     const QByteArray account = request.WindowsAccount.toUtf8();
     QByteArray password = request.WindowsPassword.toUtf8();
@@ -246,21 +249,24 @@ THttpAnswer Perform(const QByteArray& method, const QUrl& requestUrl, const TDoc
     const CURLcode code = curl_easy_perform(c);
     password.fill('\0');
     if (code != CURLE_OK) {
-        const QString detail = errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(code));
+        const QString detail = errorText[0] ? QString::fromUtf8(errorText)
+                                            : QString::fromUtf8(curl_easy_strerror(code));
         throw EDocumentServiceError(
             QStringLiteral("No se pudo %1 (%2): %3 (%4)").arg(action, Shown(url), TransportFailure(code), detail));
     }
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &answer.Status);
     if (answer.Status == 401 || answer.Status == 403)
-        throw EDocumentServiceError(QStringLiteral("No se pudo %1 (%2): el servicio rechazó el usuario de Windows \"%3\".")
-                                        .arg(action, Shown(url), request.WindowsAccount));
+        throw EDocumentServiceError(
+            QStringLiteral("No se pudo %1 (%2): el servicio rechazó el usuario de Windows \"%3\".")
+                .arg(action, Shown(url), request.WindowsAccount));
     return answer;
 }
 
 [[noreturn]] void ThrowStatus(const QString& action, const QUrl& url, long status)
 {
-    throw EDocumentServiceError(
-        QStringLiteral("No se pudo %1 (%2): el servicio respondió con el estado %3.").arg(action, Shown(url)).arg(status));
+    throw EDocumentServiceError(QStringLiteral("No se pudo %1 (%2): el servicio respondió con el estado %3.")
+                                    .arg(action, Shown(url))
+                                    .arg(status));
 }
 
 // The name of the case's inbox document (the first file by name), or nothing.
@@ -350,8 +356,8 @@ void THTTPrioClientObject::LoadInIntegrationServer(const QByteArray& bytes, cons
     if (name.isEmpty()) {
         const QString inboxName = GetFileNameByKey(key);
         if (inboxName.isEmpty())
-            throw EDocumentServiceError(
-                QStringLiteral("No se pudo cargar el documento en el servidor de integración: no hay un documento leído ni uno del caso."));
+            throw EDocumentServiceError(QStringLiteral(
+                "No se pudo cargar el documento en el servidor de integración: no hay un documento leído ni uno del caso."));
         name = inboxName;
     }
     name = TDocumentNames::Checked(name);

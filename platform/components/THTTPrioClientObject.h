@@ -6,8 +6,8 @@
 // The key of every operation names the service:
 //   "http://..." or "https://..."  a WebDAV service reached with libcurl; PROPFIND lists a folder,
 //                                  GET fetches, PUT uploads (creating missing folders with MKCOL,
-//                                  one level at a time), DELETE removes a file. https is verified against the system's roots,
-//                                  or the bundle in $SSL_CERT_FILE. No redirect is followed.
+//                                  one level at a time), DELETE removes a file. https is verified against the system's
+//                                  roots, or the bundle in $SSL_CERT_FILE. No redirect is followed.
 //   anything else                  a folder on disk, with the same layout.
 // Layout under the key (the integers in decimal, the program code as given):
 //   inbox/<company>/<employee>/<case>/<program>/<file>     the document waiting for a decision
@@ -38,11 +38,11 @@ struct TDocumentRequest {
     int32_t Company = 0;
     int32_t Employee = 0;
     int32_t Case = 0;
-    UnicodeString Program;         // letters and digits only: it becomes a folder name
-    int32_t RequestCode = 0;       // 501: the upload of a decision
+    UnicodeString Program;  // letters and digits only: it becomes a folder name
+    int32_t RequestCode = 0;  // 501: the upload of a decision
     int32_t CaseSecond = 0;
     UnicodeString WindowsAccount;  // the HTTP login
-    UnicodeString WindowsPassword; // secret: never logged, traced or shown
+    UnicodeString WindowsPassword;  // secret: never logged, traced or shown
 };
 
 class THTTPrioClientObject {

@@ -9,7 +9,7 @@
 
 struct TSuiteLogon {
     TLogonContext Connection;  // gStProtocolo, gStAliasCnx, gStParSrv, gStParUsu, gStParPas
-    UnicodeString User;        // gStCodiUsua, the logged-on user's code
+    UnicodeString User;  // gStCodiUsua, the logged-on user's code
 
     using Source = TSuiteLogon (*)();
     // The base package sets its answer as soon as it is part of the program.

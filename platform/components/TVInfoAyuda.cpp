@@ -77,7 +77,7 @@ std::optional<QString> FieldValue(QLabel* label, const QString& fieldName)
 
 }  // namespace
 
-TVInfoAyuda::TVInfoAyuda(TComponent* AOwner) : QObject(nullptr), TComponent(AOwner) {}
+TVInfoAyuda::TVInfoAyuda(TComponent* AOwner) : QObject(nullptr), TComponent(AOwner) { }
 
 TVInfoAyuda::~TVInfoAyuda()
 {
@@ -124,7 +124,7 @@ void TVInfoAyuda::CrearLlavesInformacion(const UnicodeString& llave, const Unico
             return;
         }
     }
-    link->Llaves << TLlave{llave, campo};
+    link->Llaves << TLlave {llave, campo};
 }
 
 QList<QLabel*> TVInfoAyuda::Etiquetas() const
@@ -145,7 +145,8 @@ QList<QPair<QString, QString>> TVInfoAyuda::Valores(const TEnlace& link) const
 {
     QList<QPair<QString, QString>> values;
     for (const TLlave& item : link.Llaves) {
-        if (const std::optional<QString> value = FieldValue(link.Label, item.Campo)) values.append({item.Llave, *value});
+        if (const std::optional<QString> value = FieldValue(link.Label, item.Campo))
+            values.append({item.Llave, *value});
     }
     return values;
 }
@@ -156,7 +157,8 @@ QUrl TVInfoAyuda::Enlace(QLabel* label) const
     if (!link || !IsUrl(link->LinkKey)) return QUrl();
     QUrl url(link->LinkKey);
     QUrlQuery query(url);
-    for (const auto& [llave, value] : Valores(*link)) query.addQueryItem(llave, QString(QUrl::toPercentEncoding(value)));
+    for (const auto& [llave, value] : Valores(*link))
+        query.addQueryItem(llave, QString(QUrl::toPercentEncoding(value)));
     url.setQuery(query);
     return url;
 }
@@ -185,11 +187,13 @@ TVInfoAyuda::TProgramaRelacionado TVInfoAyuda::ProgramaRelacionado(QLabel* label
                               .arg(link->LinkKey, programa.Modulo));
     programa.Anfitrion = FindHost();
     if (programa.Anfitrion.isEmpty())
-        throw EInOutError(QStringLiteral("No se encontró el programa %1, que abre los programas de la suite, ni en \"%2\" "
-                                         "ni junto a este programa ni en el PATH.")
-                              .arg(kAnfitrion, TWindowsPaths::SuiteProgramFolder()));
+        throw EInOutError(
+            QStringLiteral("No se encontró el programa %1, que abre los programas de la suite, ni en \"%2\" "
+                           "ni junto a este programa ni en el PATH.")
+                .arg(kAnfitrion, TWindowsPaths::SuiteProgramFolder()));
     const TSuiteLogon logon = TSuiteLogon::Current();
-    programa.Argumentos = {QStringLiteral("--module"), programa.Modulo, QStringLiteral("--user"), logon.User,
+    programa.Argumentos = {QStringLiteral("--module"),  programa.Modulo,
+                           QStringLiteral("--user"),    logon.User,
                            QStringLiteral("--company"), QString::number(Application->Tag)};
     // The logon's database (and its server, for PostgreSQL) go along; the password never does.
     const TLogonContext& base = logon.Connection;

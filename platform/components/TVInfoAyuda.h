@@ -44,15 +44,15 @@ public:
     void AsignarEventosMouseDown(const QList<QLabel*>& labels, const Variant& linkKeys);
     void CrearLlavesInformacion(const UnicodeString& llave, const UnicodeString& campo, QLabel* label);
 
-    QList<QLabel*> Etiquetas() const;               // the registered labels, in registration order
-    UnicodeString LlaveEnlace(QLabel* label) const; // its link key; empty when not registered
+    QList<QLabel*> Etiquetas() const;  // the registered labels, in registration order
+    UnicodeString LlaveEnlace(QLabel* label) const;  // its link key; empty when not registered
     QUrl Enlace(QLabel* label) const;  // for a URL key; empty for a program of the suite
 
     // The suite's host started on a related program's module.
     struct TProgramaRelacionado {
-        QString Anfitrion;       // the host program: velkor-host in the program folder, beside this
-                                 // program or on PATH
-        QString Modulo;          // the module's file
+        QString Anfitrion;  // the host program: velkor-host in the program folder, beside this
+                            // program or on PATH
+        QString Modulo;  // the module's file
         QStringList Argumentos;  // --module, the logon's user, company, database (and server), --params
     };
     // Raises EInOutError when the module or the host is not installed.

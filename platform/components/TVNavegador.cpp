@@ -11,8 +11,8 @@
 
 namespace {
 const char* const kDefaultHints[kNavigatorButtonCount] = {
-    "Primer registro", "Registro anterior", "Registro siguiente", "Último registro", "Insertar registro",
-    "Eliminar registro", "Editar registro", "Grabar cambios", "Cancelar cambios", "Refrescar datos",
+    "Primer registro",   "Registro anterior", "Registro siguiente", "Último registro",  "Insertar registro",
+    "Eliminar registro", "Editar registro",   "Grabar cambios",     "Cancelar cambios", "Refrescar datos",
 };
 const char* const kAccessibleNames[kNavigatorButtonCount] = {
     "Primero", "Anterior", "Siguiente", "Último", "Insertar", "Eliminar", "Editar", "Grabar", "Cancelar", "Refrescar",
@@ -21,7 +21,7 @@ const char* const kAccessibleNames[kNavigatorButtonCount] = {
 
 class TVNavegador::TLink : public TDataLink {
 public:
-    explicit TLink(TVNavegador* owner) : FOwner(owner) {}
+    explicit TLink(TVNavegador* owner) : FOwner(owner) { }
 
 protected:
     void ActiveChanged() override { FOwner->UpdateButtons(); }
@@ -112,12 +112,16 @@ void TVNavegador::UpdateButtons()
     const bool bof = !active || ds->Bof();
     const bool eof = !active || ds->Eof();
     const bool enabled[kNavigatorButtonCount] = {
-        active && !bof, active && !bof, active && !eof, active && !eof,
-        active,                         // insert
-        hasRecord,                      // delete
-        browsing && hasRecord,          // edit
-        editing, editing,               // post, cancel
-        browsing,                       // refresh
+        active && !bof,
+        active && !bof,
+        active && !eof,
+        active && !eof,
+        active,  // insert
+        hasRecord,  // delete
+        browsing && hasRecord,  // edit
+        editing,
+        editing,  // post, cancel
+        browsing,  // refresh
     };
     for (int i = 0; i < kNavigatorButtonCount; ++i) FButtons[size_t(i)]->setEnabled(enabled[i]);
 }
@@ -127,21 +131,40 @@ bool TVNavegador::DoAction(TNavigateBtn button)
     TDataSet* ds = FLink->DataSet();
     if (!ds || !FLink->Active()) return false;
     switch (button) {
-    case nbFirst: ds->First(); break;
-    case nbPrior: ds->Prior(); break;
-    case nbNext: ds->Next(); break;
-    case nbLast: ds->Last(); break;
-    case nbInsert: ds->Insert(); break;
+    case nbFirst:
+        ds->First();
+        break;
+    case nbPrior:
+        ds->Prior();
+        break;
+    case nbNext:
+        ds->Next();
+        break;
+    case nbLast:
+        ds->Last();
+        break;
+    case nbInsert:
+        ds->Insert();
+        break;
     case nbDelete:
-        if (FConfirmDelete && Application->MessageDlg(QStringLiteral("¿Eliminar el registro?"), mtConfirmation,
-                                                      {mbOK, mbCancel}) != mrOk)
+        if (FConfirmDelete
+            && Application->MessageDlg(QStringLiteral("¿Eliminar el registro?"), mtConfirmation, {mbOK, mbCancel})
+                != mrOk)
             return false;
         ds->Delete();
         break;
-    case nbEdit: ds->Edit(); break;
-    case nbPost: ds->Post(); break;
-    case nbCancel: ds->Cancel(); break;
-    case nbRefresh: ds->Refresh(); break;
+    case nbEdit:
+        ds->Edit();
+        break;
+    case nbPost:
+        ds->Post();
+        break;
+    case nbCancel:
+        ds->Cancel();
+        break;
+    case nbRefresh:
+        ds->Refresh();
+        break;
     }
     return true;
 }

@@ -97,7 +97,7 @@ private:
     bool DoAction(TNavigateBtn button);
 
     std::unique_ptr<TLink> FLink;
-    std::array<QToolButton*, kNavigatorButtonCount> FButtons{};
+    std::array<QToolButton*, kNavigatorButtonCount> FButtons {};
     TNavButtonSet FVisible = TNavButtonSet::All();
     QStringList FHints;
     bool FFlat = false;

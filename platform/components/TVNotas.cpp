@@ -36,7 +36,7 @@ void Execute(TAppServer& server, const QString& sql, const Variant::Array& value
 
 class TVNotas::TLink : public TDataLink {
 public:
-    explicit TLink(TVNotas* owner) : FOwner(owner) {}
+    explicit TLink(TVNotas* owner) : FOwner(owner) { }
 
 protected:
     void ActiveChanged() override { FOwner->UpdateEnabled(); }
@@ -49,7 +49,9 @@ private:
 };
 
 TVNotas::TVNotas(QWidget* parent)
-    : QToolButton(parent), TComponent(nullptr), FSource(std::make_unique<TDataSource>()),
+    : QToolButton(parent),
+      TComponent(nullptr),
+      FSource(std::make_unique<TDataSource>()),
       FLink(std::make_unique<TLink>(this))
 {
     FLink->SetDataSource(FSource.get());
@@ -114,7 +116,8 @@ QString TVNotas::ValorLlave() const
 TAppServer& TVNotas::Server() const
 {
     SDCOMConnection* connection = RemoteServer();
-    if (!connection) throw EDatabaseError(QStringLiteral("Las notas no tienen conexión con el servidor de aplicaciones"));
+    if (!connection)
+        throw EDatabaseError(QStringLiteral("Las notas no tienen conexión con el servidor de aplicaciones"));
     return *connection->AppServer();
 }
 
@@ -157,7 +160,8 @@ void TVNotas::GrabarNota(const QString& text)
         Variant::Array values = {Variant(text), now};
         values.insert(values.end(), key.begin(), key.end());
         Execute(server,
-                QStringLiteral("UPDATE GN_NOTAS SET TXT_NOTA = :P_TXT_NOTA, ACT_HORA = :P_ACT_HORA WHERE ") + kKeyCondition,
+                QStringLiteral("UPDATE GN_NOTAS SET TXT_NOTA = :P_TXT_NOTA, ACT_HORA = :P_ACT_HORA WHERE ")
+                    + kKeyCondition,
                 values);
     } else {
         Variant::Array values = key;

@@ -27,8 +27,10 @@ bool IsQueryableType(TFieldType t)
     case ftFloat:
     case ftCurrency:
     case ftDateTime:
-    case ftBoolean: return true;
-    default: return false;
+    case ftBoolean:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -85,9 +87,11 @@ QStringList SelectItems(const QString& sql)
 // items that are a plain column: "A.COD_EMPL", "B.COD_INTE AS DtfCodInte", "COD_EMPR".
 QHash<QString, QString> PlainColumns(const QString& sql)
 {
-    static const QRegularExpression distinct(QStringLiteral("^(DISTINCT|ALL)\\s+"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression distinct(QStringLiteral("^(DISTINCT|ALL)\\s+"),
+                                             QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression item(
-        QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)?)(?:\\s+(?:AS\\s+)?([A-Za-z_][A-Za-z0-9_]*))?$"),
+        QStringLiteral(
+            "^([A-Za-z_][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)?)(?:\\s+(?:AS\\s+)?([A-Za-z_][A-Za-z0-9_]*))?$"),
         QRegularExpression::CaseInsensitiveOption);
     QHash<QString, QString> columns;
     QStringList items = SelectItems(sql);
@@ -140,16 +144,26 @@ private:
 QString QbeOperadorTexto(TQbeOperador op)
 {
     switch (op) {
-    case TQbeOperador::Igual: return QStringLiteral("=");
-    case TQbeOperador::Distinto: return QStringLiteral("<>");
-    case TQbeOperador::Menor: return QStringLiteral("<");
-    case TQbeOperador::MenorIgual: return QStringLiteral("<=");
-    case TQbeOperador::Mayor: return QStringLiteral(">");
-    case TQbeOperador::MayorIgual: return QStringLiteral(">=");
-    case TQbeOperador::Contiene: return QStringLiteral("contiene");
-    case TQbeOperador::ComienzaPor: return QStringLiteral("comienza por");
-    case TQbeOperador::EsNulo: return QStringLiteral("es nulo");
-    case TQbeOperador::NoEsNulo: return QStringLiteral("no es nulo");
+    case TQbeOperador::Igual:
+        return QStringLiteral("=");
+    case TQbeOperador::Distinto:
+        return QStringLiteral("<>");
+    case TQbeOperador::Menor:
+        return QStringLiteral("<");
+    case TQbeOperador::MenorIgual:
+        return QStringLiteral("<=");
+    case TQbeOperador::Mayor:
+        return QStringLiteral(">");
+    case TQbeOperador::MayorIgual:
+        return QStringLiteral(">=");
+    case TQbeOperador::Contiene:
+        return QStringLiteral("contiene");
+    case TQbeOperador::ComienzaPor:
+        return QStringLiteral("comienza por");
+    case TQbeOperador::EsNulo:
+        return QStringLiteral("es nulo");
+    case TQbeOperador::NoEsNulo:
+        return QStringLiteral("no es nulo");
     }
     return QString();
 }
@@ -201,7 +215,8 @@ std::vector<TField*> TVSDBQbe::CamposConsultables() const
     std::vector<TField*> fields;
     if (!FDataset) return fields;
     for (TField* f : FDataset->Fields())
-        if (f->FieldKind() == fkData && IsQueryableType(f->DataType()) && IsIdentifier(f->FieldName())) fields.push_back(f);
+        if (f->FieldKind() == fkData && IsQueryableType(f->DataType()) && IsIdentifier(f->FieldName()))
+            fields.push_back(f);
     return fields;
 }
 
@@ -242,7 +257,8 @@ QString TVSDBQbe::ComponerSentencia(const std::vector<TQbeCondicion>& condicione
         TParam& p = params.CreateParam(f->DataType(), name);
         if (text) {
             p.DataType = ftString;
-            if (c.Operador == TQbeOperador::Contiene) p.Value = Variant(QStringLiteral("%") + EscapeLike(c.Valor) + u'%');
+            if (c.Operador == TQbeOperador::Contiene)
+                p.Value = Variant(QStringLiteral("%") + EscapeLike(c.Valor) + u'%');
             else if (c.Operador == TQbeOperador::ComienzaPor) p.Value = Variant(EscapeLike(c.Valor) + u'%');
             else p.Value = Variant(c.Valor);
         } else {
@@ -262,7 +278,8 @@ QString TVSDBQbe::ComponerSentencia(const std::vector<TQbeCondicion>& condicione
         if (like) parts << lhs + QStringLiteral(" LIKE ") + rhs + QStringLiteral(" ESCAPE '!'");
         else parts << lhs + u' ' + QbeOperadorTexto(c.Operador) + u' ' + rhs;
     }
-    return FBase + (Tag == 1 ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + parts.join(QStringLiteral(" AND "));
+    return FBase + (Tag == 1 ? QStringLiteral(" AND ") : QStringLiteral(" WHERE "))
+        + parts.join(QStringLiteral(" AND "));
 }
 
 void TVSDBQbe::AplicarCondiciones(const std::vector<TQbeCondicion>& condiciones)

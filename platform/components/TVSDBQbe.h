@@ -46,9 +46,21 @@ class TClientDataSet;
 class TField;
 class TParams;
 
-enum class TQbeOperador { Igual, Distinto, Menor, MenorIgual, Mayor, MayorIgual, Contiene, ComienzaPor, EsNulo, NoEsNulo };
+enum class TQbeOperador {
+    Igual,
+    Distinto,
+    Menor,
+    MenorIgual,
+    Mayor,
+    MayorIgual,
+    Contiene,
+    ComienzaPor,
+    EsNulo,
+    NoEsNulo
+};
 
-QString QbeOperadorTexto(TQbeOperador op);  // "=", "<>", "<", "<=", ">", ">=", "contiene", "comienza por", "es nulo", "no es nulo"
+QString QbeOperadorTexto(
+    TQbeOperador op);  // "=", "<>", "<", "<=", ">", ">=", "contiene", "comienza por", "es nulo", "no es nulo"
 bool QbeOperadorLlevaValor(TQbeOperador op);  // all but the two null tests
 
 struct TQbeCondicion {

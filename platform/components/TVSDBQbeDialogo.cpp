@@ -20,8 +20,8 @@ bool IsText(TFieldType t)
 
 std::vector<TQbeOperador> OperatorsFor(TFieldType type)
 {
-    std::vector<TQbeOperador> ops = {TQbeOperador::Igual, TQbeOperador::Distinto, TQbeOperador::Menor,
-                                     TQbeOperador::MenorIgual, TQbeOperador::Mayor, TQbeOperador::MayorIgual};
+    std::vector<TQbeOperador> ops = {TQbeOperador::Igual,      TQbeOperador::Distinto, TQbeOperador::Menor,
+                                     TQbeOperador::MenorIgual, TQbeOperador::Mayor,    TQbeOperador::MayorIgual};
     if (IsText(type)) {
         ops.push_back(TQbeOperador::Contiene);
         ops.push_back(TQbeOperador::ComienzaPor);
@@ -64,7 +64,8 @@ bool TVSDBQbeDialogo::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn)
         for (int row = 0; row < Filas(); ++row)
-            if (watched == Operador(row) || watched == Valor(row)) GrdCondiciones->scrollToItem(GrdCondiciones->item(row, kColCampo));
+            if (watched == Operador(row) || watched == Valor(row))
+                GrdCondiciones->scrollToItem(GrdCondiciones->item(row, kColCampo));
     return TForm::eventFilter(watched, event);
 }
 

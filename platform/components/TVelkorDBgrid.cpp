@@ -3,7 +3,9 @@
 #include <QPalette>
 
 TVelkorDBgrid::TVelkorDBgrid(QWidget* parent)
-    : TDBGrid(parent), FColorFilaA(Qt::white), FColorFilaB(palette().color(QPalette::ToolTipBase)),
+    : TDBGrid(parent),
+      FColorFilaA(Qt::white),
+      FColorFilaB(palette().color(QPalette::ToolTipBase)),
       FColorFoco(palette().color(QPalette::Highlight))
 {
     SetRowColors(FColorFilaA, FColorFilaB);

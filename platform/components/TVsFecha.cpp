@@ -8,7 +8,8 @@
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TFieldDataLink.h"
 
-TVsFecha::TVsFecha(QWidget* parent) : QToolButton(parent), TComponent(nullptr), FLink(std::make_unique<TFieldDataLink>())
+TVsFecha::TVsFecha(QWidget* parent)
+    : QToolButton(parent), TComponent(nullptr), FLink(std::make_unique<TFieldDataLink>())
 {
     setIcon(GlyphIcon(TGlyph::Calendar));
     setToolTip(QStringLiteral("Calendario"));
@@ -75,5 +76,6 @@ void TVsFecha::Run()
     const QDate chosen = calendar.Fecha();
     if (!FLink->Edit()) return;
     // The field may have been re-bound while the calendar was open.
-    if (TField* target = FLink->Field()) target->SetAsDateTime(TDateTime::FromQDateTime(QDateTime(chosen, QTime(0, 0))));
+    if (TField* target = FLink->Field())
+        target->SetAsDateTime(TDateTime::FromQDateTime(QDateTime(chosen, QTime(0, 0))));
 }

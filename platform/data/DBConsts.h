@@ -16,18 +16,36 @@ inline QString FieldRangeError(const QString& value, const QString& label, const
         .arg(value, label, min, max);
 }
 
-inline QString DataSetOpen() { return QStringLiteral("No se puede realizar esta operación en un conjunto de datos abierto"); }
-inline QString DataSetClosed() { return QStringLiteral("No se puede realizar esta operación en un conjunto de datos cerrado"); }
-inline QString DataSetEmpty() { return QStringLiteral("No se puede realizar esta operación en un conjunto de datos vacío"); }
-inline QString NotEditing() { return QStringLiteral("El conjunto de datos no está en modo de edición o inserción"); }
-inline QString MissingDataPacket() { return QStringLiteral("Falta el proveedor de datos o el paquete de datos"); }
+inline QString DataSetOpen()
+{
+    return QStringLiteral("No se puede realizar esta operación en un conjunto de datos abierto");
+}
+inline QString DataSetClosed()
+{
+    return QStringLiteral("No se puede realizar esta operación en un conjunto de datos cerrado");
+}
+inline QString DataSetEmpty()
+{
+    return QStringLiteral("No se puede realizar esta operación en un conjunto de datos vacío");
+}
+inline QString NotEditing()
+{
+    return QStringLiteral("El conjunto de datos no está en modo de edición o inserción");
+}
+inline QString MissingDataPacket()
+{
+    return QStringLiteral("Falta el proveedor de datos o el paquete de datos");
+}
 
 inline QString DuplicateFieldName(const QString& name)
 {
     return QStringLiteral("Nombre de campo duplicado '%1'").arg(name);
 }
 
-inline QString FieldNotFound(const QString& name) { return QStringLiteral("No se encontró el campo '%1'").arg(name); }
+inline QString FieldNotFound(const QString& name)
+{
+    return QStringLiteral("No se encontró el campo '%1'").arg(name);
+}
 
 inline QString FieldReadOnly(const QString& label)
 {
@@ -59,7 +77,10 @@ inline QString RowDoesNotExist(int row, const QString& dataSet)
     return QStringLiteral("La fila %1 de %2 no existe").arg(row).arg(dataSet);
 }
 
-inline QString InvalidFilter(const QString& text) { return QStringLiteral("Expresión de filtro no válida: %1").arg(text); }
+inline QString InvalidFilter(const QString& text)
+{
+    return QStringLiteral("Expresión de filtro no válida: %1").arg(text);
+}
 
 inline QString ParameterNotFound(const QString& name)
 {

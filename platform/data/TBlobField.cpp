@@ -10,14 +10,20 @@ TBlobField::TBlobField(TDataSet* dataSet, const QString& fieldName, TFieldType t
 {
 }
 
-QString TBlobField::GetAsString(const Variant& value) const { return QString::fromLatin1(GetAsBytes(value)); }
+QString TBlobField::GetAsString(const Variant& value) const
+{
+    return QString::fromLatin1(GetAsBytes(value));
+}
 
 QByteArray TBlobField::GetAsBytes(const Variant& value) const
 {
     return value.VarType() == varString ? value.AsString().toLatin1() : value.AsBytes();
 }
 
-Variant TBlobField::GetAsVariant(const Variant& value) const { return Variant(GetAsBytes(value)); }
+Variant TBlobField::GetAsVariant(const Variant& value) const
+{
+    return Variant(GetAsBytes(value));
+}
 
 // Grids show the kind of the value: "(Blob)" when empty, "(BLOB)" with data.
 QString TBlobField::GetDisplayText(const Variant& value) const
@@ -26,4 +32,7 @@ QString TBlobField::GetDisplayText(const Variant& value) const
     return value.IsEmptyOrNull() ? u'(' + name + u')' : u'(' + name.toUpper() + u')';
 }
 
-Variant TBlobField::FromBytes(const QByteArray& value) const { return Variant(value); }
+Variant TBlobField::FromBytes(const QByteArray& value) const
+{
+    return Variant(value);
+}

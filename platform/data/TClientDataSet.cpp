@@ -3,7 +3,7 @@
 #include "platform/data/DBConsts.h"
 #include "platform/runtime/Exceptions.h"
 
-TClientDataSet::TClientDataSet(const QString& name) : TDataSet(name) {}
+TClientDataSet::TClientDataSet(const QString& name) : TDataSet(name) { }
 
 void TClientDataSet::SetCommandText(const QString& text)
 {

@@ -18,7 +18,10 @@ public:
     void SetCommandText(const QString& text);
     TParams& Params() { return FParams; }
     const TParams& Params() const { return FParams; }
-    TParam& ParamByName(const QString& name) { return FParams.ParamByName(name); }  // EDatabaseError DBConsts::ParameterNotFound
+    TParam& ParamByName(const QString& name)
+    {
+        return FParams.ParamByName(name);
+    }  // EDatabaseError DBConsts::ParameterNotFound
 
     // Column definitions of a local table.
     TFieldDefs& FieldDefs() { return FFieldDefs; }
@@ -34,7 +37,7 @@ protected:
     void InternalOpen() override;
     void InternalClose() override { FLocal = false; }
     bool Creating() const { return FCreating; }  // CreateDataSet is opening the dataset
-    bool Local() const { return FLocal; }        // open as a local table made by CreateDataSet
+    bool Local() const { return FLocal; }  // open as a local table made by CreateDataSet
 
 private:
     QString FCommandText;

@@ -87,7 +87,8 @@ int TColumnIndex::FindText(const QString& key, bool partial, Qt::CaseSensitivity
     const QStringView k(key);
     if (partial) {
         for (size_t i = 0; i < n; ++i)
-            if (!null[i] && start[i + 1] - start[i] >= k.size() && chars.mid(start[i], start[i + 1] - start[i]).startsWith(k, cs))
+            if (!null[i] && start[i + 1] - start[i] >= k.size()
+                && chars.mid(start[i], start[i + 1] - start[i]).startsWith(k, cs))
                 return int(i);
     } else {
         for (size_t i = 0; i < n; ++i)

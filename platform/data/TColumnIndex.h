@@ -15,13 +15,14 @@
 class TColumnIndex {
 public:
     enum class TKind {
-        Text,    // compared as texts, whole or by their beginning, with or without letter case
+        Text,  // compared as texts, whole or by their beginning, with or without letter case
         Number,  // compared by their value as numbers (dates by their date-time value)
     };
 
     // The values at positions 0 .. count-1. Nullptr when a value does not convert to the kind:
     // the caller then compares the rows as they are.
-    static std::unique_ptr<TColumnIndex> Build(TKind kind, int count, const std::function<const Variant&(int)>& valueAt);
+    static std::unique_ptr<TColumnIndex> Build(TKind kind, int count,
+                                               const std::function<const Variant&(int)>& valueAt);
 
     TKind Kind() const { return FKind; }
     int Count() const { return int(FNull.size()); }
@@ -34,12 +35,12 @@ public:
     bool HasValues() const { return FValues > 0; }  // some position holds a value
 
 private:
-    explicit TColumnIndex(TKind kind) : FKind(kind) {}
+    explicit TColumnIndex(TKind kind) : FKind(kind) { }
 
     TKind FKind;
-    std::vector<unsigned char> FNull;          // 1 where the row has no value
-    QString FChars;                             // Text: the values one after the other
-    std::vector<qsizetype> FStart;              // Text: where value i begins in FChars; one more at the end
+    std::vector<unsigned char> FNull;  // 1 where the row has no value
+    QString FChars;  // Text: the values one after the other
+    std::vector<qsizetype> FStart;  // Text: where value i begins in FChars; one more at the end
     // Number: slots of (value, first position), a power of two of them; position -1: empty.
     std::vector<double> FSlotValue;
     std::vector<int> FSlotPos;

@@ -25,16 +25,16 @@ public:
     TDataSource* DataSource() const { return FDataSource; }
     void SetDataSource(TDataSource* source);
     TDataSet* DataSet() const { return FDataSource ? FDataSource->DataSet() : nullptr; }
-    bool Active() const;   // the source is enabled and its dataset open
+    bool Active() const;  // the source is enabled and its dataset open
     bool Editing() const;  // the dataset is in edit or insert
 
 protected:
-    virtual void ActiveChanged() {}
-    virtual void StateChanged() {}
-    virtual void DataSetChanged() {}
-    virtual void DataSetScrolled() {}
+    virtual void ActiveChanged() { }
+    virtual void StateChanged() { }
+    virtual void DataSetChanged() { }
+    virtual void DataSetScrolled() { }
     virtual void RecordChanged(TField* field) { (void)field; }
-    virtual void UpdateData() {}
+    virtual void UpdateData() { }
 
 private:
     friend class TDataSource;

@@ -43,7 +43,11 @@ bool IsTextField(const TField* field)
 class TDataSet::TOverrideScope {
 public:
     TOverrideScope(TDataSet* ds, const TRow* row, std::vector<Variant>* calc, bool calcState, bool display)
-        : FDs(ds), FRow(ds->FOverRow), FCalc(ds->FOverCalc), FOverride(ds->FOverride), FState(ds->FState),
+        : FDs(ds),
+          FRow(ds->FOverRow),
+          FCalc(ds->FOverCalc),
+          FOverride(ds->FOverride),
+          FState(ds->FState),
           FDisplay(display)
     {
         ds->FOverRow = row;
@@ -72,7 +76,7 @@ private:
     bool FDisplay;
 };
 
-TDataSet::TDataSet(const QString& name) : FName(name) {}
+TDataSet::TDataSet(const QString& name) : FName(name) { }
 
 TDataSet::~TDataSet()
 {
@@ -140,8 +144,7 @@ void TDataSet::DetachDataSource(TDataSource* source)
 void TDataSet::AddField(TField* field)
 {
     if (Active()) throw EDatabaseError(DBConsts::DataSetOpen());
-    if (FindField(field->FieldName()))
-        throw EDatabaseError(DBConsts::DuplicateFieldName(field->FieldName()));
+    if (FindField(field->FieldName())) throw EDatabaseError(DBConsts::DuplicateFieldName(field->FieldName()));
     field->FIndex = int(FFields.size());
     FFields.push_back(field);
     if (field->FieldKind() != fkData) field->FFieldNo = FCalcCount++;
@@ -177,7 +180,9 @@ TField* TDataSet::CreateDynamicField(const TFieldDef& def)
 {
     TField* field = nullptr;
     switch (def.DataType) {
-    case ftString: field = new TStringField(this, def.Name, def.Size); break;
+    case ftString:
+        field = new TStringField(this, def.Name, def.Size);
+        break;
     case ftFixedChar: {
         auto* f = new TStringField(this, def.Name, def.Size);
         f->SetFixedChar(true);
@@ -185,22 +190,40 @@ TField* TDataSet::CreateDynamicField(const TFieldDef& def)
         break;
     }
     case ftSmallint:
-    case ftByte: field = new TSmallintField(this, def.Name); break;
-    case ftInteger: field = new TIntegerField(this, def.Name); break;
-    case ftLargeint: field = new TLargeintField(this, def.Name); break;
-    case ftFloat: field = new TFloatField(this, def.Name); break;
+    case ftByte:
+        field = new TSmallintField(this, def.Name);
+        break;
+    case ftInteger:
+        field = new TIntegerField(this, def.Name);
+        break;
+    case ftLargeint:
+        field = new TLargeintField(this, def.Name);
+        break;
+    case ftFloat:
+        field = new TFloatField(this, def.Name);
+        break;
     case ftCurrency: {
         auto* f = new TFloatField(this, def.Name);
         f->SetCurrency(true);
         field = f;
         break;
     }
-    case ftDateTime: field = new TDateTimeField(this, def.Name); break;
-    case ftMemo: field = new TMemoField(this, def.Name); break;
-    case ftBlob: field = new TBlobField(this, def.Name); break;
-    case ftGraphic: field = new TGraphicField(this, def.Name); break;
+    case ftDateTime:
+        field = new TDateTimeField(this, def.Name);
+        break;
+    case ftMemo:
+        field = new TMemoField(this, def.Name);
+        break;
+    case ftBlob:
+        field = new TBlobField(this, def.Name);
+        break;
+    case ftGraphic:
+        field = new TGraphicField(this, def.Name);
+        break;
     case ftUnknown:
-    case ftBoolean: field = new TVariantField(this, def.Name); break;
+    case ftBoolean:
+        field = new TVariantField(this, def.Name);
+        break;
     }
     field->FDynamic = true;
     field->SetRequired(def.Required);
@@ -217,7 +240,10 @@ void TDataSet::BindFields()
         if (field->FieldKind() != fkData) continue;
         int column = -1;
         for (size_t i = 0; i < FColumns.size(); ++i)
-            if (FColumns[i].Name.compare(field->FieldName(), Qt::CaseInsensitive) == 0) { column = int(i); break; }
+            if (FColumns[i].Name.compare(field->FieldName(), Qt::CaseInsensitive) == 0) {
+                column = int(i);
+                break;
+            }
         if (column < 0) throw EDatabaseError(DBConsts::FieldNotFound(field->FieldName()));
         field->FFieldNo = column;
         if (FColumns[size_t(column)].InKey) field->SetProviderFlags(field->ProviderFlags() | pfInKey);
@@ -255,10 +281,13 @@ void TDataSet::ReleaseData()
 const TDataSet::TRow* TDataSet::CurrentRow() const
 {
     switch (FState) {
-    case dsBrowse: return FCur >= 0 ? &FRows[size_t(Phys(FCur))] : nullptr;
+    case dsBrowse:
+        return FCur >= 0 ? &FRows[size_t(Phys(FCur))] : nullptr;
     case dsEdit:
-    case dsInsert: return &FEditRow;
-    default: return nullptr;
+    case dsInsert:
+        return &FEditRow;
+    default:
+        return nullptr;
     }
 }
 
@@ -282,8 +311,7 @@ void TDataSet::SetFieldValue(TField* field, Variant&& value)
         return;
     }
     if ((FState != dsEdit && FState != dsInsert) || FDisplayDepth > 0) ErrorNotEditing();
-    if (field->ReadOnly())
-        throw EDatabaseError(DBConsts::FieldReadOnly(field->DisplayLabel()));
+    if (field->ReadOnly()) throw EDatabaseError(DBConsts::FieldReadOnly(field->DisplayLabel()));
     if (field->FieldKind() == fkData) {
         if (field->FFieldNo < 0) throw EDatabaseError(DBConsts::FieldNotFound(field->FieldName()));
         FEditRow[size_t(field->FFieldNo)] = std::move(value);
@@ -358,8 +386,7 @@ void TDataSet::SetActive(bool active)
 void TDataSet::SetData(std::vector<TFieldDef> columns, std::vector<TRow>&& rows)
 {
     for (const TRow& row : rows)
-        if (row.size() != columns.size())
-            throw EDatabaseError(DBConsts::RowsOfWrongWidth(FName));
+        if (row.size() != columns.size()) throw EDatabaseError(DBConsts::RowsOfWrongWidth(FName));
     DropIndexes();
     FColumns = std::move(columns);
     FRows = std::move(rows);
@@ -513,8 +540,14 @@ void TDataSet::Last()
     Fire(AfterScroll);
 }
 
-void TDataSet::Next() { MoveBy(1); }
-void TDataSet::Prior() { MoveBy(-1); }
+void TDataSet::Next()
+{
+    MoveBy(1);
+}
+void TDataSet::Prior()
+{
+    MoveBy(-1);
+}
 
 int TDataSet::MoveBy(int distance)
 {
@@ -525,8 +558,14 @@ int TDataSet::MoveBy(int distance)
         const int count = ViewCount();
         int target = FCur + distance;
         bool bof = false, eof = false;
-        if (target >= count) { target = count - 1; eof = true; }
-        if (target < 0) { target = count > 0 ? 0 : -1; bof = true; }
+        if (target >= count) {
+            target = count - 1;
+            eof = true;
+        }
+        if (target < 0) {
+            target = count > 0 ? 0 : -1;
+            bof = true;
+        }
         moved = target - FCur;
         if (moved != 0) {
             MoveTo(target, bof, eof);
@@ -563,8 +602,14 @@ void TDataSet::CheckBrowseMode()
     }
 }
 
-void TDataSet::Append() { BeginInsert(true); }
-void TDataSet::Insert() { BeginInsert(false); }
+void TDataSet::Append()
+{
+    BeginInsert(true);
+}
+void TDataSet::Insert()
+{
+    BeginInsert(false);
+}
 
 void TDataSet::BeginInsert(bool append)
 {
@@ -616,7 +661,7 @@ void TDataSet::CheckRequiredFields() const
     }
 }
 
-void TDataSet::StoreRecord(TRecordChange, const TRow*, const TRow*) {}
+void TDataSet::StoreRecord(TRecordChange, const TRow*, const TRow*) { }
 
 void TDataSet::Post()
 {
@@ -742,8 +787,8 @@ void TDataSet::Refresh()
                 if (field->FDynamic) {
                     ++dynamicCount;
                     const int c = field->FFieldNo;
-                    if (c < 0 || size_t(c) >= FColumns.size() ||
-                        FColumns[size_t(c)].Name.compare(field->FieldName(), Qt::CaseInsensitive) != 0)
+                    if (c < 0 || size_t(c) >= FColumns.size()
+                        || FColumns[size_t(c)].Name.compare(field->FieldName(), Qt::CaseInsensitive) != 0)
                         sameColumns = false;
                 }
             if (dynamicCount > 0 && dynamicCount != FColumns.size()) sameColumns = false;
@@ -792,7 +837,8 @@ bool TDataSet::MatchRow(const TRow& row, const std::vector<TField*>& fields, con
     for (size_t i = 0; i < fields.size(); ++i) {
         const TField* field = fields[i];
         const Variant& key = keys[i];
-        const Variant& stored = field->FFieldNo >= 0 && field->FieldKind() == fkData ? row[size_t(field->FFieldNo)] : NullValue();
+        const Variant& stored = field->FFieldNo >= 0 && field->FieldKind() == fkData ? row[size_t(field->FFieldNo)]
+                                                                                     : NullValue();
         if (key.IsEmptyOrNull()) {
             if (!stored.IsEmptyOrNull()) return false;
             continue;
@@ -864,7 +910,8 @@ bool TDataSet::FindByIndex(const TField* field, const Variant& key, TLocateOptio
     if (!slot.Tried) {
         slot.Tried = true;
         slot.Index = TColumnIndex::Build(IsTextField(field) ? TColumnIndex::TKind::Text : TColumnIndex::TKind::Number,
-                                         count, [&](int v) -> const Variant& { return FRows[size_t(Phys(v))][column]; });
+                                         count,
+                                         [&](int v) -> const Variant& { return FRows[size_t(Phys(v))][column]; });
     }
     const TColumnIndex* index = slot.Index.get();
     if (!index) return false;
@@ -929,8 +976,7 @@ const TDataSet::TRow* TDataSet::DisplayRowData(int row) const
 void TDataSet::ReadDisplayRow(int row, const std::function<void()>& reader)
 {
     CheckActive();
-    if (row < 0 || row >= DisplayRowCount())
-        throw EDatabaseError(DBConsts::RowDoesNotExist(row, FName));
+    if (row < 0 || row >= DisplayRowCount()) throw EDatabaseError(DBConsts::RowDoesNotExist(row, FName));
     if (row == DisplayCurrentRow()) {
         TOverrideScope scope(this, CurrentRow(), &FCurCalc, false, true);
         reader();

@@ -51,18 +51,18 @@ enum TDataSetState {
 
 enum TLocateOption : unsigned {
     loCaseInsensitive = 1u,  // texts compared ignoring letter case
-    loPartialKey = 2u,       // a text field matches when its value begins with the key
+    loPartialKey = 2u,  // a text field matches when its value begins with the key
 };
 using TLocateOptions = unsigned;
 
 // What a dataset tells its data sources.
 enum TDataEvent {
-    deFieldChange,    // a field of the current record changed (the field is given)
-    deRecordChange,   // the current record was re-read as a whole (editing started)
+    deFieldChange,  // a field of the current record changed (the field is given)
+    deRecordChange,  // the current record was re-read as a whole (editing started)
     deDataSetChange,  // the rows changed: opened, refreshed, filtered, posted, cancelled, deleted, inserting
     deDataSetScroll,  // another record became current; the rows are the same
-    deUpdateState,    // the state changed (includes opening and closing)
-    deUpdateRecord,   // a post is under way: controls write their pending values now
+    deUpdateState,  // the state changed (includes opening and closing)
+    deUpdateRecord,  // a post is under way: controls write their pending values now
 };
 
 class TDataSet {
@@ -94,16 +94,16 @@ public:
     int MoveBy(int distance);  // rows actually moved
     bool Bof() const { return !Active() || FBof; }
     bool Eof() const { return !Active() || FEof; }
-    int RecNo() const;          // 1-based position of the current record; 0 when none (or inserting)
-    void SetRecNo(int recNo);   // moves there (clamped to the rows)
-    int RecordCount() const;    // rows that pass the filter; 0 when closed
-    bool IsEmpty() const;       // no current record (a record being inserted counts as one)
+    int RecNo() const;  // 1-based position of the current record; 0 when none (or inserting)
+    void SetRecNo(int recNo);  // moves there (clamped to the rows)
+    int RecordCount() const;  // rows that pass the filter; 0 when closed
+    bool IsEmpty() const;  // no current record (a record being inserted counts as one)
 
     // ---- editing
     void Append();
     void Insert();  // before the current record
     void Edit();
-    void Post();    // EDatabaseError DBConsts::NotEditing in browse
+    void Post();  // EDatabaseError DBConsts::NotEditing in browse
     void Cancel();
     void Delete();
     void Refresh();  // reads the rows again, keeping the current record by its key where it can
@@ -116,7 +116,7 @@ public:
     const std::vector<TField*>& Fields() const { return FFields; }
     int FieldCount() const { return int(FFields.size()); }
     TField* FieldByName(const QString& name) const;  // letter case ignored; EDatabaseError DBConsts::FieldNotFound
-    TField* FindField(const QString& name) const;    // nullptr when missing
+    TField* FindField(const QString& name) const;  // nullptr when missing
 
     // ---- filter: "FIELD op constant" joined by AND / OR, with parentheses; op one of = <> < > <= >=;
     // the constant a number or a quoted text ('it''s'). A null value fails every comparison.
@@ -159,7 +159,7 @@ protected:
     virtual void InternalOpen() = 0;
     // Fetches the rows again for Refresh (calls SetData); false when there is nothing to fetch.
     virtual bool InternalRefresh() { return false; }
-    virtual void InternalClose() {}
+    virtual void InternalClose() { }
     // Stores a posted insertion or edit, or a deletion, before the dataset keeps it; raising refuses it.
     virtual void StoreRecord(TRecordChange change, const TRow* oldRow, const TRow* newRow);
 
@@ -206,7 +206,8 @@ private:
     std::vector<TField*> ResolveFields(const QString& names) const;
     bool MatchRow(const TRow& row, const std::vector<TField*>& fields, const std::vector<Variant>& keys,
                   TLocateOptions options) const;
-    int FindRow(const QString& keyFields, const Variant& keyValues, TLocateOptions options, std::vector<TField*>* found);
+    int FindRow(const QString& keyFields, const Variant& keyValues, TLocateOptions options,
+                std::vector<TField*>* found);
     bool FindByIndex(const TField* field, const Variant& key, TLocateOptions options, int& pos);
     void DropIndexes();
     void AttachDataSource(TDataSource* source);
@@ -217,14 +218,14 @@ private:
     std::vector<TField*> FFields;
     int FCalcCount = 0;  // calculated and lookup fields
     std::vector<TFieldDef> FColumns;
-    std::vector<TRow> FRows;       // every row, filtered or not
-    std::vector<int> FView;        // rows that pass the filter, while one is applied
+    std::vector<TRow> FRows;  // every row, filtered or not
+    std::vector<int> FView;  // rows that pass the filter, while one is applied
     bool FUseView = false;
-    int FCur = -1;                 // current position among the visible rows
+    int FCur = -1;  // current position among the visible rows
     bool FBof = true;
     bool FEof = true;
-    TRow FEditRow;                 // the record being edited or inserted
-    int FInsertPos = -1;           // display position of the record being inserted
+    TRow FEditRow;  // the record being edited or inserted
+    int FInsertPos = -1;  // display position of the record being inserted
     bool FModified = false;
     std::vector<Variant> FCurCalc;  // calculated values of the current record
     // While set, fields read this row and these calculated values (calculation and display reads).

@@ -15,8 +15,7 @@ TDataSource::~TDataSource()
     for (TDataLink* link : std::vector<TDataLink*>(FLinks)) link->FDataSource = nullptr;
 }
 
-template <typename F>
-void TDataSource::ForEachLink(F f)
+template <typename F> void TDataSource::ForEachLink(F f)
 {
     // A notification may bind or unbind links: walk a copy and skip those gone meanwhile.
     const std::vector<TDataLink*> links = FLinks;
@@ -54,8 +53,7 @@ void TDataSource::SetEnabled(bool enabled)
     FEnabled = enabled;
     UpdateState();
     ForEachLink([](TDataLink* link) { link->ActiveChanged(); });
-    if (FEnabled && FDataSet && FDataSet->Active())
-        ForEachLink([](TDataLink* link) { link->DataSetChanged(); });
+    if (FEnabled && FDataSet && FDataSet->Active()) ForEachLink([](TDataLink* link) { link->DataSetChanged(); });
 }
 
 void TDataSource::UpdateState()
@@ -85,11 +83,20 @@ void TDataSource::DataEvent(TDataEvent event, TField* field)
         return;
     }
     switch (event) {
-    case deFieldChange: ForEachLink([field](TDataLink* link) { link->RecordChanged(field); }); break;
-    case deRecordChange: ForEachLink([](TDataLink* link) { link->RecordChanged(nullptr); }); break;
-    case deDataSetChange: ForEachLink([](TDataLink* link) { link->DataSetChanged(); }); break;
-    case deDataSetScroll: ForEachLink([](TDataLink* link) { link->DataSetScrolled(); }); break;
-    default: break;
+    case deFieldChange:
+        ForEachLink([field](TDataLink* link) { link->RecordChanged(field); });
+        break;
+    case deRecordChange:
+        ForEachLink([](TDataLink* link) { link->RecordChanged(nullptr); });
+        break;
+    case deDataSetChange:
+        ForEachLink([](TDataLink* link) { link->DataSetChanged(); });
+        break;
+    case deDataSetScroll:
+        ForEachLink([](TDataLink* link) { link->DataSetScrolled(); });
+        break;
+    default:
+        break;
     }
     if (OnDataChange) {
         TDataChangeEvent handler = OnDataChange;

@@ -42,8 +42,7 @@ private:
     void UpdateState();
     void AddLink(TDataLink* link);
     void RemoveLink(TDataLink* link);
-    template <typename F>
-    void ForEachLink(F f);
+    template <typename F> void ForEachLink(F f);
 
     TDataSet* FDataSet = nullptr;
     TDataSetState FState = dsInactive;

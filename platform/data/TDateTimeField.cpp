@@ -7,10 +7,22 @@ TDateTimeField::TDateTimeField(TDataSet* dataSet, const QString& fieldName, TFie
 {
 }
 
-QString TDateTimeField::GetAsString(const Variant& value) const { return DateTimeToStr(value.AsDateTime()); }
-double TDateTimeField::GetAsFloat(const Variant& value) const { return value.AsDateTime().Val; }
-TDateTime TDateTimeField::GetAsDateTime(const Variant& value) const { return value.AsDateTime(); }
-Variant TDateTimeField::GetAsVariant(const Variant& value) const { return Variant(value.AsDateTime()); }
+QString TDateTimeField::GetAsString(const Variant& value) const
+{
+    return DateTimeToStr(value.AsDateTime());
+}
+double TDateTimeField::GetAsFloat(const Variant& value) const
+{
+    return value.AsDateTime().Val;
+}
+TDateTime TDateTimeField::GetAsDateTime(const Variant& value) const
+{
+    return value.AsDateTime();
+}
+Variant TDateTimeField::GetAsVariant(const Variant& value) const
+{
+    return Variant(value.AsDateTime());
+}
 
 QString TDateTimeField::GetDisplayText(const Variant& value) const
 {
@@ -19,5 +31,11 @@ QString TDateTimeField::GetDisplayText(const Variant& value) const
     return FormatDateTime(DisplayFormat(), value.AsDateTime());
 }
 
-Variant TDateTimeField::FromFloat(double value) const { return Variant(TDateTime(value)); }
-Variant TDateTimeField::FromDateTime(TDateTime value) const { return Variant(value); }
+Variant TDateTimeField::FromFloat(double value) const
+{
+    return Variant(TDateTime(value));
+}
+Variant TDateTimeField::FromDateTime(TDateTime value) const
+{
+    return Variant(value);
+}

@@ -87,21 +87,57 @@ void TField::SetAsVariant(const Variant& value)
     Store(FromVariant(value));
 }
 
-void TField::SetAsString(const QString& value) { Store(FromString(value)); }
-void TField::SetAsInteger(int32_t value) { Store(FromInteger(value)); }
-void TField::SetAsFloat(double value) { Store(FromFloat(value)); }
-void TField::SetAsDateTime(TDateTime value) { Store(FromDateTime(value)); }
-void TField::SetAsBytes(const QByteArray& value) { Store(FromBytes(value)); }
-void TField::Clear() { Store(Variant::Null()); }
+void TField::SetAsString(const QString& value)
+{
+    Store(FromString(value));
+}
+void TField::SetAsInteger(int32_t value)
+{
+    Store(FromInteger(value));
+}
+void TField::SetAsFloat(double value)
+{
+    Store(FromFloat(value));
+}
+void TField::SetAsDateTime(TDateTime value)
+{
+    Store(FromDateTime(value));
+}
+void TField::SetAsBytes(const QByteArray& value)
+{
+    Store(FromBytes(value));
+}
+void TField::Clear()
+{
+    Store(Variant::Null());
+}
 
 // ---- default conversions: those a type does not give are access errors
 
-QString TField::GetAsString(const Variant& value) const { return value.AsString(); }
-int32_t TField::GetAsInteger(const Variant&) const { AccessError("Integer"); }
-double TField::GetAsFloat(const Variant&) const { AccessError("Float"); }
-TDateTime TField::GetAsDateTime(const Variant&) const { AccessError("DateTime"); }
-QByteArray TField::GetAsBytes(const Variant& value) const { return GetAsString(value).toLatin1(); }
-Variant TField::GetAsVariant(const Variant& value) const { return value; }
+QString TField::GetAsString(const Variant& value) const
+{
+    return value.AsString();
+}
+int32_t TField::GetAsInteger(const Variant&) const
+{
+    AccessError("Integer");
+}
+double TField::GetAsFloat(const Variant&) const
+{
+    AccessError("Float");
+}
+TDateTime TField::GetAsDateTime(const Variant&) const
+{
+    AccessError("DateTime");
+}
+QByteArray TField::GetAsBytes(const Variant& value) const
+{
+    return GetAsString(value).toLatin1();
+}
+Variant TField::GetAsVariant(const Variant& value) const
+{
+    return value;
+}
 
 QString TField::GetDisplayText(const Variant& value) const
 {
@@ -112,20 +148,27 @@ Variant TField::FromVariant(const Variant& value) const
 {
     switch (value.VarType()) {
     case varEmpty:
-    case varNull: return Variant::Null();
-    case varString: return FromString(value.AsString());
+    case varNull:
+        return Variant::Null();
+    case varString:
+        return FromString(value.AsString());
     case varSmallint:
     case varInteger:
     case varByte:
-    case varBoolean: return FromInteger(value.AsInteger());
+    case varBoolean:
+        return FromInteger(value.AsInteger());
     case varInt64: {
         const int64_t v = value.AsInt64();
         return (v >= INT32_MIN && v <= INT32_MAX) ? FromInteger(int32_t(v)) : FromFloat(double(v));
     }
-    case varDouble: return FromFloat(value.AsDouble());
-    case varDate: return FromDateTime(value.AsDateTime());
-    case varBytes: return FromBytes(value.AsBytes());
-    case varArray: break;
+    case varDouble:
+        return FromFloat(value.AsDouble());
+    case varDate:
+        return FromDateTime(value.AsDateTime());
+    case varBytes:
+        return FromBytes(value.AsBytes());
+    case varArray:
+        break;
     }
     AccessError("Array");
 }
@@ -138,7 +181,19 @@ Variant TField::FromString(const QString& value) const
     return FieldValueOfText(FDataType, value, DisplayLabel());
 }
 
-Variant TField::FromInteger(int32_t) const { AccessError("Integer"); }
-Variant TField::FromFloat(double) const { AccessError("Float"); }
-Variant TField::FromDateTime(TDateTime) const { AccessError("DateTime"); }
-Variant TField::FromBytes(const QByteArray& value) const { return FromString(QString::fromLatin1(value)); }
+Variant TField::FromInteger(int32_t) const
+{
+    AccessError("Integer");
+}
+Variant TField::FromFloat(double) const
+{
+    AccessError("Float");
+}
+Variant TField::FromDateTime(TDateTime) const
+{
+    AccessError("DateTime");
+}
+Variant TField::FromBytes(const QByteArray& value) const
+{
+    return FromString(QString::fromLatin1(value));
+}

@@ -15,16 +15,16 @@ class TDataSet;
 
 // Where a field's value comes from.
 enum TFieldKind {
-    fkData,        // a column of the dataset's rows
+    fkData,  // a column of the dataset's rows
     fkCalculated,  // computed by the dataset's OnCalcFields, never stored
-    fkLookup,      // read from a lookup dataset by key, never stored
+    fkLookup,  // read from a lookup dataset by key, never stored
 };
 
 // How a field takes part in the updates sent to the server.
 enum TProviderFlag : unsigned {
     pfInUpdate = 1u,  // written by insertions and edits
     pfInWhere = 2u,
-    pfInKey = 4u,     // part of the key that finds the row to change or delete
+    pfInKey = 4u,  // part of the key that finds the row to change or delete
     pfHidden = 8u,
 };
 using TProviderFlags = unsigned;

@@ -10,13 +10,15 @@ class TFieldDef {
 public:
     TFieldDef() = default;
     TFieldDef(const QString& name, TFieldType type, int size = 0, bool required = false, bool inKey = false)
-        : Name(name), DataType(type), Size(size), Required(required), InKey(inKey) {}
+        : Name(name), DataType(type), Size(size), Required(required), InKey(inKey)
+    {
+    }
 
     QString Name;
     TFieldType DataType = ftUnknown;
-    int Size = 0;           // characters of a text column; 0: no limit / not a text
+    int Size = 0;  // characters of a text column; 0: no limit / not a text
     bool Required = false;
-    bool InKey = false;     // part of the main table's key
+    bool InKey = false;  // part of the main table's key
 };
 
 // The ordered column definitions of a dataset.

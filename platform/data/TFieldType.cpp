@@ -8,20 +8,34 @@
 const char* FieldTypeName(TFieldType type)
 {
     switch (type) {
-    case ftUnknown: return "Unknown";
-    case ftString: return "String";
-    case ftFixedChar: return "FixedChar";
-    case ftSmallint: return "Smallint";
-    case ftInteger: return "Integer";
-    case ftByte: return "Byte";
-    case ftLargeint: return "Largeint";
-    case ftFloat: return "Float";
-    case ftCurrency: return "Currency";
-    case ftBoolean: return "Boolean";
-    case ftDateTime: return "DateTime";
-    case ftMemo: return "Memo";
-    case ftBlob: return "Blob";
-    case ftGraphic: return "Graphic";
+    case ftUnknown:
+        return "Unknown";
+    case ftString:
+        return "String";
+    case ftFixedChar:
+        return "FixedChar";
+    case ftSmallint:
+        return "Smallint";
+    case ftInteger:
+        return "Integer";
+    case ftByte:
+        return "Byte";
+    case ftLargeint:
+        return "Largeint";
+    case ftFloat:
+        return "Float";
+    case ftCurrency:
+        return "Currency";
+    case ftBoolean:
+        return "Boolean";
+    case ftDateTime:
+        return "DateTime";
+    case ftMemo:
+        return "Memo";
+    case ftBlob:
+        return "Blob";
+    case ftGraphic:
+        return "Graphic";
     }
     return "Unknown";
 }
@@ -29,18 +43,28 @@ const char* FieldTypeName(TFieldType type)
 TFieldType FieldTypeOfVarType(TVarType type)
 {
     switch (type) {
-    case varSmallint: return ftSmallint;
-    case varInteger: return ftInteger;
-    case varByte: return ftByte;
-    case varInt64: return ftLargeint;
-    case varDouble: return ftFloat;
-    case varDate: return ftDateTime;
-    case varBoolean: return ftBoolean;
-    case varString: return ftString;
-    case varBytes: return ftBlob;
+    case varSmallint:
+        return ftSmallint;
+    case varInteger:
+        return ftInteger;
+    case varByte:
+        return ftByte;
+    case varInt64:
+        return ftLargeint;
+    case varDouble:
+        return ftFloat;
+    case varDate:
+        return ftDateTime;
+    case varBoolean:
+        return ftBoolean;
+    case varString:
+        return ftString;
+    case varBytes:
+        return ftBlob;
     case varEmpty:
     case varNull:
-    case varArray: break;
+    case varArray:
+        break;
     }
     return ftUnknown;
 }
@@ -48,21 +72,34 @@ TFieldType FieldTypeOfVarType(TVarType type)
 bool IntegerFieldRange(TFieldType type, int64_t& min, int64_t& max)
 {
     switch (type) {
-    case ftSmallint: min = INT16_MIN, max = INT16_MAX; return true;
-    case ftByte: min = 0, max = UINT8_MAX; return true;
-    case ftInteger: min = INT32_MIN, max = INT32_MAX; return true;
-    case ftLargeint: min = INT64_MIN, max = INT64_MAX; return true;
-    default: return false;
+    case ftSmallint:
+        min = INT16_MIN, max = INT16_MAX;
+        return true;
+    case ftByte:
+        min = 0, max = UINT8_MAX;
+        return true;
+    case ftInteger:
+        min = INT32_MIN, max = INT32_MAX;
+        return true;
+    case ftLargeint:
+        min = INT64_MIN, max = INT64_MAX;
+        return true;
+    default:
+        return false;
     }
 }
 
 Variant IntegerFieldValue(TFieldType type, int64_t value)
 {
     switch (type) {
-    case ftSmallint: return Variant(int16_t(value));
-    case ftByte: return Variant(uint8_t(value));
-    case ftInteger: return Variant(int32_t(value));
-    default: return Variant(value);
+    case ftSmallint:
+        return Variant(int16_t(value));
+    case ftByte:
+        return Variant(uint8_t(value));
+    case ftInteger:
+        return Variant(int32_t(value));
+    default:
+        return Variant(value);
     }
 }
 
@@ -103,11 +140,14 @@ TTextRead ReadFieldText(TFieldType type, const QString& text, Variant& value)
         return TTextRead::Ok;
     }
     case ftBlob:
-    case ftGraphic: value = Variant(text.toLatin1()); return TTextRead::Ok;
+    case ftGraphic:
+        value = Variant(text.toLatin1());
+        return TTextRead::Ok;
     case ftUnknown:
     case ftString:
     case ftFixedChar:
-    case ftMemo: break;
+    case ftMemo:
+        break;
     }
     value = Variant(text);
     return TTextRead::Ok;
@@ -117,20 +157,26 @@ Variant FieldValueOfText(TFieldType type, const QString& text, const QString& la
 {
     Variant value;
     switch (ReadFieldText(type, text, value)) {
-    case TTextRead::Ok: return value;
+    case TTextRead::Ok:
+        return value;
     case TTextRead::OutOfRange: {
         int64_t min, max;
         IntegerFieldRange(type, min, max);
         throw EDatabaseError(DBConsts::FieldRangeError(IntToStr(value.AsInt64()), label, IntToStr(min), IntToStr(max)));
     }
-    case TTextRead::NotAValue: break;
+    case TTextRead::NotAValue:
+        break;
     }
     switch (type) {
     case ftFloat:
-    case ftCurrency: throw EConvertError(SysConst::InvalidFloat(text));
-    case ftDateTime: throw EConvertError(SysConst::InvalidDateTime(text));
+    case ftCurrency:
+        throw EConvertError(SysConst::InvalidFloat(text));
+    case ftDateTime:
+        throw EConvertError(SysConst::InvalidDateTime(text));
     case ftBoolean:
-        throw EVariantError(SysConst::InvalidVarCast(QLatin1String(Variant::TypeName(varString)), QStringLiteral("Boolean")));
-    default: throw EConvertError(SysConst::InvalidInteger(text));
+        throw EVariantError(
+            SysConst::InvalidVarCast(QLatin1String(Variant::TypeName(varString)), QStringLiteral("Boolean")));
+    default:
+        throw EConvertError(SysConst::InvalidInteger(text));
     }
 }

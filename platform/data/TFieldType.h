@@ -9,19 +9,19 @@
 
 enum TFieldType {
     ftUnknown,
-    ftString,     // text of a size
+    ftString,  // text of a size
     ftFixedChar,  // fixed text of a size
-    ftSmallint,   // 16-bit integer
-    ftInteger,    // 32-bit integer
-    ftByte,       // 8-bit unsigned integer
-    ftLargeint,   // 64-bit integer
-    ftFloat,      // double
-    ftCurrency,   // double shown as money
+    ftSmallint,  // 16-bit integer
+    ftInteger,  // 32-bit integer
+    ftByte,  // 8-bit unsigned integer
+    ftLargeint,  // 64-bit integer
+    ftFloat,  // double
+    ftCurrency,  // double shown as money
     ftBoolean,
     ftDateTime,
-    ftMemo,       // long text
-    ftBlob,       // bytes
-    ftGraphic,    // picture bytes
+    ftMemo,  // long text
+    ftBlob,  // bytes
+    ftGraphic,  // picture bytes
 };
 
 const char* FieldTypeName(TFieldType type);
@@ -39,8 +39,10 @@ inline bool IsNumericFieldType(TFieldType type)
     case ftByte:
     case ftLargeint:
     case ftFloat:
-    case ftCurrency: return true;
-    default: return false;
+    case ftCurrency:
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -10,16 +10,21 @@ bool IsTextType(TFieldType type)
     return type == ftString || type == ftFixedChar || type == ftMemo;
 }
 
-template <typename T>
-bool Apply(int op, const T& a, const T& b)
+template <typename T> bool Apply(int op, const T& a, const T& b)
 {
     switch (op) {
-    case 0: return a == b;
-    case 1: return a != b;
-    case 2: return a < b;
-    case 3: return a > b;
-    case 4: return a <= b;
-    default: return a >= b;
+    case 0:
+        return a == b;
+    case 1:
+        return a != b;
+    case 2:
+        return a < b;
+    case 3:
+        return a > b;
+    case 4:
+        return a <= b;
+    default:
+        return a >= b;
     }
 }
 }  // namespace
@@ -27,7 +32,9 @@ bool Apply(int op, const T& a, const T& b)
 class TFilterExpression::TParser {
 public:
     TParser(const QString& text, const TResolver& resolve, TFilterExpression& out)
-        : FText(text), FResolve(resolve), FOut(out) {}
+        : FText(text), FResolve(resolve), FOut(out)
+    {
+    }
 
     int Parse()
     {
@@ -38,10 +45,7 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail() const
-    {
-        throw EDatabaseError(DBConsts::InvalidFilter(FText));
-    }
+    [[noreturn]] void Fail() const { throw EDatabaseError(DBConsts::InvalidFilter(FText)); }
 
     void SkipBlanks()
     {
@@ -124,7 +128,11 @@ private:
             for (++FPos;; ++FPos) {
                 if (FPos >= FText.size()) Fail();
                 if (FText.at(FPos) == u'\'') {
-                    if (FPos + 1 < FText.size() && FText.at(FPos + 1) == u'\'') { value += u'\''; ++FPos; continue; }
+                    if (FPos + 1 < FText.size() && FText.at(FPos + 1) == u'\'') {
+                        value += u'\'';
+                        ++FPos;
+                        continue;
+                    }
                     ++FPos;
                     break;
                 }
@@ -158,12 +166,30 @@ private:
         SkipBlanks();
         auto next = [this](qsizetype k) { return FPos + k < FText.size() ? FText.at(FPos + k) : QChar(); };
         QChar c = next(0), d = next(1);
-        if (c == u'=') { FPos += 1; return TOp::Eq; }
-        if (c == u'<' && d == u'>') { FPos += 2; return TOp::Ne; }
-        if (c == u'<' && d == u'=') { FPos += 2; return TOp::Le; }
-        if (c == u'>' && d == u'=') { FPos += 2; return TOp::Ge; }
-        if (c == u'<') { FPos += 1; return TOp::Lt; }
-        if (c == u'>') { FPos += 1; return TOp::Gt; }
+        if (c == u'=') {
+            FPos += 1;
+            return TOp::Eq;
+        }
+        if (c == u'<' && d == u'>') {
+            FPos += 2;
+            return TOp::Ne;
+        }
+        if (c == u'<' && d == u'=') {
+            FPos += 2;
+            return TOp::Le;
+        }
+        if (c == u'>' && d == u'=') {
+            FPos += 2;
+            return TOp::Ge;
+        }
+        if (c == u'<') {
+            FPos += 1;
+            return TOp::Lt;
+        }
+        if (c == u'>') {
+            FPos += 1;
+            return TOp::Gt;
+        }
         Fail();
     }
 
@@ -185,9 +211,12 @@ bool TFilterExpression::Eval(int index, const std::vector<Variant>& row) const
 {
     const TNode& n = FNodes[size_t(index)];
     switch (n.Kind) {
-    case TKind::And: return Eval(n.Left, row) && Eval(n.Right, row);
-    case TKind::Or: return Eval(n.Left, row) || Eval(n.Right, row);
-    case TKind::Compare: return Compare(n, row[size_t(n.Column)]);
+    case TKind::And:
+        return Eval(n.Left, row) && Eval(n.Right, row);
+    case TKind::Or:
+        return Eval(n.Left, row) || Eval(n.Right, row);
+    case TKind::Compare:
+        return Compare(n, row[size_t(n.Column)]);
     }
     return false;
 }
@@ -207,7 +236,13 @@ bool TFilterExpression::Compare(const TNode& n, const Variant& value) const
     }
     if (!n.HasNumber) return false;
     switch (value.VarType()) {
-    case varSmallint: case varInteger: case varByte: case varInt64: case varDouble: case varDate: case varBoolean:
+    case varSmallint:
+    case varInteger:
+    case varByte:
+    case varInt64:
+    case varDouble:
+    case varDate:
+    case varBoolean:
         return Apply(op, value.AsDouble(), n.Number);
     default:
         return false;

@@ -30,9 +30,9 @@ private:
         int Column = -1;
         TOp Op = TOp::Eq;
         bool TextColumn = false;  // the column holds text: compare texts
-        bool HasNumber = false;   // the constant as a number (dates: the date-time value)
+        bool HasNumber = false;  // the constant as a number (dates: the date-time value)
         double Number = 0.0;
-        QString Text;             // the constant as text
+        QString Text;  // the constant as text
     };
     class TParser;
 

@@ -7,11 +7,26 @@ TFloatField::TFloatField(TDataSet* dataSet, const QString& fieldName, TFieldKind
 {
 }
 
-QString TFloatField::GetAsString(const Variant& value) const { return FloatToStr(value.AsDouble()); }
-int32_t TFloatField::GetAsInteger(const Variant& value) const { return Variant(value.AsDouble()).AsInteger(); }
-double TFloatField::GetAsFloat(const Variant& value) const { return value.AsDouble(); }
-TDateTime TFloatField::GetAsDateTime(const Variant& value) const { return TDateTime(value.AsDouble()); }
-Variant TFloatField::GetAsVariant(const Variant& value) const { return Variant(value.AsDouble()); }
+QString TFloatField::GetAsString(const Variant& value) const
+{
+    return FloatToStr(value.AsDouble());
+}
+int32_t TFloatField::GetAsInteger(const Variant& value) const
+{
+    return Variant(value.AsDouble()).AsInteger();
+}
+double TFloatField::GetAsFloat(const Variant& value) const
+{
+    return value.AsDouble();
+}
+TDateTime TFloatField::GetAsDateTime(const Variant& value) const
+{
+    return TDateTime(value.AsDouble());
+}
+Variant TFloatField::GetAsVariant(const Variant& value) const
+{
+    return Variant(value.AsDouble());
+}
 
 QString TFloatField::GetDisplayText(const Variant& value) const
 {
@@ -22,6 +37,15 @@ QString TFloatField::GetDisplayText(const Variant& value) const
     return FloatToStr(v);
 }
 
-Variant TFloatField::FromInteger(int32_t value) const { return Variant(double(value)); }
-Variant TFloatField::FromFloat(double value) const { return Variant(value); }
-Variant TFloatField::FromDateTime(TDateTime value) const { return Variant(value.Val); }
+Variant TFloatField::FromInteger(int32_t value) const
+{
+    return Variant(double(value));
+}
+Variant TFloatField::FromFloat(double value) const
+{
+    return Variant(value);
+}
+Variant TFloatField::FromDateTime(TDateTime value) const
+{
+    return Variant(value.Val);
+}

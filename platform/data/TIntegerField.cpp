@@ -17,10 +17,22 @@ TIntegerField::TIntegerField(TDataSet* dataSet, const QString& fieldName, TField
     IntegerFieldRange(type, FMinValue, FMaxValue);
 }
 
-QString TIntegerField::GetAsString(const Variant& value) const { return IntToStr(value.AsInt64()); }
-int32_t TIntegerField::GetAsInteger(const Variant& value) const { return value.AsInteger(); }
-double TIntegerField::GetAsFloat(const Variant& value) const { return value.AsDouble(); }
-Variant TIntegerField::GetAsVariant(const Variant& value) const { return IntegerFieldValue(DataType(), value.AsInt64()); }
+QString TIntegerField::GetAsString(const Variant& value) const
+{
+    return IntToStr(value.AsInt64());
+}
+int32_t TIntegerField::GetAsInteger(const Variant& value) const
+{
+    return value.AsInteger();
+}
+double TIntegerField::GetAsFloat(const Variant& value) const
+{
+    return value.AsDouble();
+}
+Variant TIntegerField::GetAsVariant(const Variant& value) const
+{
+    return IntegerFieldValue(DataType(), value.AsInt64());
+}
 
 QString TIntegerField::GetDisplayText(const Variant& value) const
 {
@@ -32,7 +44,8 @@ QString TIntegerField::GetDisplayText(const Variant& value) const
 void TIntegerField::CheckRange(int64_t value) const
 {
     if (value < FMinValue || value > FMaxValue)
-        throw EDatabaseError(DBConsts::FieldRangeError(IntToStr(value), DisplayLabel(), IntToStr(FMinValue), IntToStr(FMaxValue)));
+        throw EDatabaseError(
+            DBConsts::FieldRangeError(IntToStr(value), DisplayLabel(), IntToStr(FMinValue), IntToStr(FMaxValue)));
 }
 
 Variant TIntegerField::FromInteger(int32_t value) const
@@ -46,6 +59,7 @@ Variant TIntegerField::FromFloat(double value) const
 {
     const double r = std::nearbyint(value);
     if (!(r >= double(FMinValue) && r <= double(FMaxValue)))
-        throw EDatabaseError(DBConsts::FieldRangeError(FloatToStr(value), DisplayLabel(), IntToStr(FMinValue), IntToStr(FMaxValue)));
+        throw EDatabaseError(
+            DBConsts::FieldRangeError(FloatToStr(value), DisplayLabel(), IntToStr(FMinValue), IntToStr(FMaxValue)));
     return IntegerFieldValue(DataType(), int64_t(r));
 }

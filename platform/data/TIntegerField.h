@@ -8,7 +8,8 @@ public:
     TIntegerField(TDataSet* dataSet, const QString& fieldName, TFieldKind kind = fkData);
 
 protected:
-    TIntegerField(TDataSet* dataSet, const QString& fieldName, TFieldType type, TFieldKind kind);  // Smallint or Integer
+    TIntegerField(TDataSet* dataSet, const QString& fieldName, TFieldType type,
+                  TFieldKind kind);  // Smallint or Integer
 
     QString GetAsString(const Variant& value) const override;
     int32_t GetAsInteger(const Variant& value) const override;

@@ -5,8 +5,14 @@ TMemoField::TMemoField(TDataSet* dataSet, const QString& fieldName, TFieldKind k
 {
 }
 
-QString TMemoField::GetAsString(const Variant& value) const { return value.AsString(); }
-Variant TMemoField::GetAsVariant(const Variant& value) const { return Variant(value.AsString()); }
+QString TMemoField::GetAsString(const Variant& value) const
+{
+    return value.AsString();
+}
+Variant TMemoField::GetAsVariant(const Variant& value) const
+{
+    return Variant(value.AsString());
+}
 
 // Grids show the kind of the value, not the long text itself.
 QString TMemoField::GetDisplayText(const Variant& value) const

@@ -64,7 +64,10 @@ void TParams::ParseSQL(const QString& statement)
     for (const QString& name : ParseMarkers(statement)) {
         bool seen = false;
         for (const TParam& p : next)
-            if (SameName(p.Name, name)) { seen = true; break; }
+            if (SameName(p.Name, name)) {
+                seen = true;
+                break;
+            }
         if (seen) continue;
         if (const TParam* old = FindParam(name)) next.push_back(*old);
         else next.emplace_back(name);
@@ -83,14 +86,20 @@ std::vector<TSqlMarker> ScanMarkers(const QString& s)
             // Skip the literal; a doubled quote stays inside it.
             for (++i; i < n; ++i) {
                 if (s.at(i) == c) {
-                    if (i + 1 < n && s.at(i + 1) == c) { ++i; continue; }
+                    if (i + 1 < n && s.at(i + 1) == c) {
+                        ++i;
+                        continue;
+                    }
                     break;
                 }
             }
             continue;
         }
         if (c == u':') {
-            if (i + 1 < n && s.at(i + 1) == u':') { ++i; continue; }
+            if (i + 1 < n && s.at(i + 1) == u':') {
+                ++i;
+                continue;
+            }
             qsizetype j = i + 1;
             while (j < n && identChar(s.at(j))) ++j;
             if (j > i + 1) {

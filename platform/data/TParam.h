@@ -11,7 +11,7 @@
 class TParam {
 public:
     TParam() = default;
-    TParam(const QString& name, TFieldType type = ftUnknown) : Name(name), DataType(type) {}
+    TParam(const QString& name, TFieldType type = ftUnknown) : Name(name), DataType(type) { }
 
     QString Name;
     TFieldType DataType = ftUnknown;
@@ -20,12 +20,36 @@ public:
     bool IsNull() const { return Value.IsEmptyOrNull(); }
     void Clear() { Value = Variant::Null(); }
 
-    void SetAsSmallInt(int16_t v) { DataType = ftSmallint; Value = Variant(v); }
-    void SetAsInteger(int32_t v) { DataType = ftInteger; Value = Variant(v); }
-    void SetAsByte(uint8_t v) { DataType = ftByte; Value = Variant(v); }
-    void SetAsFloat(double v) { DataType = ftFloat; Value = Variant(v); }
-    void SetAsString(const QString& v) { DataType = ftString; Value = Variant(v); }
-    void SetAsDateTime(TDateTime v) { DataType = ftDateTime; Value = Variant(v); }
+    void SetAsSmallInt(int16_t v)
+    {
+        DataType = ftSmallint;
+        Value = Variant(v);
+    }
+    void SetAsInteger(int32_t v)
+    {
+        DataType = ftInteger;
+        Value = Variant(v);
+    }
+    void SetAsByte(uint8_t v)
+    {
+        DataType = ftByte;
+        Value = Variant(v);
+    }
+    void SetAsFloat(double v)
+    {
+        DataType = ftFloat;
+        Value = Variant(v);
+    }
+    void SetAsString(const QString& v)
+    {
+        DataType = ftString;
+        Value = Variant(v);
+    }
+    void SetAsDateTime(TDateTime v)
+    {
+        DataType = ftDateTime;
+        Value = Variant(v);
+    }
     void SetValue(const Variant& v);  // keeps a set data type; else takes the variant's
 
     QString AsString() const { return Value.IsEmptyOrNull() ? QString() : Value.AsString(); }
@@ -38,9 +62,9 @@ public:
     int Count() const { return int(FItems.size()); }
     TParam& Items(int index) { return FItems.at(size_t(index)); }
     const TParam& Items(int index) const { return FItems.at(size_t(index)); }
-    TParam* FindParam(const QString& name);              // letter case ignored; nullptr when missing
+    TParam* FindParam(const QString& name);  // letter case ignored; nullptr when missing
     const TParam* FindParam(const QString& name) const;
-    TParam& ParamByName(const QString& name);            // EDatabaseError DBConsts::ParameterNotFound
+    TParam& ParamByName(const QString& name);  // EDatabaseError DBConsts::ParameterNotFound
     const TParam& ParamByName(const QString& name) const;
     TParam& CreateParam(TFieldType type, const QString& name);
     void Clear() { FItems.clear(); }

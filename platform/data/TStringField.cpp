@@ -12,7 +12,10 @@ void TStringField::SetFixedChar(bool fixed)
     SetDataType(fixed ? ftFixedChar : ftString);
 }
 
-QString TStringField::GetAsString(const Variant& value) const { return value.AsString(); }
+QString TStringField::GetAsString(const Variant& value) const
+{
+    return value.AsString();
+}
 
 // An empty text reads as 0, like a null one; any other text must be a number.
 int32_t TStringField::GetAsInteger(const Variant& value) const
@@ -33,13 +36,25 @@ TDateTime TStringField::GetAsDateTime(const Variant& value) const
     return s.isEmpty() ? TDateTime(0.0) : StrToDateTime(s);
 }
 
-Variant TStringField::GetAsVariant(const Variant& value) const { return Variant(value.AsString()); }
+Variant TStringField::GetAsVariant(const Variant& value) const
+{
+    return Variant(value.AsString());
+}
 
 Variant TStringField::FromString(const QString& value) const
 {
     return TField::FromString(Size() > 0 && value.size() > Size() ? value.left(Size()) : value);
 }
 
-Variant TStringField::FromInteger(int32_t value) const { return FromString(IntToStr(value)); }
-Variant TStringField::FromFloat(double value) const { return FromString(FloatToStr(value)); }
-Variant TStringField::FromDateTime(TDateTime value) const { return FromString(DateTimeToStr(value)); }
+Variant TStringField::FromInteger(int32_t value) const
+{
+    return FromString(IntToStr(value));
+}
+Variant TStringField::FromFloat(double value) const
+{
+    return FromString(FloatToStr(value));
+}
+Variant TStringField::FromDateTime(TDateTime value) const
+{
+    return FromString(DateTimeToStr(value));
+}

@@ -5,11 +5,26 @@ TVariantField::TVariantField(TDataSet* dataSet, const QString& fieldName, TField
 {
 }
 
-QString TVariantField::GetAsString(const Variant& value) const { return value.AsString(); }
-int32_t TVariantField::GetAsInteger(const Variant& value) const { return value.AsInteger(); }
-double TVariantField::GetAsFloat(const Variant& value) const { return value.AsDouble(); }
-TDateTime TVariantField::GetAsDateTime(const Variant& value) const { return value.AsDateTime(); }
-QByteArray TVariantField::GetAsBytes(const Variant& value) const { return value.AsBytes(); }
+QString TVariantField::GetAsString(const Variant& value) const
+{
+    return value.AsString();
+}
+int32_t TVariantField::GetAsInteger(const Variant& value) const
+{
+    return value.AsInteger();
+}
+double TVariantField::GetAsFloat(const Variant& value) const
+{
+    return value.AsDouble();
+}
+TDateTime TVariantField::GetAsDateTime(const Variant& value) const
+{
+    return value.AsDateTime();
+}
+QByteArray TVariantField::GetAsBytes(const Variant& value) const
+{
+    return value.AsBytes();
+}
 // Kept as given: the column has no type to convert to.
 Variant TVariantField::FromVariant(const Variant& value) const
 {
@@ -18,7 +33,19 @@ Variant TVariantField::FromVariant(const Variant& value) const
     return value;
 }
 
-Variant TVariantField::FromInteger(int32_t value) const { return Variant(value); }
-Variant TVariantField::FromFloat(double value) const { return Variant(value); }
-Variant TVariantField::FromDateTime(TDateTime value) const { return Variant(value); }
-Variant TVariantField::FromBytes(const QByteArray& value) const { return Variant(value); }
+Variant TVariantField::FromInteger(int32_t value) const
+{
+    return Variant(value);
+}
+Variant TVariantField::FromFloat(double value) const
+{
+    return Variant(value);
+}
+Variant TVariantField::FromDateTime(TDateTime value) const
+{
+    return Variant(value);
+}
+Variant TVariantField::FromBytes(const QByteArray& value) const
+{
+    return Variant(value);
+}

@@ -38,26 +38,26 @@ QString TPreparedReport::Dump() const
         for (const TPreparedItem& it : page.Items) {
             switch (it.Kind) {
             case pkText:
-                out += n + QStringLiteral(" text ") + Mm(it.X) + u' ' + Mm(it.Y) + u' ' + Mm(it.W) + u' ' + Mm(it.H) +
-                       u' ' + FontText(it.Font) + u' ' + AlignText(it.HAlign, it.VAlign) + QStringLiteral(" \"") +
-                       it.Text + QStringLiteral("\"\n");
+                out += n + QStringLiteral(" text ") + Mm(it.X) + u' ' + Mm(it.Y) + u' ' + Mm(it.W) + u' ' + Mm(it.H)
+                    + u' ' + FontText(it.Font) + u' ' + AlignText(it.HAlign, it.VAlign) + QStringLiteral(" \"")
+                    + it.Text + QStringLiteral("\"\n");
                 break;
             case pkLine:
-                out += n + QStringLiteral(" line ") + Mm(it.X) + u' ' + Mm(it.Y) + u' ' + Mm(it.W) + u' ' +
-                       QString::number(it.PenWidth) + u'\n';
+                out += n + QStringLiteral(" line ") + Mm(it.X) + u' ' + Mm(it.Y) + u' ' + Mm(it.W) + u' '
+                    + QString::number(it.PenWidth) + u'\n';
                 break;
             case pkPicture:
-                out += n + QStringLiteral(" picture ") + Mm(it.X) + u' ' + Mm(it.Y) + u' ' + Mm(it.W) + u' ' + Mm(it.H) +
-                       QStringLiteral(" image ") + Mm(it.ImgX) + u' ' + Mm(it.ImgY) + u' ' + Mm(it.ImgW) + u' ' +
-                       Mm(it.ImgH) + u' ' + QString::number(it.Image.width()) + u'x' +
-                       QString::number(it.Image.height()) + u'\n';
+                out += n + QStringLiteral(" picture ") + Mm(it.X) + u' ' + Mm(it.Y) + u' ' + Mm(it.W) + u' ' + Mm(it.H)
+                    + QStringLiteral(" image ") + Mm(it.ImgX) + u' ' + Mm(it.ImgY) + u' ' + Mm(it.ImgW) + u' '
+                    + Mm(it.ImgH) + u' ' + QString::number(it.Image.width()) + u'x' + QString::number(it.Image.height())
+                    + u'\n';
                 break;
             }
         }
     }
     for (const TPreparedOutlineItem& o : Outline)
-        out += QStringLiteral("outline ") + QString::number(o.Page + 1) + u' ' + Mm(o.Y) + QStringLiteral(" \"") + o.Text +
-               QStringLiteral("\"\n");
+        out += QStringLiteral("outline ") + QString::number(o.Page + 1) + u' ' + Mm(o.Y) + QStringLiteral(" \"")
+            + o.Text + QStringLiteral("\"\n");
     return out;
 }
 

@@ -18,8 +18,8 @@ struct TPreparedItem {
     TReportHAlign HAlign = haLeft;
     TReportVAlign VAlign = vaTop;
     bool WordWrap = true;
-    double PenWidth = 1;                        // pkLine, pixels at 96 dpi
-    QImage Image;                               // pkPicture
+    double PenWidth = 1;  // pkLine, pixels at 96 dpi
+    QImage Image;  // pkPicture
     double ImgX = 0, ImgY = 0, ImgW = 0, ImgH = 0;  // pkPicture: where the image goes, clipped to the frame
 };
 
@@ -31,8 +31,8 @@ struct TPreparedPage {
 // An entry of the document outline: a text that leads to a place on a page.
 struct TPreparedOutlineItem {
     QString Text;
-    int Page = 0;   // 0-based
-    double Y = 0;   // mm from the top of the sheet
+    int Page = 0;  // 0-based
+    double Y = 0;  // mm from the top of the sheet
 };
 
 class TPreparedReport {

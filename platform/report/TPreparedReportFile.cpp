@@ -27,7 +27,7 @@ struct TBadFile {
 
 [[noreturn]] void Bad(const QString& reason)
 {
-    throw TBadFile{reason};
+    throw TBadFile {reason};
 }
 
 QJsonValue Need(const QJsonObject& o, const char* key, QJsonValue::Type type, const QString& where)
@@ -59,16 +59,17 @@ E Choice(const QJsonObject& o, const char* key, const char* const (&names)[N], c
 
 QJsonObject ItemToJson(const TPreparedItem& it)
 {
-    QJsonObject o{{"x", it.X}, {"y", it.Y}, {"w", it.W}};
+    QJsonObject o {{"x", it.X}, {"y", it.Y}, {"w", it.W}};
     switch (it.Kind) {
     case pkText:
         o.insert("kind", "text");
         o.insert("h", it.H);
         o.insert("text", it.Text);
-        o.insert("font", QJsonObject{{"family", it.Font.Family},
-                                     {"px", it.Font.PixelHeight},
-                                     {"bold", it.Font.Bold},
-                                     {"italic", it.Font.Italic}});
+        o.insert("font",
+                 QJsonObject {{"family", it.Font.Family},
+                              {"px", it.Font.PixelHeight},
+                              {"bold", it.Font.Bold},
+                              {"italic", it.Font.Italic}});
         o.insert("halign", QLatin1String(kHAlign[it.HAlign]));
         o.insert("valign", QLatin1String(kVAlign[it.VAlign]));
         o.insert("wordWrap", it.WordWrap);
@@ -84,11 +85,12 @@ QJsonObject ItemToJson(const TPreparedItem& it)
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         if (!it.Image.save(&buffer, "PNG")) throw std::runtime_error(ReportConsts::PictureNotWritten().toStdString());
-        o.insert("image", QJsonObject{{"x", it.ImgX},
-                                      {"y", it.ImgY},
-                                      {"w", it.ImgW},
-                                      {"h", it.ImgH},
-                                      {"png", QString::fromLatin1(png.toBase64())}});
+        o.insert("image",
+                 QJsonObject {{"x", it.ImgX},
+                              {"y", it.ImgY},
+                              {"w", it.ImgW},
+                              {"h", it.ImgH},
+                              {"png", QString::fromLatin1(png.toBase64())}});
         break;
     }
     }
@@ -137,23 +139,21 @@ TPreparedItem ItemFromJson(const QJsonObject& o, const QString& where)
 
 void TPreparedReport::SaveToFile(const QString& path) const
 {
-    auto fail = [&](const QString& reason) {
-        throw EInOutError(ReportConsts::CannotCreateFile(path, reason));
-    };
+    auto fail = [&](const QString& reason) { throw EInOutError(ReportConsts::CannotCreateFile(path, reason)); };
     QJsonArray pages;
     try {
         for (const TPreparedPage& page : Pages) {
             QJsonArray items;
             for (const TPreparedItem& it : page.Items) items.append(ItemToJson(it));
-            pages.append(QJsonObject{{"width", page.Width}, {"height", page.Height}, {"items", items}});
+            pages.append(QJsonObject {{"width", page.Width}, {"height", page.Height}, {"items", items}});
         }
     } catch (const std::exception& e) {
         fail(QString::fromUtf8(e.what()));
     }
     QJsonArray outline;
     for (const TPreparedOutlineItem& o : Outline)
-        outline.append(QJsonObject{{"text", o.Text}, {"page", o.Page}, {"y", o.Y}});
-    const QJsonObject root{{"format", kFormat}, {"version", kVersion}, {"pages", pages}, {"outline", outline}};
+        outline.append(QJsonObject {{"text", o.Text}, {"page", o.Page}, {"y", o.Y}});
+    const QJsonObject root {{"format", kFormat}, {"version", kVersion}, {"pages", pages}, {"outline", outline}};
     const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
@@ -163,8 +163,7 @@ void TPreparedReport::SaveToFile(const QString& path) const
 void TPreparedReport::LoadFromFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(ReportConsts::CannotOpenFile(path, file.errorString()));
+    if (!file.open(QIODevice::ReadOnly)) throw EInOutError(ReportConsts::CannotOpenFile(path, file.errorString()));
     const QByteArray bytes = file.readAll();
     TPreparedReport loaded;
     try {
@@ -200,7 +199,8 @@ void TPreparedReport::LoadFromFile(const QString& path)
             entry.Text = Text(o, "text", where);
             entry.Page = int(Number(o, "page", where));
             entry.Y = Number(o, "y", where);
-            if (entry.Page < 0 || entry.Page >= loaded.PageCount()) Bad(QStringLiteral("%1 no lleva a una página").arg(where));
+            if (entry.Page < 0 || entry.Page >= loaded.PageCount())
+                Bad(QStringLiteral("%1 no lleva a una página").arg(where));
             loaded.Outline.push_back(entry);
         }
     } catch (const TBadFile& bad) {

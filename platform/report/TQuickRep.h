@@ -19,7 +19,10 @@ public:
 
     TReportLayout Layout;
 
-    TPrinterOrientation Orientation() const { return Layout.Page.Orientation == roLandscape ? poLandscape : poPortrait; }
+    TPrinterOrientation Orientation() const
+    {
+        return Layout.Page.Orientation == roLandscape ? poLandscape : poPortrait;
+    }
     void SetOrientation(TPrinterOrientation orientation)
     {
         Layout.Page.Orientation = orientation == poLandscape ? roLandscape : roPortrait;

@@ -35,8 +35,8 @@ double TextHeight(const TReportFont& f, double widthMm, const QString& text, boo
     if (TReportRichText::HasTags(text))
         return TReportRichText::Layout(text, f, widthMm / kMmPerPx, wordWrap, haLeft)->size().height() * kMmPerPx;
     const QFontMetricsF metrics(QtFont(f));
-    const QRectF r = metrics.boundingRect(QRectF(0, 0, widthMm / kMmPerPx, 1e6),
-                                          wordWrap ? int(Qt::TextWordWrap) : 0, text);
+    const QRectF r = metrics.boundingRect(QRectF(0, 0, widthMm / kMmPerPx, 1e6), wordWrap ? int(Qt::TextWordWrap) : 0,
+                                          text);
     return r.height() * kMmPerPx;
 }
 
@@ -44,19 +44,27 @@ QString ValueText(const Variant& v, TReportFormat format)
 {
     if (v.IsEmptyOrNull()) return QString();
     switch (format) {
-    case rfMoney: return CurrToStrF(v.AsDouble(), 2);
-    case rfGeneral: return FloatToStr(v.AsDouble());
-    case rfDateTime: return DateTimeToStr(v.AsDateTime());
-    case rfDefault: break;
+    case rfMoney:
+        return CurrToStrF(v.AsDouble(), 2);
+    case rfGeneral:
+        return FloatToStr(v.AsDouble());
+    case rfDateTime:
+        return DateTimeToStr(v.AsDateTime());
+    case rfDefault:
+        break;
     }
     switch (v.VarType()) {
     case varSmallint:
     case varInteger:
     case varByte:
-    case varInt64: return IntToStr(v.AsInt64());
-    case varDouble: return FloatToStr(v.AsDouble());
-    case varDate: return DateTimeToStr(v.AsDateTime());
-    default: return v.AsString();
+    case varInt64:
+        return IntToStr(v.AsInt64());
+    case varDouble:
+        return FloatToStr(v.AsDouble());
+    case varDate:
+        return DateTimeToStr(v.AsDateTime());
+    default:
+        return v.AsString();
     }
 }
 
@@ -120,7 +128,8 @@ const std::vector<TReportEngine::TTextPart>& TReportEngine::Parts(const QString&
             part.Kind = TTextPart::Field;
             part.DataSet = FDataSets.value(e.left(dot));
             QString field = e.mid(dot + 1).trimmed();
-            if (field.size() >= 2 && field.startsWith(u'"') && field.endsWith(u'"')) field = field.mid(1, field.size() - 2);
+            if (field.size() >= 2 && field.startsWith(u'"') && field.endsWith(u'"'))
+                field = field.mid(1, field.size() - 2);
             part.FieldName = field;
         } else {
             part.Kind = TTextPart::Other;
@@ -138,15 +147,25 @@ QString TReportEngine::Expand(const QString& text, TReportFormat format)
     QString out;
     for (const TTextPart& part : Parts(text)) {
         switch (part.Kind) {
-        case TTextPart::Plain: out += part.Text; break;
+        case TTextPart::Plain:
+            out += part.Text;
+            break;
         case TTextPart::PageNumber:
             FPageNumberRead = true;
             out += QString::number(FPageNo);
             break;
-        case TTextPart::Date: out += DateToStr(FNow); break;
-        case TTextPart::Time: out += TimeToStr(FNow); break;
-        case TTextPart::DetailCount: out += QString::number(FDetailCount); break;
-        case TTextPart::Field: out += ValueText(FieldValue(part.DataSet, part.FieldName), format); break;
+        case TTextPart::Date:
+            out += DateToStr(FNow);
+            break;
+        case TTextPart::Time:
+            out += TimeToStr(FNow);
+            break;
+        case TTextPart::DetailCount:
+            out += QString::number(FDetailCount);
+            break;
+        case TTextPart::Field:
+            out += ValueText(FieldValue(part.DataSet, part.FieldName), format);
+            break;
         case TTextPart::Other: {
             Variant value;
             if (OnGetValue) OnGetValue(part.Text, value);
@@ -163,7 +182,8 @@ QString TReportEngine::Expand(const QString& text, TReportFormat format)
 QString TReportEngine::ElementText(const TReportElement& el)
 {
     switch (el.Kind) {
-    case ekText: return Expand(el.Text, el.Format);
+    case ekText:
+        return Expand(el.Text, el.Format);
     case ekDataText: {
         if (el.FieldName.isEmpty()) return QString();  // bound to no field: prints nothing
         TDataSet* ds = DataSetOf(el.DataSetName, el.DataSet);
@@ -174,15 +194,22 @@ QString TReportEngine::ElementText(const TReportElement& el)
     }
     case ekSysData:
         switch (el.SysData) {
-        case sdPageNumber: FPageNumberRead = true; return el.SysDataPrefix + QString::number(FPageNo);
-        case sdDate: return el.SysDataPrefix + DateToStr(FNow);
-        case sdTime: return el.SysDataPrefix + TimeToStr(FNow);
-        case sdDetailCount: return el.SysDataPrefix + QString::number(FDetailCount);
-        case sdReportTitle: return el.SysDataPrefix + FLayout.Title;
+        case sdPageNumber:
+            FPageNumberRead = true;
+            return el.SysDataPrefix + QString::number(FPageNo);
+        case sdDate:
+            return el.SysDataPrefix + DateToStr(FNow);
+        case sdTime:
+            return el.SysDataPrefix + TimeToStr(FNow);
+        case sdDetailCount:
+            return el.SysDataPrefix + QString::number(FDetailCount);
+        case sdReportTitle:
+            return el.SysDataPrefix + FLayout.Title;
         }
         break;
     case ekPicture:
-    case ekLine: break;
+    case ekLine:
+        break;
     }
     return QString();
 }
@@ -216,9 +243,8 @@ TReportEngine::TLaidBand TReportEngine::LayOut(const TReportBand& band)
     // above it that now reaches into it.
     std::vector<size_t> order(laid.Elements.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return laid.Elements[a].Element->Top < laid.Elements[b].Element->Top;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return laid.Elements[a].Element->Top < laid.Elements[b].Element->Top; });
     for (size_t oi = 0; oi < order.size(); ++oi) {
         TLaidElement& e = laid.Elements[order[oi]];
         if (!e.Element->ShiftWhenOverlapped) continue;
@@ -410,7 +436,6 @@ TPreparedReport TReportEngine::Take()
 TPreparedReport TReportEngine::Prepare()
 {
     Start();
-    while (Continue(std::numeric_limits<int>::max())) {
-    }
+    while (Continue(std::numeric_limits<int>::max())) { }
     return Take();
 }

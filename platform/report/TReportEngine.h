@@ -27,7 +27,7 @@ class TReportEngine {
 public:
     using TGetValueEvent = std::function<void(const UnicodeString VarName, Variant& Value)>;
 
-    explicit TReportEngine(const TReportLayout& layout) : FLayout(layout) {}
+    explicit TReportEngine(const TReportLayout& layout) : FLayout(layout) { }
 
     // The dataset that texts and bands name `name`.
     void AddDataSet(const QString& name, TDataSet* dataSet) { FDataSets.insert(name, dataSet); }
@@ -59,7 +59,7 @@ private:
     // expression recognised once: the texts are expanded again for every record.
     struct TTextPart {
         enum TKind { Plain, PageNumber, Date, Time, DetailCount, Field, Other } Kind = Plain;
-        QString Text;                 // Plain: the text; Other: the expression, trimmed
+        QString Text;  // Plain: the text; Other: the expression, trimmed
         TDataSet* DataSet = nullptr;  // Field
         QString FieldName;
     };

@@ -46,9 +46,11 @@ void TReportPageSetupDialog::Cargar(const TReportPageSetup& setup)
     }
     if (current < 0) {
         // A paper of the layout that is not in the list stays choosable.
-        cmbPapel->insertItem(0, QStringLiteral("Del reporte (%1 x %2 mm)")
-                                    .arg(QLocale().toString(setup.PaperWidth, 'g', 6), QLocale().toString(setup.PaperHeight, 'g', 6)),
-                             QSizeF(setup.PaperWidth, setup.PaperHeight));
+        cmbPapel->insertItem(
+            0,
+            QStringLiteral("Del reporte (%1 x %2 mm)")
+                .arg(QLocale().toString(setup.PaperWidth, 'g', 6), QLocale().toString(setup.PaperHeight, 'g', 6)),
+            QSizeF(setup.PaperWidth, setup.PaperHeight));
         current = 0;
     }
     cmbPapel->setCurrentIndex(current);

@@ -36,8 +36,8 @@ public:
 
     bool Is(const TReportFont& f) const
     {
-        return f.PixelHeight == Source.PixelHeight && f.Bold == Source.Bold && f.Italic == Source.Italic &&
-               f.Family == Source.Family;
+        return f.PixelHeight == Source.PixelHeight && f.Bold == Source.Bold && f.Italic == Source.Italic
+            && f.Family == Source.Family;
     }
 
     // True when `text` lies on one line inside `frame` for certain: then it needs no clipping.
@@ -66,9 +66,12 @@ public:
         if (!FVector) return left == 0 && right == 0;
         const qreal room = frame.width() - width - spare;
         switch (align) {
-        case haLeft: return left == 0 && right <= room;
-        case haRight: return right == 0 && left <= room;
-        case haCenter: return std::max(left, right) <= room / 2;
+        case haLeft:
+            return left == 0 && right <= room;
+        case haRight:
+            return right == 0 && left <= room;
+        case haCenter:
+            return std::max(left, right) <= room / 2;
         }
         return false;
     }
@@ -99,7 +102,7 @@ private:
         return m;
     }
     bool FVector;
-    std::array<TChar, 256> FChars{};
+    std::array<TChar, 256> FChars {};
 };
 
 // A tagged text, laid out in pixels at 96 dpi and scaled onto the device.
@@ -133,7 +136,9 @@ void PaintPage(QPainter& painter, const TPreparedPage& page, double pxPerMm, con
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::LosslessImageRendering, options.LosslessImages);
     const double dpi = painter.device() ? painter.device()->logicalDpiY() : 96.0;
-    auto r = [&](double x, double y, double w, double h) { return QRectF(x * pxPerMm, y * pxPerMm, w * pxPerMm, h * pxPerMm); };
+    auto r = [&](double x, double y, double w, double h) {
+        return QRectF(x * pxPerMm, y * pxPerMm, w * pxPerMm, h * pxPerMm);
+    };
     // Fonts and the black pen are set only when they change, and a text is clipped to its frame
     // only when it may reach out of it: every state change and clip costs its share of a PDF.
     std::vector<std::unique_ptr<TDeviceFont>> fonts;
@@ -163,7 +168,9 @@ void PaintPage(QPainter& painter, const TPreparedPage& page, double pxPerMm, con
                 painter.setPen(Qt::black);
                 textPen = true;
             }
-            int flags = it.HAlign == haCenter ? Qt::AlignHCenter : it.HAlign == haRight ? Qt::AlignRight : Qt::AlignLeft;
+            int flags = it.HAlign == haCenter ? Qt::AlignHCenter
+                : it.HAlign == haRight        ? Qt::AlignRight
+                                              : Qt::AlignLeft;
             flags |= it.VAlign == vaCenter ? Qt::AlignVCenter : it.VAlign == vaBottom ? Qt::AlignBottom : Qt::AlignTop;
             if (it.WordWrap) flags |= Qt::TextWordWrap;
             const QRectF frame = r(it.X, it.Y, it.W, it.H);

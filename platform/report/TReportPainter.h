@@ -7,8 +7,8 @@
 class QPainter;
 
 struct TReportPaintOptions {
-    bool HtmlTags = true;             // texts' HTML tags drawn as what they mean, not printed
-    bool LosslessImages = false;      // pictures kept exact (a PDF writer would make them JPEG)
+    bool HtmlTags = true;  // texts' HTML tags drawn as what they mean, not printed
+    bool LosslessImages = false;  // pictures kept exact (a PDF writer would make them JPEG)
 };
 
 namespace TReportPainter {

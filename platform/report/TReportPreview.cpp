@@ -16,12 +16,24 @@ TReportPreview::TReportPreview(TComponent* AOwner) : TForm(AOwner)
     auto on = [this](QPushButton* button, const std::function<void()>& action) {
         connect(button, &QPushButton::clicked, this, [action] { Application->Dispatch(action); });
     };
-    on(btnImprimir, [this] { if (OnPrint) OnPrint(); });
-    on(btnExportarPdf, [this] { if (OnExportPdf) OnExportPdf(); });
-    on(btnExportacionRapida, [this] { if (OnQuickExport) OnQuickExport(); });
-    on(btnConfigurarPagina, [this] { if (OnPageSetup) OnPageSetup(); });
-    on(btnAbrir, [this] { if (OnLoad) OnLoad(); });
-    on(btnGuardar, [this] { if (OnSave) OnSave(); });
+    on(btnImprimir, [this] {
+        if (OnPrint) OnPrint();
+    });
+    on(btnExportarPdf, [this] {
+        if (OnExportPdf) OnExportPdf();
+    });
+    on(btnExportacionRapida, [this] {
+        if (OnQuickExport) OnQuickExport();
+    });
+    on(btnConfigurarPagina, [this] {
+        if (OnPageSetup) OnPageSetup();
+    });
+    on(btnAbrir, [this] {
+        if (OnLoad) OnLoad();
+    });
+    on(btnGuardar, [this] {
+        if (OnSave) OnSave();
+    });
     on(btnEsquema, [this] { ShowOutline(!OutlineShown()); });
     on(btnCerrar, [this] { Close(); });
     on(btnPrimera, [this] { FirstPage(); });
@@ -31,7 +43,8 @@ TReportPreview::TReportPreview(TComponent* AOwner) : TForm(AOwner)
     on(btnAlejar, [this] { ZoomOut(); });
     on(btnAcercar, [this] { ZoomIn(); });
     on(btnBuscar, [this] { Find(edtBuscar->text()); });
-    connect(edtBuscar, &QLineEdit::returnPressed, this, [this] { Application->Dispatch([this] { Find(edtBuscar->text()); }); });
+    connect(edtBuscar, &QLineEdit::returnPressed, this,
+            [this] { Application->Dispatch([this] { Find(edtBuscar->text()); }); });
     connect(tvEsquema, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         if (item) GoToPage(item->data(0, Qt::UserRole).toInt());
     });
@@ -96,7 +109,7 @@ void TReportPreview::FillOutline()
 {
     tvEsquema->clear();
     for (const TPreparedOutlineItem& o : FPages.Outline) {
-        auto* item = new QTreeWidgetItem(tvEsquema, QStringList{o.Text});
+        auto* item = new QTreeWidgetItem(tvEsquema, QStringList {o.Text});
         item->setData(0, Qt::UserRole, o.Page);
     }
 }
@@ -162,7 +175,8 @@ void TReportPreview::Render()
     } else {
         const TPreparedPage& page = FPages.Pages[size_t(FPage)];
         const double pxPerMm = 96.0 / 25.4 * FZoom;  // 100 %: the sheet's real size on a 96 dpi screen
-        FImage = QImage(int(std::lround(page.Width * pxPerMm)), int(std::lround(page.Height * pxPerMm)), QImage::Format_RGB32);
+        FImage = QImage(int(std::lround(page.Width * pxPerMm)), int(std::lround(page.Height * pxPerMm)),
+                        QImage::Format_RGB32);
         FImage.setDotsPerMeterX(3780);  // 96 dpi
         FImage.setDotsPerMeterY(3780);
         FImage.fill(Qt::white);

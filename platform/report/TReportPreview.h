@@ -36,8 +36,8 @@ public:
 
     int PageIndex() const { return FPage; }  // 0-based
     int PageCount() const { return FPages.PageCount(); }
-    double Zoom() const { return FZoom; }    // 1.0 is 100 %
-    QString PageText() const;                // "Página 1 de 3"
+    double Zoom() const { return FZoom; }  // 1.0 is 100 %
+    QString PageText() const;  // "Página 1 de 3"
 
     void GoToPage(int index);  // clamped to the pages
     void FirstPage() { GoToPage(0); }
@@ -61,7 +61,7 @@ public:
 
     // The buttons' actions; a button without one is disabled.
     std::function<void()> OnPrint;
-    std::function<void()> OnExportPdf;    // with the export's settings dialog
+    std::function<void()> OnExportPdf;  // with the export's settings dialog
     std::function<void()> OnQuickExport;  // the same export, without the dialog
     std::function<void()> OnPageSetup;
     std::function<void()> OnSave;

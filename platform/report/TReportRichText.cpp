@@ -32,8 +32,7 @@ QColor ColorOf(const QString& attributes)
 }
 
 // Walks the text: `text` for each run between tags, `tag` for each tag recognised.
-template <class OnText, class OnTag>
-void Walk(const QString& text, OnText onText, OnTag onTag)
+template <class OnText, class OnTag> void Walk(const QString& text, OnText onText, OnTag onTag)
 {
     qsizetype at = 0;
     QRegularExpressionMatchIterator it = TagPattern().globalMatch(text);
@@ -85,7 +84,7 @@ std::unique_ptr<QTextDocument> Layout(const QString& text, const TReportFont& fo
     doc->setTextWidth(widthPx);
 
     int bold = 0, italic = 0, underline = 0, strike = 0;
-    std::vector<QColor> colors{QColor(Qt::black)};
+    std::vector<QColor> colors {QColor(Qt::black)};
     QTextCursor cursor(doc.get());
     auto format = [&] {
         QTextCharFormat f;

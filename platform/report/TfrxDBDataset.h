@@ -9,7 +9,7 @@ class TDataSet;
 class TfrxDBDataset {
 public:
     TfrxDBDataset() = default;
-    TfrxDBDataset(const QString& userName, TDataSet* dataSet) : UserName(userName), DataSet(dataSet) {}
+    TfrxDBDataset(const QString& userName, TDataSet* dataSet) : UserName(userName), DataSet(dataSet) { }
 
     QString UserName;
     TDataSet* DataSet = nullptr;

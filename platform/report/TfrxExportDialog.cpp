@@ -51,8 +51,8 @@ std::vector<int> TfrxExportDialog::Paginas() const
 void TfrxExportDialog::Aceptar()
 {
     if (Paginas().empty()) {
-        Application->MessageDlg(QStringLiteral("Indique páginas entre 1 y %1, por ejemplo \"1-3, 5\".").arg(FCount), mtWarning,
-                                {mbOK});
+        Application->MessageDlg(QStringLiteral("Indique páginas entre 1 y %1, por ejemplo \"1-3, 5\".").arg(FCount),
+                                mtWarning, {mbOK});
         return;
     }
     SetModalResult(mrOk);

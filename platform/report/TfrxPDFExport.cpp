@@ -53,10 +53,11 @@ QByteArray Render(const TPreparedReport& pages, const std::vector<int>& numbers,
             const bool landscape = page.Width > page.Height;
             const QPageSize size(QSizeF(landscape ? page.Height : page.Width, landscape ? page.Width : page.Height),
                                  QPageSize::Millimeter);
-            writer.setPageLayout(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                             QMarginsF(0, 0, 0, 0)));
+            writer.setPageLayout(
+                QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
             if (i == 0) {
-                if (!painter.begin(&writer)) throw std::runtime_error(ReportConsts::PdfWriterDidNotStart().toStdString());
+                if (!painter.begin(&writer))
+                    throw std::runtime_error(ReportConsts::PdfWriterDidNotStart().toStdString());
             } else {
                 writer.newPage();
             }
@@ -96,14 +97,16 @@ void CompressImages(QPDF& doc, int quality)
         const std::shared_ptr<Buffer> data = o.getStreamData(qpdf_dl_generalized);
         if (w <= 0 || h <= 0 || data->getSize() < size_t(lineBytes) * size_t(h))
             throw std::runtime_error(ReportConsts::PictureNotReadBack().toStdString());
-        const QImage image =
-            QImage(data->getBuffer(), w, h, lineBytes, rgb ? QImage::Format_RGB888 : QImage::Format_Grayscale8).copy();
+        const QImage image = QImage(data->getBuffer(), w, h, lineBytes,
+                                    rgb ? QImage::Format_RGB888 : QImage::Format_Grayscale8)
+                                 .copy();
         QByteArray jpeg;
         QBuffer out(&jpeg);
         out.open(QIODevice::WriteOnly);
         QImageWriter writer(&out, "jpeg");
         writer.setQuality(quality);
-        if (!writer.write(image)) throw std::runtime_error(ReportConsts::JpegWriterFailed(writer.errorString()).toStdString());
+        if (!writer.write(image))
+            throw std::runtime_error(ReportConsts::JpegWriterFailed(writer.errorString()).toStdString());
         o.replaceStreamData(jpeg.toStdString(), QPDFObjectHandle::newName("/DCTDecode"), QPDFObjectHandle::newNull());
     }
 }

@@ -16,9 +16,9 @@ public:
     QString Author;
     QString Subject;
     QString Creator;
-    int JpegQuality = 95;     // pictures compressed as JPEG of this quality (1 to 100)
-    bool HTMLTags = true;     // a text's HTML tags drawn as what they mean
-    bool ShowProgress = true; // the progress window while the pages are written
+    int JpegQuality = 95;  // pictures compressed as JPEG of this quality (1 to 100)
+    bool HTMLTags = true;  // a text's HTML tags drawn as what they mean
+    bool ShowProgress = true;  // the progress window while the pages are written
     // Viewer preferences
     bool ShowToolbar = true;
     bool ShowMenubar = true;

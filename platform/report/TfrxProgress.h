@@ -13,8 +13,8 @@ public:
     explicit TfrxProgress(TComponent* AOwner);
 
     void Start(const QString& caption, int total);  // shows the window at step 0 of `total`
-    void Step(int done);                            // "Página <done> de <total>"
-    QString Text() const;                           // what the window reads now
+    void Step(int done);  // "Página <done> de <total>"
+    QString Text() const;  // what the window reads now
 
 private:
     void Refresh();

@@ -35,8 +35,7 @@ QString RunFileDialog(QWidget* parent, const QString& caption, const QString& fi
 }
 
 // A modal form made for one question and released after it, on every path.
-template <class T>
-std::unique_ptr<T> MakeForm()
+template <class T> std::unique_ptr<T> MakeForm()
 {
     T* made = nullptr;
     Application->CreateForm(made);
@@ -95,16 +94,15 @@ bool TfrxReport::PrepareMore(bool toTheEnd)
     struct TDone {
         bool& slicing;
         ~TDone() { slicing = false; }
-    } done{FSlicing};
+    } done {FSlicing};
     QElapsedTimer clock;
     clock.start();
     try {
         // Records one by one for about a frame, so that the window keeps answering the clerk;
         // none more once the clerk closed it.
         const auto closing = [this] { return FPreview && FPreview->ModalResult() != mrNone; };
-        while (FPreparing->Continue(toTheEnd ? std::numeric_limits<int>::max() : 1) && !closing() &&
-               (toTheEnd || clock.elapsed() < 20)) {
-        }
+        while (FPreparing->Continue(toTheEnd ? std::numeric_limits<int>::max() : 1) && !closing()
+               && (toTheEnd || clock.elapsed() < 20)) { }
     } catch (...) {
         FPrepareError = std::current_exception();
         StopPreparation();
@@ -117,7 +115,8 @@ bool TfrxReport::PrepareMore(bool toTheEnd)
     if (!FPreparing->Finished()) {
         const TPreparedReport& so = FPreparing->PagesSoFar();
         if (FPreview)
-            for (int p = FPreview->PageCount(); p < FPreparing->FinishedPages(); ++p) FPreview->AppendPage(so.Pages[size_t(p)]);
+            for (int p = FPreview->PageCount(); p < FPreparing->FinishedPages(); ++p)
+                FPreview->AppendPage(so.Pages[size_t(p)]);
         return true;
     }
     FPages = FPreparing->Take();
@@ -131,8 +130,7 @@ bool TfrxReport::PrepareMore(bool toTheEnd)
 bool TfrxReport::FinishPreparation()
 {
     if (FSlicing) return false;
-    while (PrepareMore(true)) {
-    }
+    while (PrepareMore(true)) { }
     return !FPrepareError;
 }
 
@@ -147,8 +145,7 @@ void TfrxReport::ShowReport(bool prepare)
         try {
             FPreparing->Start();
             // The first page before the window shows; the rest while it is up.
-            while (FPreparing->FinishedPages() == 0 && FPreparing->Continue(1)) {
-            }
+            while (FPreparing->FinishedPages() == 0 && FPreparing->Continue(1)) { }
         } catch (...) {
             StopPreparation();
             throw;
@@ -166,7 +163,7 @@ void TfrxReport::ShowReport(bool prepare)
         TReportLayout& layout;
         TReportPageSetup page;
         ~TRestorePage() { layout.Page = page; }
-    } restore{Layout, Layout.Page};
+    } restore {Layout, Layout.Page};
 
     FPreview = MakeForm<TReportPreview>();
     struct TRelease {
@@ -176,7 +173,7 @@ void TfrxReport::ShowReport(bool prepare)
             report.StopPreparation();  // closed before the last page
             report.FPreview.reset();
         }
-    } release{*this};
+    } release {*this};
 
     TReportPreview* preview = FPreview.get();
     preview->OnPrint = [this] { Print(); };
@@ -212,8 +209,9 @@ QString TfrxReport::AskPdfFileName()
 QString TfrxReport::AskReportFileName(bool forSaving)
 {
     if (OnAskReportFileName) return OnAskReportFileName(forSaving);
-    return RunFileDialog(FPreview.get(), forSaving ? QStringLiteral("Guardar reporte") : QStringLiteral("Abrir reporte"),
-                         kReportFilter, QStringLiteral("vrp"), forSaving, true);
+    return RunFileDialog(FPreview.get(),
+                         forSaving ? QStringLiteral("Guardar reporte") : QStringLiteral("Abrir reporte"), kReportFilter,
+                         QStringLiteral("vrp"), forSaving, true);
 }
 
 void TfrxReport::ExportFromPreview(bool withDialog)
@@ -281,9 +279,9 @@ bool TfrxReport::Print()
     }
     const bool landscape = width > height;
     printer.setFullPage(true);  // our positions count from the sheet's edge
-    printer.setPageLayout(QPageLayout(QPageSize(QSizeF(landscape ? height : width, landscape ? width : height),
-                                                QPageSize::Millimeter),
-                                      landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    printer.setPageLayout(
+        QPageLayout(QPageSize(QSizeF(landscape ? height : width, landscape ? width : height), QPageSize::Millimeter),
+                    landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     printer.setFromTo(1, FPages.PageCount());
     if (OnPrintDialog) {
         if (!OnPrintDialog(printer)) return false;

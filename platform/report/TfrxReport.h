@@ -88,7 +88,7 @@ private:
     TPreparedReport FPages;
     bool FPrepared = false;
     std::unique_ptr<TReportEngine> FPreparing;  // the preparation going on behind the preview
-    std::exception_ptr FPrepareError;           // what it raised, for ShowReport to pass on
-    bool FSlicing = false;                      // a part of it is being prepared
+    std::exception_ptr FPrepareError;  // what it raised, for ShowReport to pass on
+    bool FSlicing = false;  // a part of it is being prepared
     std::unique_ptr<TReportPreview> FPreview;
 };

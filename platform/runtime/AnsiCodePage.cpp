@@ -8,7 +8,10 @@
 namespace {
 constexpr const char* kCodePage = "windows-1252";
 
-bool IsC1Control(char32_t c) { return c >= 0x80 && c <= 0x9F; }
+bool IsC1Control(char32_t c)
+{
+    return c >= 0x80 && c <= 0x9F;
+}
 }  // namespace
 
 QString FromAnsi(const QByteArray& bytes)

@@ -26,7 +26,8 @@ static inline BSTR VnmSysAllocStringLen(const VnmWideChar* text, uint32_t length
     if (!block) return 0;
     memcpy(block, &bytes, 4);
     BSTR s = (BSTR)(block + 4);
-    if (text) memcpy(s, text, bytes); else memset(s, 0, bytes);
+    if (text) memcpy(s, text, bytes);
+    else memset(s, 0, bytes);
     s[length] = 0;
     return s;
 }
@@ -34,7 +35,8 @@ static inline BSTR VnmSysAllocStringLen(const VnmWideChar* text, uint32_t length
 static inline uint32_t VnmWideLen(const VnmWideChar* text)
 {
     uint32_t n = 0;
-    if (text) while (text[n]) ++n;
+    if (text)
+        while (text[n]) ++n;
     return n;
 }
 

@@ -10,11 +10,15 @@
 
 class Exception : public std::exception {
 public:
-    explicit Exception(const QString& message) : FMessage(message), FUtf8(message.toUtf8()) {}
+    explicit Exception(const QString& message) : FMessage(message), FUtf8(message.toUtf8()) { }
     ~Exception() override = default;
 
     const QString& Message() const noexcept { return FMessage; }
-    void SetMessage(const QString& message) { FMessage = message; FUtf8 = message.toUtf8(); }
+    void SetMessage(const QString& message)
+    {
+        FMessage = message;
+        FUtf8 = message.toUtf8();
+    }
     const char* what() const noexcept override { return FUtf8.constData(); }
 
 private:
@@ -22,10 +26,10 @@ private:
     QByteArray FUtf8;
 };
 
-#define VNM_DECLARE_EXCEPTION(Name, Base)                                  \
-    class Name : public Base {                                             \
-    public:                                                                \
-        using Base::Base;                                                  \
+#define VNM_DECLARE_EXCEPTION(Name, Base)                                                                              \
+    class Name : public Base {                                                                                         \
+    public:                                                                                                            \
+        using Base::Base;                                                                                              \
     };
 
 VNM_DECLARE_EXCEPTION(EConvertError, Exception)
@@ -39,8 +43,11 @@ VNM_DECLARE_EXCEPTION(EInvalidOperation, Exception)
 // A silent exception: ends the operation under way without a message (the runtime's Abort).
 class EAbort : public Exception {
 public:
-    EAbort() : Exception(SysConst::OperationAborted()) {}
+    EAbort() : Exception(SysConst::OperationAborted()) { }
     using Exception::Exception;
 };
 
-[[noreturn]] inline void Abort() { throw EAbort(); }
+[[noreturn]] inline void Abort()
+{
+    throw EAbort();
+}

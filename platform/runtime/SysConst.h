@@ -15,15 +15,24 @@ inline QString InvalidFloat(const QString& text)
     return QStringLiteral("'%1' no es un valor de punto flotante válido").arg(text);
 }
 
-inline QString InvalidDate(const QString& text) { return QStringLiteral("'%1' no es una fecha válida").arg(text); }
+inline QString InvalidDate(const QString& text)
+{
+    return QStringLiteral("'%1' no es una fecha válida").arg(text);
+}
 
 inline QString InvalidDateTime(const QString& text)
 {
     return QStringLiteral("'%1' no es una fecha y hora válida").arg(text);
 }
 
-inline QString DateEncodeError() { return QStringLiteral("Argumento no válido para codificar una fecha"); }
-inline QString TimeEncodeError() { return QStringLiteral("Argumento no válido para codificar una hora"); }
+inline QString DateEncodeError()
+{
+    return QStringLiteral("Argumento no válido para codificar una fecha");
+}
+inline QString TimeEncodeError()
+{
+    return QStringLiteral("Argumento no válido para codificar una hora");
+}
 
 inline QString InvalidVarCast(const QString& from, const QString& to)
 {
@@ -35,11 +44,23 @@ inline QString ListIndexError(int index)
     return QStringLiteral("Índice de lista fuera de los límites (%1)").arg(index);
 }
 
-inline QString VarArrayBounds() { return QStringLiteral("Índice de variante o de arreglo seguro fuera de los límites"); }
+inline QString VarArrayBounds()
+{
+    return QStringLiteral("Índice de variante o de arreglo seguro fuera de los límites");
+}
 
-inline QString UnknownException() { return QStringLiteral("Excepción desconocida"); }
+inline QString UnknownException()
+{
+    return QStringLiteral("Excepción desconocida");
+}
 
-inline QString OperationAborted() { return QStringLiteral("Operación cancelada"); }
-inline QString InvalidOp() { return QStringLiteral("Operación de punto flotante no válida"); }
+inline QString OperationAborted()
+{
+    return QStringLiteral("Operación cancelada");
+}
+inline QString InvalidOp()
+{
+    return QStringLiteral("Operación de punto flotante no válida");
+}
 
 }  // namespace SysConst

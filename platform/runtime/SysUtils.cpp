@@ -79,25 +79,53 @@ QString FromStrftime(const QString& f)
         }
         if (++i >= f.size()) break;
         bool noPad = false;
-        while (i < f.size() && (f.at(i) == u'-' || f.at(i) == u'_' || f.at(i) == u'0' || f.at(i) == u'E' || f.at(i) == u'O')) {
+        while (i < f.size()
+               && (f.at(i) == u'-' || f.at(i) == u'_' || f.at(i) == u'0' || f.at(i) == u'E' || f.at(i) == u'O')) {
             noPad = noPad || f.at(i) == u'-';
             ++i;
         }
         if (i >= f.size()) break;
         switch (f.at(i).unicode()) {
-        case u'd': out += noPad ? QStringLiteral("d") : QStringLiteral("dd"); break;
-        case u'e': out += QStringLiteral("d"); break;
-        case u'm': out += noPad ? QStringLiteral("m") : QStringLiteral("mm"); break;
-        case u'y': out += QStringLiteral("yy"); break;
-        case u'Y': case u'G': out += QStringLiteral("yyyy"); break;
-        case u'b': case u'h': out += QStringLiteral("mmm"); break;
-        case u'B': out += QStringLiteral("mmmm"); break;
-        case u'a': out += QStringLiteral("ddd"); break;
-        case u'A': out += QStringLiteral("dddd"); break;
-        case u'D': out += QStringLiteral("mm/dd/yy"); break;
-        case u'F': out += QStringLiteral("yyyy-mm-dd"); break;
-        case u'%': out += u'%'; break;
-        default: break;
+        case u'd':
+            out += noPad ? QStringLiteral("d") : QStringLiteral("dd");
+            break;
+        case u'e':
+            out += QStringLiteral("d");
+            break;
+        case u'm':
+            out += noPad ? QStringLiteral("m") : QStringLiteral("mm");
+            break;
+        case u'y':
+            out += QStringLiteral("yy");
+            break;
+        case u'Y':
+        case u'G':
+            out += QStringLiteral("yyyy");
+            break;
+        case u'b':
+        case u'h':
+            out += QStringLiteral("mmm");
+            break;
+        case u'B':
+            out += QStringLiteral("mmmm");
+            break;
+        case u'a':
+            out += QStringLiteral("ddd");
+            break;
+        case u'A':
+            out += QStringLiteral("dddd");
+            break;
+        case u'D':
+            out += QStringLiteral("mm/dd/yy");
+            break;
+        case u'F':
+            out += QStringLiteral("yyyy-mm-dd");
+            break;
+        case u'%':
+            out += u'%';
+            break;
+        default:
+            break;
         }
     }
     return out;
@@ -177,7 +205,10 @@ TFormatSettings TFormatSettings::FromLocale(const QString& localeName)
     }
     fs.DateSeparator = u'/';
     for (QChar c : fs.ShortDateFormat) {
-        if (!c.isLetter() && !c.isSpace() && c != u'"') { fs.DateSeparator = c; break; }
+        if (!c.isLetter() && !c.isSpace() && c != u'"') {
+            fs.DateSeparator = c;
+            break;
+        }
     }
     return fs;
 }
@@ -228,7 +259,10 @@ UnicodeString LowerCase(const UnicodeString& s)
     return r;
 }
 
-bool SameText(const UnicodeString& a, const UnicodeString& b) { return UpperCase(a) == UpperCase(b); }
+bool SameText(const UnicodeString& a, const UnicodeString& b)
+{
+    return UpperCase(a) == UpperCase(b);
+}
 
 // ---------------------------------------------------------------- integers
 
@@ -239,10 +273,18 @@ bool TryStrToInt64(const UnicodeString& text, int64_t& value)
     qsizetype i = 0;
     while (i < s.size() && s.at(i) == u' ') ++i;
     bool neg = false;
-    if (i < s.size() && (s.at(i) == u'-' || s.at(i) == u'+')) { neg = s.at(i) == u'-'; ++i; }
+    if (i < s.size() && (s.at(i) == u'-' || s.at(i) == u'+')) {
+        neg = s.at(i) == u'-';
+        ++i;
+    }
     int base = 10;
-    if (i < s.size() && s.at(i) == u'$') { base = 16; ++i; }
-    else if (i + 1 < s.size() && s.at(i) == u'0' && (s.at(i + 1) == u'x' || s.at(i + 1) == u'X')) { base = 16; i += 2; }
+    if (i < s.size() && s.at(i) == u'$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < s.size() && s.at(i) == u'0' && (s.at(i + 1) == u'x' || s.at(i + 1) == u'X')) {
+        base = 16;
+        i += 2;
+    }
     if (i >= s.size()) return false;
     // The most a magnitude may reach: INT64_MAX, or one more for a negative value.
     const uint64_t limit = uint64_t(INT64_MAX) + (neg ? 1u : 0u);
@@ -283,7 +325,10 @@ int32_t StrToIntDef(const UnicodeString& s, int32_t def)
     return TryStrToInt(s, v) ? v : def;
 }
 
-UnicodeString IntToStr(int64_t value) { return QString::number(value); }
+UnicodeString IntToStr(int64_t value)
+{
+    return QString::number(value);
+}
 
 // ---------------------------------------------------------------- floats
 
@@ -455,15 +500,26 @@ QString ApplySection(const QString& section, double absValue)
     QChar quote;
     for (int i = 0; i < section.size(); ++i) {
         QChar c = section.at(i);
-        if (!quote.isNull()) { if (c == quote) quote = QChar(); continue; }
-        if (c == u'"' || c == u'\'') { quote = c; continue; }
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+            continue;
+        }
+        if (c == u'"' || c == u'\'') {
+            quote = c;
+            continue;
+        }
         if (c == u'0' || c == u'#' || c == u'.' || c == u',') {
             if (first < 0) first = i;
             last = i;
-            if (c == u'.') { if (decPos < 0) decPos = i; }
-            else if (c == u',') thousands = true;
-            else if (decPos < 0) { if (c == u'0') ++minInt; }
-            else { if (c == u'0') ++decDigits; else ++optDec; }
+            if (c == u'.') {
+                if (decPos < 0) decPos = i;
+            } else if (c == u',') thousands = true;
+            else if (decPos < 0) {
+                if (c == u'0') ++minInt;
+            } else {
+                if (c == u'0') ++decDigits;
+                else ++optDec;
+            }
         }
     }
     auto literal = [&](int from, int to) {
@@ -471,8 +527,15 @@ QString ApplySection(const QString& section, double absValue)
         QChar q;
         for (int i = from; i < to; ++i) {
             QChar c = section.at(i);
-            if (!q.isNull()) { if (c == q) q = QChar(); else out += c; continue; }
-            if (c == u'"' || c == u'\'') { q = c; continue; }
+            if (!q.isNull()) {
+                if (c == q) q = QChar();
+                else out += c;
+                continue;
+            }
+            if (c == u'"' || c == u'\'') {
+                q = c;
+                continue;
+            }
             out += c;
         }
         return out;
@@ -516,29 +579,49 @@ UnicodeString CurrToStrF(double value, int decimals)
     bool negative = value < 0 && HasNonZeroDigit(n);
     if (!negative) {
         switch (fs.CurrencyFormat) {
-        case 0: return c + n;
-        case 1: return n + c;
-        case 3: return n + u' ' + c;
-        default: return c + u' ' + n;
+        case 0:
+            return c + n;
+        case 1:
+            return n + c;
+        case 3:
+            return n + u' ' + c;
+        default:
+            return c + u' ' + n;
         }
     }
     switch (fs.NegCurrFormat) {
-    case 0: return u'(' + c + n + u')';
-    case 2: return c + u'-' + n;
-    case 3: return c + n + u'-';
-    case 4: return u'(' + n + c + u')';
-    case 5: return u'-' + n + c;
-    case 6: return n + u'-' + c;
-    case 7: return n + c + u'-';
-    case 8: return u'-' + n + u' ' + c;
-    case 9: return u'-' + c + u' ' + n;
-    case 10: return n + u' ' + c + u'-';
-    case 11: return c + u' ' + n + u'-';
-    case 12: return c + QStringLiteral(" -") + n;
-    case 13: return n + QStringLiteral("- ") + c;
-    case 14: return QStringLiteral("(") + c + u' ' + n + u')';
-    case 15: return u'(' + n + u' ' + c + u')';
-    default: return u'-' + c + n;
+    case 0:
+        return u'(' + c + n + u')';
+    case 2:
+        return c + u'-' + n;
+    case 3:
+        return c + n + u'-';
+    case 4:
+        return u'(' + n + c + u')';
+    case 5:
+        return u'-' + n + c;
+    case 6:
+        return n + u'-' + c;
+    case 7:
+        return n + c + u'-';
+    case 8:
+        return u'-' + n + u' ' + c;
+    case 9:
+        return u'-' + c + u' ' + n;
+    case 10:
+        return n + u' ' + c + u'-';
+    case 11:
+        return c + u' ' + n + u'-';
+    case 12:
+        return c + QStringLiteral(" -") + n;
+    case 13:
+        return n + QStringLiteral("- ") + c;
+    case 14:
+        return QStringLiteral("(") + c + u' ' + n + u')';
+    case 15:
+        return u'(' + n + u' ' + c + u')';
+    default:
+        return u'-' + c + n;
     }
 }
 
@@ -607,7 +690,8 @@ UnicodeString FormatDateTime(const UnicodeString& format, TDateTime value)
             lastWasHour = false;
         } else if (lc == u'y') {
             int n = run(u'y');
-            out += n <= 2 ? QString::number(y % 100).rightJustified(2, u'0') : QString::number(y).rightJustified(4, u'0');
+            out += n <= 2 ? QString::number(y % 100).rightJustified(2, u'0')
+                          : QString::number(y).rightJustified(4, u'0');
             i += n;
             lastWasHour = false;
         } else if (lc == u'h') {
@@ -651,7 +735,10 @@ QString EffectiveShortDate()
 }
 }  // namespace
 
-UnicodeString DateToStr(TDateTime value) { return FormatDateTime(EffectiveShortDate(), value); }
+UnicodeString DateToStr(TDateTime value)
+{
+    return FormatDateTime(EffectiveShortDate(), value);
+}
 
 UnicodeString TimeToStr(TDateTime value)
 {
@@ -718,7 +805,8 @@ bool ParseDatePart(const QString& text, TDateTime& value)
 
 bool ParseTimePart(const QString& text, double& fraction)
 {
-    static const QRegularExpression re(QStringLiteral("^(\\d{1,2})[:.](\\d{1,2})(?:[:.](\\d{1,2})(?:[.,](\\d{1,3}))?)?$"));
+    static const QRegularExpression re(
+        QStringLiteral("^(\\d{1,2})[:.](\\d{1,2})(?:[:.](\\d{1,2})(?:[.,](\\d{1,3}))?)?$"));
     auto m = re.match(text);
     if (!m.hasMatch()) return false;
     int h = m.captured(1).toInt(), mi = m.captured(2).toInt(), s = m.captured(3).toInt();
@@ -729,7 +817,10 @@ bool ParseTimePart(const QString& text, double& fraction)
 }
 }  // namespace
 
-bool TryStrToDate(const UnicodeString& s, TDateTime& value) { return ParseDatePart(Trim(s), value); }
+bool TryStrToDate(const UnicodeString& s, TDateTime& value)
+{
+    return ParseDatePart(Trim(s), value);
+}
 
 bool TryStrToDateTime(const UnicodeString& text, TDateTime& value)
 {
@@ -774,7 +865,10 @@ bool FileExists(const UnicodeString& path)
     return fi.exists() && !fi.isDir();  // QFileInfo::exists follows links
 }
 
-bool DeleteFile(const UnicodeString& path) { return !path.isEmpty() && QFile::remove(path); }
+bool DeleteFile(const UnicodeString& path)
+{
+    return !path.isEmpty() && QFile::remove(path);
+}
 
 UnicodeString ExtractFileName(const UnicodeString& path)
 {

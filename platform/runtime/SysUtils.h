@@ -9,20 +9,20 @@
 
 // Process-wide format settings, read by every conversion that formats or parses through them.
 struct TFormatSettings {
-    QString ShortDateFormat;   // runtime tokens (d, dd, m, mm, yy, yyyy; letter case ignored); may be blank
-    QString LongTimeFormat;    // e.g. "hh:nn:ss"
+    QString ShortDateFormat;  // runtime tokens (d, dd, m, mm, yy, yyyy; letter case ignored); may be blank
+    QString LongTimeFormat;  // e.g. "hh:nn:ss"
     QChar DateSeparator = u'/';
     QChar TimeSeparator = u':';
     QChar DecimalSeparator = u'.';
     QChar ThousandSeparator = u',';
     QString CurrencyString = QStringLiteral("$");
-    int CurrencyFormat = 2;    // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
-    int NegCurrFormat = 12;    // 0 "($1)", 1 "-$1", 2 "$-1", 3 "$1-", 4 "(1$)", 5 "-1$", 6 "1-$", 7 "1$-", 8 "-1 $",
-                               // 9 "-$ 1", 10 "1 $-", 11 "$ 1-", 12 "$ -1", 13 "1- $", 14 "($ 1)", 15 "(1 $)"
+    int CurrencyFormat = 2;  // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
+    int NegCurrFormat = 12;  // 0 "($1)", 1 "-$1", 2 "$-1", 3 "$1-", 4 "(1$)", 5 "-1$", 6 "1-$", 7 "1$-", 8 "-1 $",
+                             // 9 "-$ 1", 10 "1 $-", 11 "$ 1-", 12 "$ -1", 13 "1- $", 14 "($ 1)", 15 "(1 $)"
     int CurrencyDecimals = 2;
     QString ShortMonthNames[12];  // January first
     QString LongMonthNames[12];
-    QString ShortDayNames[7];     // Sunday first
+    QString ShortDayNames[7];  // Sunday first
     QString LongDayNames[7];
 
     TFormatSettings();  // the settings of the C locale: the suite's Spanish names, "dd/mm/yyyy"
@@ -36,7 +36,7 @@ struct TFormatSettings {
 TFormatSettings& FormatSettings();
 
 // Texts
-UnicodeString Trim(const UnicodeString& s);       // drops leading and trailing chars with code <= 32
+UnicodeString Trim(const UnicodeString& s);  // drops leading and trailing chars with code <= 32
 UnicodeString TrimLeft(const UnicodeString& s);
 UnicodeString TrimRight(const UnicodeString& s);
 UnicodeString UpperCase(const UnicodeString& s);  // a..z only
@@ -47,16 +47,16 @@ bool SameText(const UnicodeString& a, const UnicodeString& b);  // ignoring the 
 // does not fit, fails.
 bool TryStrToInt(const UnicodeString& s, int32_t& value);
 bool TryStrToInt64(const UnicodeString& s, int64_t& value);
-int32_t StrToInt(const UnicodeString& s);          // EConvertError SysConst::InvalidInteger
+int32_t StrToInt(const UnicodeString& s);  // EConvertError SysConst::InvalidInteger
 int32_t StrToIntDef(const UnicodeString& s, int32_t def);
 UnicodeString IntToStr(int64_t value);
 
 // Floats
 bool TryStrToFloat(const UnicodeString& s, double& value);  // with the decimal separator of the settings
-double StrToFloat(const UnicodeString& s);                  // EConvertError SysConst::InvalidFloat
-UnicodeString FloatToStr(double value);                     // general format, 15 significant digits
+double StrToFloat(const UnicodeString& s);  // EConvertError SysConst::InvalidFloat
+UnicodeString FloatToStr(double value);  // general format, 15 significant digits
 UnicodeString FormatFloat(const UnicodeString& format, double value);  // "#,##0.00", "$ #,##0.00", sections ';'
-UnicodeString CurrToStrF(double value, int decimals);       // the currency format of the settings
+UnicodeString CurrToStrF(double value, int decimals);  // the currency format of the settings
 
 // Booleans: "true" or "false" in any letter case, or a number (true when it is not 0).
 bool TryStrToBool(const UnicodeString& s, bool& value);
@@ -69,7 +69,7 @@ UnicodeString TimeToStr(TDateTime value);
 UnicodeString DateTimeToStr(TDateTime value);  // date, and the time when it is not midnight
 bool TryStrToDate(const UnicodeString& s, TDateTime& value);
 bool TryStrToDateTime(const UnicodeString& s, TDateTime& value);
-TDateTime StrToDate(const UnicodeString& s);      // EConvertError SysConst::InvalidDate
+TDateTime StrToDate(const UnicodeString& s);  // EConvertError SysConst::InvalidDate
 TDateTime StrToDateTime(const UnicodeString& s);  // EConvertError SysConst::InvalidDateTime
 
 // Files

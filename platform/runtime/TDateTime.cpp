@@ -12,7 +12,10 @@
 namespace {
 constexpr qint64 kMsPerDay = 86400000;
 // A function, not a namespace-scope object: date-times may be built during static initialisation.
-QDate Epoch() { return QDate(1899, 12, 30); }
+QDate Epoch()
+{
+    return QDate(1899, 12, 30);
+}
 
 // The days of 0001-01-01 and 9999-12-31, the runtime's first and last dates.
 constexpr qint64 kFirstDay = -693593;
@@ -34,7 +37,10 @@ void Split(double value, qint64& days, qint64& ms)
         double whole = std::trunc(value);
         days = qint64(whole);
         ms = std::llround(std::fabs(value - whole) * kMsPerDay);
-        if (ms >= kMsPerDay) { ms -= kMsPerDay; days -= 1; }
+        if (ms >= kMsPerDay) {
+            ms -= kMsPerDay;
+            days -= 1;
+        }
     }
     // The last millisecond may round up into the day after the last date.
     if (days < kFirstDay || days > kLastDay) throw EConvertError(SysConst::InvalidDateTime(FloatToStr(value)));
@@ -98,9 +104,15 @@ QDate TDateTime::DatePart() const
     return Epoch().addDays(days);
 }
 
-TDateTime TDateTime::Now() { return FromQDateTime(Clock::Now()); }
+TDateTime TDateTime::Now()
+{
+    return FromQDateTime(Clock::Now());
+}
 
-TDateTime TDateTime::CurrentDate() { return TDateTime(double(Epoch().daysTo(Clock::Today()))); }
+TDateTime TDateTime::CurrentDate()
+{
+    return TDateTime(double(Epoch().daysTo(Clock::Today())));
+}
 
 QDateTime TDateTime::ToQDateTime() const
 {

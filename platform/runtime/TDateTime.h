@@ -7,7 +7,7 @@
 class TDateTime {
 public:
     constexpr TDateTime() = default;
-    constexpr TDateTime(double value) : Val(value) {}
+    constexpr TDateTime(double value) : Val(value) { }
 
     constexpr operator double() const { return Val; }
     constexpr double Value() const { return Val; }
@@ -20,10 +20,10 @@ public:
     void DecodeDate(int& year, int& month, int& day) const;
     void DecodeTime(int& hour, int& minute, int& second, int& msec) const;
 
-    static TDateTime Now();          // the module's clock (Clock.h): local date and time, to the millisecond
+    static TDateTime Now();  // the module's clock (Clock.h): local date and time, to the millisecond
     static TDateTime CurrentDate();  // the clock's today, 00:00
 
-    QDateTime ToQDateTime() const;   // local time, no time zone conversion
+    QDateTime ToQDateTime() const;  // local time, no time zone conversion
     static TDateTime FromQDateTime(const QDateTime& value);
     QDate DatePart() const;
 

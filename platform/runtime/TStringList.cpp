@@ -55,7 +55,10 @@ QString TStringList::CommaText() const
     for (const QString& s : FItems) {
         bool quote = s.isEmpty();
         for (QChar c : s)
-            if (c.unicode() <= 32 || c == u',' || c == u'"') { quote = true; break; }
+            if (c.unicode() <= 32 || c == u',' || c == u'"') {
+                quote = true;
+                break;
+            }
         if (quote) {
             QString q = s;
             q.replace(u'"', QStringLiteral("\"\""));
@@ -67,7 +70,10 @@ QString TStringList::CommaText() const
     return parts.join(u',');
 }
 
-void TStringList::SetCommaText(const QString& text) { FItems = SplitCommaText(text); }
+void TStringList::SetCommaText(const QString& text)
+{
+    FItems = SplitCommaText(text);
+}
 
 QStringList SplitCommaText(const QString& whole)
 {
@@ -85,7 +91,11 @@ QStringList SplitCommaText(const QString& whole)
             ++p;
             while (p < n) {
                 if (text.at(p) == u'"') {
-                    if (p + 1 < n && text.at(p + 1) == u'"') { item += u'"'; p += 2; continue; }
+                    if (p + 1 < n && text.at(p + 1) == u'"') {
+                        item += u'"';
+                        p += 2;
+                        continue;
+                    }
                     ++p;
                     break;
                 }
@@ -100,7 +110,9 @@ QStringList SplitCommaText(const QString& whole)
         while (blank(p)) ++p;
         if (p < n && text.at(p) == u',') {
             if (p + 1 >= n) out << QString();
-            do { ++p; } while (blank(p));
+            do {
+                ++p;
+            } while (blank(p));
         }
     }
     return out;

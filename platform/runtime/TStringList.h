@@ -8,20 +8,20 @@
 class TStringList {
 public:
     TStringList() = default;
-    TStringList(std::initializer_list<QString> items) : FItems(items) {}
+    TStringList(std::initializer_list<QString> items) : FItems(items) { }
 
     int Count() const { return int(FItems.size()); }
     void Add(const QString& s) { FItems.append(s); }
     void Clear() { FItems.clear(); }
-    const QString& Strings(int index) const;   // EListError SysConst::ListIndexError
+    const QString& Strings(int index) const;  // EListError SysConst::ListIndexError
     void SetStrings(int index, const QString& value);
     void Delete(int index);
-    int IndexOf(const QString& s) const;       // ignoring the case of a..z, as the runtime's lists do
+    int IndexOf(const QString& s) const;  // ignoring the case of a..z, as the runtime's lists do
 
-    QString Text() const;                      // each line followed by a line break (LF)
+    QString Text() const;  // each line followed by a line break (LF)
     void SetText(const QString& text);
     QString CommaText() const;
-    void SetCommaText(const QString& text);    // SplitCommaText
+    void SetCommaText(const QString& text);  // SplitCommaText
 
     const QStringList& List() const { return FItems; }
     QStringList& List() { return FItems; }

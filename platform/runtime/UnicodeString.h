@@ -19,5 +19,11 @@ inline std::u16string ToU16String(const QString& text)
     return text.toStdU16String();
 }
 
-inline QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-inline std::string ToUtf8(const QString& text) { return text.toStdString(); }
+inline QString FromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+inline std::string ToUtf8(const QString& text)
+{
+    return text.toStdString();
+}

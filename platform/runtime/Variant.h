@@ -17,8 +17,8 @@ enum TVarType {
     varEmpty,
     varNull,
     varSmallint,  // 16-bit signed
-    varInteger,   // 32-bit signed
-    varByte,      // 8-bit unsigned
+    varInteger,  // 32-bit signed
+    varByte,  // 8-bit unsigned
     varInt64,
     varDouble,
     varDate,
@@ -30,7 +30,7 @@ enum TVarType {
 
 class Variant {
 public:
-    struct NullTag {};
+    struct NullTag { };
     using Array = std::vector<Variant>;
 
     Variant() = default;
@@ -40,20 +40,25 @@ public:
     Variant& operator=(Variant&& other) noexcept = default;
     ~Variant() = default;
 
-    Variant(int16_t v) : FData(v) {}
-    Variant(int32_t v) : FData(v) {}
-    Variant(uint8_t v) : FData(v) {}
-    Variant(int64_t v) : FData(v) {}
-    Variant(double v) : FData(v) {}
-    Variant(TDateTime v) : FData(v) {}
-    Variant(bool v) : FData(v) {}
-    Variant(const QString& v) : FData(v) {}
-    Variant(const char16_t* v) : FData(QString::fromUtf16(v)) {}
-    Variant(const char* v) : FData(QString::fromUtf8(v)) {}
-    Variant(const QByteArray& v) : FData(v) {}
-    Variant(const Array& items) : FData(std::make_unique<Array>(items)) {}
+    Variant(int16_t v) : FData(v) { }
+    Variant(int32_t v) : FData(v) { }
+    Variant(uint8_t v) : FData(v) { }
+    Variant(int64_t v) : FData(v) { }
+    Variant(double v) : FData(v) { }
+    Variant(TDateTime v) : FData(v) { }
+    Variant(bool v) : FData(v) { }
+    Variant(const QString& v) : FData(v) { }
+    Variant(const char16_t* v) : FData(QString::fromUtf16(v)) { }
+    Variant(const char* v) : FData(QString::fromUtf8(v)) { }
+    Variant(const QByteArray& v) : FData(v) { }
+    Variant(const Array& items) : FData(std::make_unique<Array>(items)) { }
 
-    static Variant Null() { Variant v; v.FData = NullTag{}; return v; }
+    static Variant Null()
+    {
+        Variant v;
+        v.FData = NullTag {};
+        return v;
+    }
     static Variant Empty() { return Variant(); }
 
     TVarType VarType() const { return TVarType(FData.index()); }

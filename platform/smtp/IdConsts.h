@@ -6,7 +6,10 @@
 
 namespace IdConsts {
 
-inline QString LibraryNotInitialised() { return QStringLiteral("No se pudo inicializar la biblioteca de SMTP."); }
+inline QString LibraryNotInitialised()
+{
+    return QStringLiteral("No se pudo inicializar la biblioteca de SMTP.");
+}
 
 inline QString AddressHoldsControlCharacter(const QString& address)
 {
@@ -32,15 +35,24 @@ inline QString InvalidHost(const QString& host, const QString& detail)
         .arg(host, detail);
 }
 
-inline QString TimeoutsTooShort() { return QStringLiteral("Los tiempos de espera de SMTP deben ser de al menos un segundo."); }
+inline QString TimeoutsTooShort()
+{
+    return QStringLiteral("Los tiempos de espera de SMTP deben ser de al menos un segundo.");
+}
 
 inline QString AlreadyConnected(const QString& host)
 {
     return QStringLiteral("Ya hay una conexión con el servidor de correo %1.").arg(host);
 }
 
-inline QString NotConnected() { return QStringLiteral("No hay conexión con el servidor de correo."); }
-inline QString NoRecipient() { return QStringLiteral("El mensaje no tiene destinatario."); }
+inline QString NotConnected()
+{
+    return QStringLiteral("No hay conexión con el servidor de correo.");
+}
+inline QString NoRecipient()
+{
+    return QStringLiteral("El mensaje no tiene destinatario.");
+}
 
 inline QString AddressListHoldsControlCharacter(const QString& text)
 {
@@ -57,6 +69,9 @@ inline QString NoValidAddress(const QString& text)
     return QStringLiteral("El texto \"%1\" no contiene ninguna dirección de correo válida.").arg(text);
 }
 
-inline QString MessageNotBuilt() { return QStringLiteral("No se pudo construir el mensaje de correo."); }
+inline QString MessageNotBuilt()
+{
+    return QStringLiteral("No se pudo construir el mensaje de correo.");
+}
 
 }  // namespace IdConsts

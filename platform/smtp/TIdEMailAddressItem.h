@@ -6,7 +6,7 @@
 class TIdEMailAddressItem {
 public:
     TIdEMailAddressItem() = default;
-    TIdEMailAddressItem(const QString& address, const QString& name) : FAddress(address), FName(name) {}
+    TIdEMailAddressItem(const QString& address, const QString& name) : FAddress(address), FName(name) { }
 
     const QString& Address() const { return FAddress; }
     void SetAddress(const QString& address) { FAddress = address; }

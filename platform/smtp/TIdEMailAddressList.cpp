@@ -97,7 +97,7 @@ bool parseItem(const QString& item, TIdEMailAddressItem& parsed)
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 void TIdEMailAddressList::SetEMailAddresses(const QString& text)
 {
@@ -106,12 +106,9 @@ void TIdEMailAddressList::SetEMailAddresses(const QString& text)
         return;
     }
     // A line break would start a header of its own ("Bcc: ..."): the text is refused whole.
-    if (hasControlCharacter(text))
-        throw EIdException(IdConsts::AddressListHoldsControlCharacter(text.simplified()));
+    if (hasControlCharacter(text)) throw EIdException(IdConsts::AddressListHoldsControlCharacter(text.simplified()));
     GMimeLibrary::Initialize();
-    auto notPlain = [&text](const QString& item) {
-        return EIdException(IdConsts::NotPlainAddressList(text, item));
-    };
+    auto notPlain = [&text](const QString& item) { return EIdException(IdConsts::NotPlainAddressList(text, item)); };
     QStringList parts;
     if (!splitAtCommas(text, parts)) throw notPlain(text.trimmed());
     QList<TIdEMailAddressItem> items;

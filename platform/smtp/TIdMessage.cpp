@@ -14,11 +14,13 @@ namespace {
 int liveMessages = 0;
 
 // Releases a GObject at the end of a scope.
-template <typename T>
-struct GObjectRef {
+template <typename T> struct GObjectRef {
     T* object;
-    explicit GObjectRef(T* o) : object(o) {}
-    ~GObjectRef() { if (object) g_object_unref(object); }
+    explicit GObjectRef(T* o) : object(o) { }
+    ~GObjectRef()
+    {
+        if (object) g_object_unref(object);
+    }
     GObjectRef(const GObjectRef&) = delete;
     GObjectRef& operator=(const GObjectRef&) = delete;
 };
@@ -26,7 +28,7 @@ struct GObjectRef {
 void addMailbox(InternetAddressList* list, const TIdEMailAddressItem& item)
 {
     InternetAddress* mailbox = internet_address_mailbox_new(item.Name().toUtf8().constData(),
-                                                           item.Address().toUtf8().constData());
+                                                            item.Address().toUtf8().constData());
     // UTF-8 encoded words rather than the narrowest charset GMime would pick.
     internet_address_set_charset(mailbox, "utf-8");
     internet_address_list_add(list, mailbox);
@@ -43,7 +45,7 @@ QByteArray messageIdDomain(const QString& senderAddress)
     return hostName.match(domain).hasMatch() ? domain.toLatin1() : QByteArrayLiteral("localhost");
 }
 
-} // namespace
+}  // namespace
 
 TIdMessage::TIdMessage()
 {
@@ -64,8 +66,7 @@ void TIdMessage::SetBodyText(const QString& text)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     QStringList lines = text.split(lineBreak);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     FBody = lines;
 }
 
@@ -75,8 +76,7 @@ QByteArray TIdMessage::Serialize() const
 
     GObjectRef<GMimeMessage> message(g_mime_message_new(TRUE));
     addMailbox(g_mime_message_get_from(message.object), FFrom);
-    for (const TIdEMailAddressItem& item : FRecipients.Items())
-        addMailbox(g_mime_message_get_to(message.object), item);
+    for (const TIdEMailAddressItem& item : FRecipients.Items()) addMailbox(g_mime_message_get_to(message.object), item);
     g_mime_message_set_subject(message.object, FSubject.toUtf8().constData(), "utf-8");
 
     GDateTime* now = g_date_time_new_from_unix_local(Clock::Now().toSecsSinceEpoch());
@@ -108,8 +108,7 @@ QByteArray TIdMessage::Serialize() const
     GObjectRef<GMimeStream> output(g_mime_stream_mem_new());
     const ssize_t written = g_mime_object_write_to_stream(GMIME_OBJECT(message.object), format, output.object);
     g_mime_format_options_free(format);
-    if (written < 0)
-        throw EIdException(IdConsts::MessageNotBuilt());
+    if (written < 0) throw EIdException(IdConsts::MessageNotBuilt());
     GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(output.object));
     return QByteArray(reinterpret_cast<const char*>(bytes->data), qsizetype(bytes->len));
 }

@@ -11,15 +11,14 @@
 namespace {
 
 int liveClients = 0;
-std::chrono::seconds connectTimeout{30};
-std::chrono::seconds readTimeout{60};
+std::chrono::seconds connectTimeout {30};
+std::chrono::seconds readTimeout {60};
 
 void initializeCurl()
 {
     static bool initialized = false;
     if (!initialized) {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-            throw EIdException(IdConsts::LibraryNotInitialised());
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw EIdException(IdConsts::LibraryNotInitialised());
         initialized = true;
     }
 }
@@ -50,19 +49,17 @@ size_t readUpload(char* buffer, size_t size, size_t count, void* userData)
 bool hasControlCharacter(const QString& text)
 {
     for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return true;
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) return true;
     }
     return false;
 }
 
 void checkEnvelopeAddress(const QString& address)
 {
-    if (hasControlCharacter(address))
-        throw EIdException(IdConsts::AddressHoldsControlCharacter(address.simplified()));
+    if (hasControlCharacter(address)) throw EIdException(IdConsts::AddressHoldsControlCharacter(address.simplified()));
 }
 
-} // namespace
+}  // namespace
 
 struct TIdSMTP::Private {
     QString host;
@@ -90,22 +87,18 @@ struct TIdSMTP::Private {
     QString errorText(CURLcode code) const
     {
         QString text = QString::fromUtf8(errorBuffer).trimmed();
-        if (text.isEmpty())
-            text = QString::fromUtf8(curl_easy_strerror(code));
-        if (code == CURLE_OPERATION_TIMEDOUT)
-            return IdConsts::TimedOut(host, port, text);
+        if (text.isEmpty()) text = QString::fromUtf8(curl_easy_strerror(code));
+        if (code == CURLE_OPERATION_TIMEDOUT) return IdConsts::TimedOut(host, port, text);
         return text;
     }
 
     [[noreturn]] void fail(CURLcode code) const { throw EIdException(errorText(code)); }
 
     // Values go through libcurl's variadic setter as they are: longs, strings, pointers.
-    template <typename Value>
-    void set(CURLoption option, Value value)
+    template <typename Value> void set(CURLoption option, Value value)
     {
         const CURLcode code = curl_easy_setopt(curl, option, value);
-        if (code != CURLE_OK)
-            fail(code);
+        if (code != CURLE_OK) fail(code);
     }
 
     QByteArray url() const;
@@ -114,26 +107,20 @@ struct TIdSMTP::Private {
 
 QByteArray TIdSMTP::Private::url() const
 {
-    if (port == 0)
-        throw EIdException(IdConsts::InvalidPort(host));
+    if (port == 0) throw EIdException(IdConsts::InvalidPort(host));
     QString urlHost = host;
     if (urlHost.contains(QLatin1Char(':')) && !urlHost.startsWith(QLatin1Char('[')))
         urlHost = QLatin1Char('[') + urlHost + QLatin1Char(']');
 
     CURLU* parts = curl_url();
-    if (!parts)
-        throw std::bad_alloc();
+    if (!parts) throw std::bad_alloc();
     CURLUcode code = curl_url_set(parts, CURLUPART_SCHEME, ioHandler ? "smtps" : "smtp", 0);
-    if (code == CURLUE_OK)
-        code = curl_url_set(parts, CURLUPART_HOST, urlHost.toUtf8().constData(), 0);
-    if (code == CURLUE_OK)
-        code = curl_url_set(parts, CURLUPART_PORT, QByteArray::number(port).constData(), 0);
+    if (code == CURLUE_OK) code = curl_url_set(parts, CURLUPART_HOST, urlHost.toUtf8().constData(), 0);
+    if (code == CURLUE_OK) code = curl_url_set(parts, CURLUPART_PORT, QByteArray::number(port).constData(), 0);
     char* text = nullptr;
-    if (code == CURLUE_OK)
-        code = curl_url_get(parts, CURLUPART_URL, &text, 0);
+    if (code == CURLUE_OK) code = curl_url_get(parts, CURLUPART_URL, &text, 0);
     curl_url_cleanup(parts);
-    if (code != CURLUE_OK)
-        throw EIdException(IdConsts::InvalidHost(host, QString::fromUtf8(curl_url_strerror(code))));
+    if (code != CURLUE_OK) throw EIdException(IdConsts::InvalidHost(host, QString::fromUtf8(curl_url_strerror(code))));
     const QByteArray result(text);
     curl_free(text);
     return result;
@@ -154,15 +141,14 @@ void TIdSMTP::Private::setUp()
 
     if (!username.isEmpty()) {
         set(CURLOPT_USERNAME, username.toUtf8().constData());
-        if (!password.isEmpty())
-            set(CURLOPT_PASSWORD, password.toUtf8().constData());
+        if (!password.isEmpty()) set(CURLOPT_PASSWORD, password.toUtf8().constData());
     }
     set(CURLOPT_SASL_IR, saslInitialResponse ? 1L : 0L);
 
     if (ioHandler) {
         const long minimum = ioHandler->MinimumVersion() == TIdSSLIOHandlerSocketOpenSSL::TSSLVersion::TLSv1_3
-                                 ? CURL_SSLVERSION_TLSv1_3
-                                 : CURL_SSLVERSION_TLSv1_2;
+            ? CURL_SSLVERSION_TLSv1_3
+            : CURL_SSLVERSION_TLSv1_2;
         set(CURLOPT_SSLVERSION, minimum);
         set(CURLOPT_SSL_VERIFYPEER, 1L);
         set(CURLOPT_SSL_VERIFYHOST, 2L);
@@ -192,39 +178,78 @@ int TIdSMTP::LiveInstances()
     return liveClients;
 }
 
-const QString& TIdSMTP::Host() const { return d->host; }
-void TIdSMTP::SetHost(const QString& host) { d->host = host; }
-quint16 TIdSMTP::Port() const { return d->port; }
-void TIdSMTP::SetPort(quint16 port) { d->port = port; }
-const QString& TIdSMTP::Username() const { return d->username; }
-void TIdSMTP::SetUsername(const QString& username) { d->username = username; }
-void TIdSMTP::SetPassword(const QString& password) { d->password = password; }
-TIdSSLIOHandlerSocketOpenSSL* TIdSMTP::IOHandler() const { return d->ioHandler; }
-void TIdSMTP::SetIOHandler(TIdSSLIOHandlerSocketOpenSSL* handler) { d->ioHandler = handler; }
-bool TIdSMTP::SaslInitialResponse() const { return d->saslInitialResponse; }
-void TIdSMTP::SetSaslInitialResponse(bool enabled) { d->saslInitialResponse = enabled; }
-bool TIdSMTP::Connected() const { return d->connected; }
+const QString& TIdSMTP::Host() const
+{
+    return d->host;
+}
+void TIdSMTP::SetHost(const QString& host)
+{
+    d->host = host;
+}
+quint16 TIdSMTP::Port() const
+{
+    return d->port;
+}
+void TIdSMTP::SetPort(quint16 port)
+{
+    d->port = port;
+}
+const QString& TIdSMTP::Username() const
+{
+    return d->username;
+}
+void TIdSMTP::SetUsername(const QString& username)
+{
+    d->username = username;
+}
+void TIdSMTP::SetPassword(const QString& password)
+{
+    d->password = password;
+}
+TIdSSLIOHandlerSocketOpenSSL* TIdSMTP::IOHandler() const
+{
+    return d->ioHandler;
+}
+void TIdSMTP::SetIOHandler(TIdSSLIOHandlerSocketOpenSSL* handler)
+{
+    d->ioHandler = handler;
+}
+bool TIdSMTP::SaslInitialResponse() const
+{
+    return d->saslInitialResponse;
+}
+void TIdSMTP::SetSaslInitialResponse(bool enabled)
+{
+    d->saslInitialResponse = enabled;
+}
+bool TIdSMTP::Connected() const
+{
+    return d->connected;
+}
 
 void TIdSMTP::SetTimeouts(std::chrono::seconds connect, std::chrono::seconds read)
 {
-    if (connect.count() < 1 || read.count() < 1)
-        throw EIdException(IdConsts::TimeoutsTooShort());
+    if (connect.count() < 1 || read.count() < 1) throw EIdException(IdConsts::TimeoutsTooShort());
     connectTimeout = connect;
     readTimeout = read;
 }
 
-std::chrono::seconds TIdSMTP::ConnectTimeout() { return connectTimeout; }
-std::chrono::seconds TIdSMTP::ReadTimeout() { return readTimeout; }
+std::chrono::seconds TIdSMTP::ConnectTimeout()
+{
+    return connectTimeout;
+}
+std::chrono::seconds TIdSMTP::ReadTimeout()
+{
+    return readTimeout;
+}
 
 void TIdSMTP::Connect()
 {
-    if (d->connected)
-        throw EIdException(IdConsts::AlreadyConnected(d->host));
+    if (d->connected) throw EIdException(IdConsts::AlreadyConnected(d->host));
     d->release();
     initializeCurl();
     d->curl = curl_easy_init();
-    if (!d->curl)
-        throw std::bad_alloc();
+    if (!d->curl) throw std::bad_alloc();
     try {
         d->setUp();
         // A command without a message makes libcurl connect, greet, log in and keep the
@@ -232,8 +257,7 @@ void TIdSMTP::Connect()
         d->set(CURLOPT_CUSTOMREQUEST, "NOOP");
         d->errorBuffer[0] = '\0';
         const CURLcode code = curl_easy_perform(d->curl);
-        if (code != CURLE_OK)
-            d->fail(code);
+        if (code != CURLE_OK) d->fail(code);
     } catch (...) {
         d->release();
         throw;
@@ -243,14 +267,11 @@ void TIdSMTP::Connect()
 
 void TIdSMTP::Send(const TIdMessage& message)
 {
-    if (!d->connected)
-        throw EIdException(IdConsts::NotConnected());
+    if (!d->connected) throw EIdException(IdConsts::NotConnected());
     const QList<TIdEMailAddressItem>& recipients = message.Recipients().Items();
-    if (recipients.isEmpty())
-        throw EIdException(IdConsts::NoRecipient());
+    if (recipients.isEmpty()) throw EIdException(IdConsts::NoRecipient());
     checkEnvelopeAddress(message.From().Address());
-    for (const TIdEMailAddressItem& recipient : recipients)
-        checkEnvelopeAddress(recipient.Address());
+    for (const TIdEMailAddressItem& recipient : recipients) checkEnvelopeAddress(recipient.Address());
 
     Upload upload;
     upload.data = message.Serialize();
@@ -287,8 +308,7 @@ void TIdSMTP::Send(const TIdMessage& message)
     curl_easy_setopt(d->curl, CURLOPT_READDATA, static_cast<void*>(nullptr));
     curl_easy_setopt(d->curl, CURLOPT_UPLOAD, 0L);
     curl_slist_free_all(rcpt);
-    if (code != CURLE_OK)
-        d->fail(code);
+    if (code != CURLE_OK) d->fail(code);
 }
 
 void TIdSMTP::Disconnect()

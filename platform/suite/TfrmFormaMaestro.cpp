@@ -38,7 +38,7 @@ bool HasWhere(const QString& sql)
 // Registro menu.
 class TfrmFormaMaestro::TStatusLink : public TDataLink {
 public:
-    explicit TStatusLink(TfrmFormaMaestro* form) : FForm(form) {}
+    explicit TStatusLink(TfrmFormaMaestro* form) : FForm(form) { }
 
 protected:
     void ActiveChanged() override { FForm->ActualizarEstado(); }
@@ -51,7 +51,8 @@ private:
 };
 
 TfrmFormaMaestro::TfrmFormaMaestro(TComponent* AOwner, const QString& formName)
-    : TForm(AOwner), FDtsFrm(std::make_unique<TDataSource>()),
+    : TForm(AOwner),
+      FDtsFrm(std::make_unique<TDataSource>()),
       FConnection(std::make_unique<SDCOMConnection>(formName + QStringLiteral(".DCOMCnction")))
 {
     Name = formName;
@@ -123,14 +124,14 @@ bool TfrmFormaMaestro::ResolverCambiosPendientes()
     if (!ds || (ds->State() != dsEdit && ds->State() != dsInsert)) return true;
     if (!isVisible()) return true;  // no window to ask in: the record goes with the form
     const bool release = ClosingForRelease();
-    const TMsgDlgButtons buttons = release ? TMsgDlgButtons{mbYes, mbNo} : TMsgDlgButtons{mbYes, mbNo, mbCancel};
+    const TMsgDlgButtons buttons = release ? TMsgDlgButtons {mbYes, mbNo} : TMsgDlgButtons {mbYes, mbNo, mbCancel};
     for (;;) {
         const TModalResult answer = Application->MessageDlg(
             QStringLiteral("El registro tiene cambios sin grabar. ¿Desea grabarlos?"), mtConfirmation, buttons);
         if (answer == mrYes) {
             if (VNvgdrFrm->BtnClick(nbPost)) return true;
             if (!release) return false;  // the error has been shown; the record stays for correction
-            continue;                    // the form goes anyway: grabar again or let the record go
+            continue;  // the form goes anyway: grabar again or let the record go
         }
         if (answer == mrNo || release) {
             // What is typed and not yet written goes too: nothing of it is checked.
@@ -191,12 +192,13 @@ void TfrmFormaMaestro::PrepararCondicionEmpresa()
     if (FCondicionPuesta || !cds || Trim(gStCampoLlave).isEmpty()) return;
     const QString column = Trim(gStCampoLlave);
     // The column name is the program's, but it becomes statement text: only a plain name passes.
-    if (!IsIdentifier(column)) throw EDatabaseError(QStringLiteral("Nombre de columna de empresa no válido: '%1'").arg(column));
+    if (!IsIdentifier(column))
+        throw EDatabaseError(QStringLiteral("Nombre de columna de empresa no válido: '%1'").arg(column));
     FParamLlave = QStringLiteral("P_") + column;
     const QString base = cds->CommandText();
     cds->Close();
-    cds->SetCommandText(base + (HasWhere(base) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + column +
-                        QStringLiteral(" = :") + FParamLlave);
+    cds->SetCommandText(base + (HasWhere(base) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + column
+                        + QStringLiteral(" = :") + FParamLlave);
     cds->ParamByName(FParamLlave).SetAsInteger(0);
     FCondicionPuesta = true;
     if (DBQbe1->Dataset() == cds) {
@@ -215,7 +217,8 @@ void TfrmFormaMaestro::AjustarOrdenTabulacion()
     QWidget* previous = cmbEmpresa;
     for (QWidget* w : ScBFrmContenido->findChildren<QWidget*>()) {
         // Inner parts of composite controls (a spin box's text) follow their control.
-        if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || !w->parentWidget() || !isContainer(w->parentWidget()))
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || !w->parentWidget()
+            || !isContainer(w->parentWidget()))
             continue;
         QWidget::setTabOrder(previous, w);
         previous = w;
@@ -253,7 +256,8 @@ void TfrmFormaMaestro::cmbEmpresaChange(TObject* /*Sender*/)
     if (!ds) return;
     ds->Close();
     if (!FParamLlave.isEmpty())
-        if (auto* cds = dynamic_cast<TClientDataSet*>(ds)) cds->ParamByName(FParamLlave).SetAsInteger(int32_t(Application->Tag));
+        if (auto* cds = dynamic_cast<TClientDataSet*>(ds))
+            cds->ParamByName(FParamLlave).SetAsInteger(int32_t(Application->Tag));
     ds->Open();
 }
 
@@ -283,10 +287,18 @@ void TfrmFormaMaestro::ActualizarEstado()
     TDataSet* ds = dtsFrm->DataSet();
     const TDataSetState state = ds ? ds->State() : dsInactive;
     switch (state) {
-    case dsInactive: LblEstado->setText(QStringLiteral("Sin datos")); break;
-    case dsEdit: LblEstado->setText(QStringLiteral("Editando")); break;
-    case dsInsert: LblEstado->setText(QStringLiteral("Insertando")); break;
-    default: LblEstado->setText(QStringLiteral("Consultando")); break;
+    case dsInactive:
+        LblEstado->setText(QStringLiteral("Sin datos"));
+        break;
+    case dsEdit:
+        LblEstado->setText(QStringLiteral("Editando"));
+        break;
+    case dsInsert:
+        LblEstado->setText(QStringLiteral("Insertando"));
+        break;
+    default:
+        LblEstado->setText(QStringLiteral("Consultando"));
+        break;
     }
     if (state == dsInactive) LblRegistro->clear();
     else if (state == dsInsert) LblRegistro->setText(QStringLiteral("Registro nuevo"));

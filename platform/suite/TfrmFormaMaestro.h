@@ -52,7 +52,7 @@ public:
     // and No only and asks again after a failed post; a form never shown asks nothing.
     bool CloseQuery() override;
 
-    void CambiarAltura(int Alto);             // new client height; the width stays
+    void CambiarAltura(int Alto);  // new client height; the width stays
     void CambiarTamano(int Ancho, int Alto);  // new client width and height
 
     // The companies offered, in cmbEmpresa's order: code and name.
@@ -88,7 +88,7 @@ private:
     std::unique_ptr<TStatusLink> FStatusLink;
     std::vector<TEmpresa> FEmpresas;
     std::vector<std::pair<QAction*, TNavigateBtn>> FAccionesNavegador;
-    QString FParamLlave;          // the company parameter added to the statement; empty when none
+    QString FParamLlave;  // the company parameter added to the statement; empty when none
     bool FCondicionPuesta = false;
-    int FEmpresaIndex = -1;       // cmbEmpresa's index the dataset was last opened for
+    int FEmpresaIndex = -1;  // cmbEmpresa's index the dataset was last opened for
 };

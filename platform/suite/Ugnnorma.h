@@ -11,10 +11,10 @@ extern UnicodeString gStProtocolo;
 extern UnicodeString gStAliasCnx;
 extern UnicodeString gStParSrv;
 extern UnicodeString gStParUsu;
-extern UnicodeString gStParPas;       // the logon password: never shown, logged or written
+extern UnicodeString gStParPas;  // the logon password: never shown, logged or written
 extern UnicodeString gStParEmp;
 extern UnicodeString gStParHpv;
-extern TStringList* gSlParams;        // the extra parameters; a later load may replace the list
+extern TStringList* gSlParams;  // the extra parameters; a later load may replace the list
 extern UnicodeString gStServerGUID;
 extern UnicodeString gStServerName;
 extern UnicodeString gStServerGUIDNet;
@@ -23,11 +23,11 @@ extern UnicodeString gStPublicKeyToken;
 extern UnicodeString gStVersionCliente;
 extern UnicodeString gStFechaCliente;
 
-extern UnicodeString gStNombProg;     // program code, set by the main window
+extern UnicodeString gStNombProg;  // program code, set by the main window
 extern uint8_t gByParametro;
-extern UnicodeString gStCampoLlave;   // the company column of the program's records
+extern UnicodeString gStCampoLlave;  // the company column of the program's records
 
-extern UnicodeString gStCodiUsua;     // the logged-on user's code
-extern UnicodeString gStPassUsua;     // the user's password: never shown, logged or written
+extern UnicodeString gStCodiUsua;  // the logged-on user's code
+extern UnicodeString gStPassUsua;  // the user's password: never shown, logged or written
 extern UnicodeString gStCodiEmpr;
 extern UnicodeString gStTipoUsuario;

@@ -39,9 +39,14 @@ extern "C" int PamConversation(int count, const struct pam_message** messages, s
     for (int i = 0; i < count; ++i) {
         const QByteArray* answer = nullptr;
         switch (messages[i]->msg_style) {
-        case PAM_PROMPT_ECHO_OFF: answer = credentials->password; break;  // the password prompt
-        case PAM_PROMPT_ECHO_ON: answer = credentials->account; break;    // the user-name prompt
-        default: break;                                                   // notices are not shown
+        case PAM_PROMPT_ECHO_OFF:
+            answer = credentials->password;
+            break;  // the password prompt
+        case PAM_PROMPT_ECHO_ON:
+            answer = credentials->account;
+            break;  // the user-name prompt
+        default:
+            break;  // notices are not shown
         }
         if (answer == nullptr) continue;
         // Copied by its length; Check refused a NUL inside either text, so PAM reads it whole.
@@ -125,7 +130,7 @@ ber_slen_t WaitAndRetry(Sockbuf_IO_Desc* sbiod, void* buf, ber_len_t len, bool w
             errno = ETIMEDOUT;
             return -1;
         }
-        pollfd wait{fd, short(write ? POLLOUT : POLLIN), 0};
+        pollfd wait {fd, short(write ? POLLOUT : POLLIN), 0};
         ::poll(&wait, 1, remaining);
     }
 }
@@ -135,11 +140,26 @@ int DeadlineSetup(Sockbuf_IO_Desc* sbiod, void* arg)
     sbiod->sbiod_pvt = arg;
     return 0;
 }
-int DeadlineRemove(Sockbuf_IO_Desc*) { return 0; }
-int DeadlineCtrl(Sockbuf_IO_Desc* sbiod, int option, void* arg) { return LBER_SBIOD_CTRL_NEXT(sbiod, option, arg); }
-ber_slen_t DeadlineRead(Sockbuf_IO_Desc* sbiod, void* buf, ber_len_t len) { return WaitAndRetry(sbiod, buf, len, false); }
-ber_slen_t DeadlineWrite(Sockbuf_IO_Desc* sbiod, void* buf, ber_len_t len) { return WaitAndRetry(sbiod, buf, len, true); }
-int DeadlineClose(Sockbuf_IO_Desc*) { return 0; }
+int DeadlineRemove(Sockbuf_IO_Desc*)
+{
+    return 0;
+}
+int DeadlineCtrl(Sockbuf_IO_Desc* sbiod, int option, void* arg)
+{
+    return LBER_SBIOD_CTRL_NEXT(sbiod, option, arg);
+}
+ber_slen_t DeadlineRead(Sockbuf_IO_Desc* sbiod, void* buf, ber_len_t len)
+{
+    return WaitAndRetry(sbiod, buf, len, false);
+}
+ber_slen_t DeadlineWrite(Sockbuf_IO_Desc* sbiod, void* buf, ber_len_t len)
+{
+    return WaitAndRetry(sbiod, buf, len, true);
+}
+int DeadlineClose(Sockbuf_IO_Desc*)
+{
+    return 0;
+}
 
 Sockbuf_IO DeadlineIo = {DeadlineSetup, DeadlineRemove, DeadlineCtrl, DeadlineRead, DeadlineWrite, DeadlineClose};
 
@@ -148,7 +168,7 @@ int AddDeadline(LDAP*, Sockbuf* sb, LDAPURLDesc*, struct sockaddr*, struct ldap_
 {
     return ber_sockbuf_add_io(sb, &DeadlineIo, LBER_SBIOD_LEVEL_PROVIDER + 1, callbacks->lc_arg);
 }
-void RemoveDeadline(LDAP*, Sockbuf*, struct ldap_conncb*) {}
+void RemoveDeadline(LDAP*, Sockbuf*, struct ldap_conncb*) { }
 
 class LdapConnection {
 public:
@@ -165,9 +185,9 @@ private:
 
 }  // namespace
 
-TLogonCheck::TLogonCheck() : FSettings(TLogonSettings::Read()) {}
+TLogonCheck::TLogonCheck() : FSettings(TLogonSettings::Read()) { }
 
-TLogonCheck::TLogonCheck(TLogonSettings settings) : FSettings(std::move(settings)) {}
+TLogonCheck::TLogonCheck(TLogonSettings settings) : FSettings(std::move(settings)) { }
 
 bool TLogonCheck::Check(const UnicodeString& account, const UnicodeString& password, UnicodeString& errorText) const
 {
@@ -199,8 +219,8 @@ bool TLogonCheck::CheckLocal(const UnicodeString& account, const UnicodeString& 
     }
     const QByteArray user = account.toUtf8();
     QByteArray secret = password.toUtf8();
-    PamCredentials credentials{&user, &secret};
-    const pam_conv conversation{&PamConversation, &credentials};
+    PamCredentials credentials {&user, &secret};
+    const pam_conv conversation {&PamConversation, &credentials};
     pam_handle_t* pamh = nullptr;
     int rc = pam_start(PamService, user.constData(), &conversation, &pamh);
     if (rc == PAM_SUCCESS) rc = pam_authenticate(pamh, PAM_SILENT);
@@ -212,8 +232,8 @@ bool TLogonCheck::CheckLocal(const UnicodeString& account, const UnicodeString& 
     return rc == PAM_SUCCESS;
 }
 
-bool TLogonCheck::CheckDirectory(const UnicodeString& url, const UnicodeString& account,
-                                 const UnicodeString& password, UnicodeString& errorText) const
+bool TLogonCheck::CheckDirectory(const UnicodeString& url, const UnicodeString& account, const UnicodeString& password,
+                                 UnicodeString& errorText) const
 {
     QString bindName;
     if (!FSettings.DnPattern.isEmpty()) {
@@ -242,8 +262,8 @@ bool TLogonCheck::CheckDirectory(const UnicodeString& url, const UnicodeString& 
         return false;
     }
 
-    Deadline deadline{std::chrono::steady_clock::now() + std::chrono::seconds(FTimeout)};
-    ldap_conncb callbacks{&AddDeadline, &RemoveDeadline, &deadline};
+    Deadline deadline {std::chrono::steady_clock::now() + std::chrono::seconds(FTimeout)};
+    ldap_conncb callbacks {&AddDeadline, &RemoveDeadline, &deadline};
     LdapConnection connection;
     int rc = ldap_initialize(connection.Out(), url.toUtf8().constData());
     if (rc != LDAP_SUCCESS) {
@@ -255,7 +275,7 @@ bool TLogonCheck::CheckDirectory(const UnicodeString& url, const UnicodeString& 
     const int demand = LDAP_OPT_X_TLS_DEMAND;
     const int minimum = LDAP_OPT_X_TLS_PROTOCOL_TLS1_2;
     const int client = 0;
-    const timeval timeout{FTimeout, 0};
+    const timeval timeout {FTimeout, 0};
     // The certificate must verify whatever TLS_REQCERT says in OpenLDAP's settings, so this
     // connection gets a TLS context of its own; a new handle does not inherit the CA settings
     // (LDAPTLS_CACERT, TLS_CACERT of ldap.conf), hence the copy. Without any, the system's roots.
@@ -288,7 +308,7 @@ bool TLogonCheck::CheckDirectory(const UnicodeString& url, const UnicodeString& 
     // NUL (refused in the account, escaped as \00 anywhere else).
     const QByteArray name = bindName.toUtf8();
     QByteArray secret = password.toUtf8();
-    berval credentials{ber_len_t(secret.size()), secret.data()};
+    berval credentials {ber_len_t(secret.size()), secret.data()};
     rc = ldap_sasl_bind_s(ld, name.constData(), LDAP_SASL_SIMPLE, &credentials, nullptr, nullptr, nullptr);
     Wipe(secret);
     if (rc != LDAP_SUCCESS) {

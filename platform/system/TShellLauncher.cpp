@@ -52,8 +52,8 @@ void TShellLauncher::OpenDocument(const UnicodeString& localPath)
 void TShellLauncher::OpenUrl(const QUrl& url)
 {
     if (!Open(url))
-        throw EInOutError(
-            QStringLiteral("No se pudo abrir el enlace \"%1\": %2").arg(url.toString(QUrl::FullyEncoded), OpenerMissing()));
+        throw EInOutError(QStringLiteral("No se pudo abrir el enlace \"%1\": %2")
+                              .arg(url.toString(QUrl::FullyEncoded), OpenerMissing()));
 }
 
 void TShellLauncher::StartTextEditor(const UnicodeString& localPath)
@@ -64,10 +64,11 @@ void TShellLauncher::StartTextEditor(const UnicodeString& localPath)
     arguments << path;
     if (Start(program, arguments)) return;
     const QString hint = program == Opener()
-                             ? QStringLiteral("Instale el paquete xdg-utils o indique el editor en VNMRUVEL_EDITOR.")
-                             : QStringLiteral("Revise el editor indicado en VNMRUVEL_EDITOR.");
-    throw EInOutError(QStringLiteral("No se pudo abrir \"%1\" en el editor de textos: no se encontró el programa \"%2\". %3")
-                          .arg(path, program, hint));
+        ? QStringLiteral("Instale el paquete xdg-utils o indique el editor en VNMRUVEL_EDITOR.")
+        : QStringLiteral("Revise el editor indicado en VNMRUVEL_EDITOR.");
+    throw EInOutError(
+        QStringLiteral("No se pudo abrir \"%1\" en el editor de textos: no se encontró el programa \"%2\". %3")
+            .arg(path, program, hint));
 }
 
 void TShellLauncher::StartProgram(const QString& program, const QStringList& arguments, const QString& what)

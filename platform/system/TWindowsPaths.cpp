@@ -17,8 +17,8 @@ namespace {
 QString ResolveComponent(const QString& folder, const QString& component)
 {
     if (QFileInfo::exists(folder + QLatin1Char('/') + component)) return component;
-    QStringList entries = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                 QDir::NoSort);
     std::sort(entries.begin(), entries.end());
     for (const QString& entry : entries) {
         if (entry.compare(component, Qt::CaseInsensitive) == 0) return entry;
@@ -40,8 +40,8 @@ UnicodeString TWindowsPaths::Map(const UnicodeString& windowsPath)
 {
     if (windowsPath.size() < 2 || windowsPath.at(1) != QLatin1Char(':')
         || windowsPath.at(0).toUpper() != QLatin1Char('C')) {
-        throw EInOutError(QStringLiteral("La ruta \"%1\" no está en la unidad C:; solo se usa la unidad C:.")
-                              .arg(windowsPath));
+        throw EInOutError(
+            QStringLiteral("La ruta \"%1\" no está en la unidad C:; solo se usa la unidad C:.").arg(windowsPath));
     }
     const QString rest = windowsPath.mid(2);
     if (!rest.isEmpty() && rest.at(0) != QLatin1Char('\\') && rest.at(0) != QLatin1Char('/')) {
@@ -56,8 +56,8 @@ UnicodeString TWindowsPaths::Map(const UnicodeString& windowsPath)
     for (const QString& component : components) {
         if (component == QLatin1String(".")) continue;
         if (component == QLatin1String("..")) {
-            throw EInOutError(QStringLiteral("La ruta \"%1\" contiene \"..\"; no puede salir de la unidad C:.")
-                                  .arg(windowsPath));
+            throw EInOutError(
+                QStringLiteral("La ruta \"%1\" contiene \"..\"; no puede salir de la unidad C:.").arg(windowsPath));
         }
         QString name;
         if (folderExists) name = ResolveComponent(path, component);

@@ -21,11 +21,16 @@ bool gOwnsQtApplication = false;
 QString CaptionOf(TMsgDlgType type)
 {
     switch (type) {
-    case mtWarning: return QStringLiteral("Advertencia");
-    case mtError: return QStringLiteral("Error");
-    case mtInformation: return QStringLiteral("Información");
-    case mtConfirmation: return QStringLiteral("Confirmación");
-    case mtCustom: break;
+    case mtWarning:
+        return QStringLiteral("Advertencia");
+    case mtError:
+        return QStringLiteral("Error");
+    case mtInformation:
+        return QStringLiteral("Información");
+    case mtConfirmation:
+        return QStringLiteral("Confirmación");
+    case mtCustom:
+        break;
     }
     return GetApplication()->Title;
 }
@@ -33,11 +38,16 @@ QString CaptionOf(TMsgDlgType type)
 QMessageBox::Icon IconOf(TMsgDlgType type)
 {
     switch (type) {
-    case mtWarning: return QMessageBox::Warning;
-    case mtError: return QMessageBox::Critical;
-    case mtInformation: return QMessageBox::Information;
-    case mtConfirmation: return QMessageBox::Question;
-    case mtCustom: break;
+    case mtWarning:
+        return QMessageBox::Warning;
+    case mtError:
+        return QMessageBox::Critical;
+    case mtInformation:
+        return QMessageBox::Information;
+    case mtConfirmation:
+        return QMessageBox::Question;
+    case mtCustom:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -45,18 +55,30 @@ QMessageBox::Icon IconOf(TMsgDlgType type)
 QMessageBox::StandardButton StandardButtonOf(TMsgDlgBtn b)
 {
     switch (b) {
-    case mbYes: return QMessageBox::Yes;
-    case mbNo: return QMessageBox::No;
-    case mbOK: return QMessageBox::Ok;
-    case mbCancel: return QMessageBox::Cancel;
-    case mbAbort: return QMessageBox::Abort;
-    case mbRetry: return QMessageBox::Retry;
-    case mbIgnore: return QMessageBox::Ignore;
-    case mbNoToAll: return QMessageBox::NoToAll;
-    case mbYesToAll: return QMessageBox::YesToAll;
-    case mbHelp: return QMessageBox::Help;
-    case mbClose: return QMessageBox::Close;
-    case mbAll: break;
+    case mbYes:
+        return QMessageBox::Yes;
+    case mbNo:
+        return QMessageBox::No;
+    case mbOK:
+        return QMessageBox::Ok;
+    case mbCancel:
+        return QMessageBox::Cancel;
+    case mbAbort:
+        return QMessageBox::Abort;
+    case mbRetry:
+        return QMessageBox::Retry;
+    case mbIgnore:
+        return QMessageBox::Ignore;
+    case mbNoToAll:
+        return QMessageBox::NoToAll;
+    case mbYesToAll:
+        return QMessageBox::YesToAll;
+    case mbHelp:
+        return QMessageBox::Help;
+    case mbClose:
+        return QMessageBox::Close;
+    case mbAll:
+        break;
     }
     return QMessageBox::NoButton;
 }
@@ -93,7 +115,8 @@ TModalResult RunMessageBox(const QString& message, TMsgDlgType type, const TMsgD
     box.setTextFormat(Qt::PlainText);
     box.setText(BoxText(message));
     QList<QPair<QAbstractButton*, TMsgDlgBtn>> shown;
-    const TMsgDlgBtn order[] = {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp, mbClose};
+    const TMsgDlgBtn order[] = {mbYes,    mbNo,  mbOK,      mbCancel,   mbAbort, mbRetry,
+                                mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp,  mbClose};
     for (TMsgDlgBtn b : order) {
         if (!buttons.Contains(b)) continue;
         QAbstractButton* button = b == mbAll ? box.addButton(QStringLiteral("&Todos"), QMessageBox::AcceptRole)
@@ -210,8 +233,7 @@ void TApplication::ShowException(const std::exception& e)
 void TApplication::EnsureQtApplication()
 {
     if (QCoreApplication* existing = QCoreApplication::instance()) {
-        if (!qobject_cast<QApplication*>(existing))
-            throw Exception(UIConsts::HostCannotShowWindows());
+        if (!qobject_cast<QApplication*>(existing)) throw Exception(UIConsts::HostCannotShowWindows());
         return;
     }
     // QApplication keeps references to these for its whole life.

@@ -24,8 +24,7 @@ public:
     // As in the VCL, Reference names the object while its constructor and creation handler run
     // (a data module's event may reach the window being created through its variable); a creation
     // that throws puts Reference back as it was, so it names only fully created objects.
-    template <class T>
-    void CreateForm(T*& Reference)
+    template <class T> void CreateForm(T*& Reference)
     {
         EnsureQtApplication();
         T* const previous = Reference;
@@ -55,7 +54,7 @@ public:
     // Runs a user-interface entry point; an exception that escapes it is shown in a message box
     // (EAbort silently) and goes no further. True when the action ran to its end.
     bool Dispatch(const std::function<void()>& action);
-    void HandleException();                   // inside a catch block: shows the exception being handled
+    void HandleException();  // inside a catch block: shows the exception being handled
     void ShowException(const std::exception& e);
 
     // The Qt application object the windows live in: the host's when it has one, otherwise one
@@ -88,4 +87,4 @@ struct TApplicationRef {
     TApplication* operator->() const { return GetApplication(); }
     operator TApplication*() const { return GetApplication(); }
 };
-inline constexpr TApplicationRef Application{};
+inline constexpr TApplicationRef Application {};

@@ -5,6 +5,6 @@
 
 struct TColumn {
     QString FieldName;
-    QString Title;   // empty: the field's DisplayLabel
+    QString Title;  // empty: the field's DisplayLabel
     int Width = -1;  // pixels; -1: a width fitted to the field's size and heading
 };

@@ -36,8 +36,7 @@ TComponent::~TComponent()
 
 TComponent* TComponent::Components(int index) const
 {
-    if (index < 0 || index >= ComponentCount())
-        throw EListError(SysConst::ListIndexError(index));
+    if (index < 0 || index >= ComponentCount()) throw EListError(SysConst::ListIndexError(index));
     return FComponents.at(index);
 }
 

@@ -16,7 +16,7 @@ class TComponent;
 // as the object name, so that the name a window's Designer file gives and findChild agree.
 class TComponentName {
 public:
-    explicit TComponentName(TComponent& component) : FComponent(component) {}
+    explicit TComponentName(TComponent& component) : FComponent(component) { }
     TComponentName(const TComponentName&) = delete;
     TComponentName& operator=(const TComponentName& other) { return *this = QString(other); }
     TComponentName& operator=(const QString& name);
@@ -46,7 +46,7 @@ public:
     void RemoveComponent(TComponent* component);
     void DestroyComponents();  // releases every owned component, the last created first
 
-    TComponentName Name{*this};
+    TComponentName Name {*this};
     NativeInt Tag = 0;
 
 protected:

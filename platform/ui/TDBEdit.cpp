@@ -30,7 +30,7 @@ bool IsDigit(QChar c)
 // that the edit shows from the field is never touched.
 class TDBEdit::TNumberValidator : public QValidator {
 public:
-    explicit TNumberValidator(TDBEdit* edit) : QValidator(edit), FEdit(edit) {}
+    explicit TNumberValidator(TDBEdit* edit) : QValidator(edit), FEdit(edit) { }
 
     State validate(QString& input, int& pos) const override
     {
@@ -218,7 +218,8 @@ void TDBEdit::keyPressEvent(QKeyEvent* event)
             return;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     QLineEdit::keyPressEvent(event);
 }

@@ -133,11 +133,17 @@ int TDBGrid::FittedWidth(int column) const
     if (const TField* field = FModel->ColumnField(column)) {
         switch (field->DataType()) {
         case ftString:
-        case ftFixedChar: chars = std::clamp(field->Size(), 1, 40); break;
+        case ftFixedChar:
+            chars = std::clamp(field->Size(), 1, 40);
+            break;
         case ftMemo:
         case ftBlob:
-        case ftGraphic: chars = 15; break;
-        default: chars = 10; break;
+        case ftGraphic:
+            chars = 15;
+            break;
+        default:
+            chars = 10;
+            break;
         }
     }
     const int body = fm.horizontalAdvance(QLatin1Char('0')) * chars;
@@ -160,7 +166,8 @@ void TDBGrid::SelectCurrentRow()
     FFollowing = true;
     const int row = FModel->CurrentRow();
     const QModelIndexList selected = selectionModel()->selectedRows();
-    if (currentIndex().row() == row && (row < 0 ? selected.isEmpty() : selected.size() == 1 && selected[0].row() == row)) {
+    if (currentIndex().row() == row
+        && (row < 0 ? selected.isEmpty() : selected.size() == 1 && selected[0].row() == row)) {
         FFollowing = following;
         return;
     }

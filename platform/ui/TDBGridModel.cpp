@@ -11,7 +11,7 @@ constexpr int kMaxCachedRows = 1024;
 
 class TDBGridModel::TGridLink : public TDataLink {
 public:
-    explicit TGridLink(TDBGridModel* model) : FModel(model) {}
+    explicit TGridLink(TDBGridModel* model) : FModel(model) { }
 
 protected:
     void ActiveChanged() override { FModel->Rebuild(); }
@@ -24,7 +24,7 @@ private:
     TDBGridModel* FModel;
 };
 
-TDBGridModel::TDBGridModel(QObject* parent) : QAbstractTableModel(parent), FLink(std::make_unique<TGridLink>(this)) {}
+TDBGridModel::TDBGridModel(QObject* parent) : QAbstractTableModel(parent), FLink(std::make_unique<TGridLink>(this)) { }
 
 TDBGridModel::~TDBGridModel()
 {
@@ -92,8 +92,7 @@ void TDBGridModel::RowsChanged()
         endRemoveRows();
     }
     FCurrentRow = ds->DisplayCurrentRow();
-    if (FRowCount > 0 && !FShown.empty())
-        emit dataChanged(index(0, 0), index(FRowCount - 1, int(FShown.size()) - 1));
+    if (FRowCount > 0 && !FShown.empty()) emit dataChanged(index(0, 0), index(FRowCount - 1, int(FShown.size()) - 1));
     if (FRowCount > 0) emit headerDataChanged(Qt::Vertical, 0, FRowCount - 1);
     emit currentRowMoved(FCurrentRow);
 }
@@ -199,7 +198,8 @@ QVariant TDBGridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= FRowCount || index.column() >= ColumnCount() || !Active()) return {};
     switch (role) {
-    case Qt::DisplayRole: return RowTexts(index.row()).value(index.column());
+    case Qt::DisplayRole:
+        return RowTexts(index.row()).value(index.column());
     case Qt::TextAlignmentRole: {
         const TField* field = FShown[size_t(index.column())].Field;
         const Qt::Alignment h = field && IsNumericFieldType(field->DataType()) ? Qt::AlignRight : Qt::AlignLeft;
@@ -209,7 +209,8 @@ QVariant TDBGridModel::data(const QModelIndex& index, int role) const
         const QColor& c = index.row() % 2 == 0 ? FEvenColor : FOddColor;
         return c.isValid() ? QVariant(c) : QVariant();
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -219,9 +220,12 @@ QVariant TDBGridModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation == Qt::Horizontal) return ColumnTitle(section);
     if (!Active() || section != FLink->DataSet()->DisplayCurrentRow()) return QString();
     switch (FLink->DataSet()->State()) {
-    case dsEdit: return QStringLiteral("I");
-    case dsInsert: return QStringLiteral("*");
-    default: return QString::fromUtf8("\u25B6");
+    case dsEdit:
+        return QStringLiteral("I");
+    case dsInsert:
+        return QStringLiteral("*");
+    default:
+        return QString::fromUtf8("\u25B6");
     }
 }
 

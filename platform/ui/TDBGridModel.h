@@ -76,9 +76,9 @@ private:
         TField* Field = nullptr;
     };
 
-    void Rebuild();                // columns and rows anew (open, close, columns set)
-    void RowsChanged();            // same columns, rows re-read
-    void RecordChanged();          // the current record's values changed
+    void Rebuild();  // columns and rows anew (open, close, columns set)
+    void RowsChanged();  // same columns, rows re-read
+    void RecordChanged();  // the current record's values changed
     void Scrolled();
     void StateChanged();
     const QStringList& RowTexts(int row) const;

@@ -10,7 +10,7 @@
 
 class TDBLookupComboBox::TListLink : public TDataLink {
 public:
-    explicit TListLink(TDBLookupComboBox* combo) : FCombo(combo) {}
+    explicit TListLink(TDBLookupComboBox* combo) : FCombo(combo) { }
 
 protected:
     void ActiveChanged() override { FCombo->LoadList(); }

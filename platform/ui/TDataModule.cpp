@@ -1,3 +1,3 @@
 #include "platform/ui/TDataModule.h"
 
-TDataModule::TDataModule(TComponent* AOwner) : TComponent(AOwner) {}
+TDataModule::TDataModule(TComponent* AOwner) : TComponent(AOwner) { }

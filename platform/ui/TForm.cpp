@@ -7,7 +7,7 @@
 #include <QEventLoop>
 #include <QPointer>
 
-TForm::TForm(TComponent* AOwner) : QWidget(nullptr), TComponent(AOwner) {}
+TForm::TForm(TComponent* AOwner) : QWidget(nullptr), TComponent(AOwner) { }
 
 TForm::~TForm()
 {
@@ -62,10 +62,17 @@ void TForm::Close()
         return;
     }
     switch (RunCloseHandlers()) {
-    case caNone: break;
-    case caHide: hide(); break;
-    case caMinimize: showMinimized(); break;
-    case caFree: deleteLater(); break;  // released once the current event is done, as Release does
+    case caNone:
+        break;
+    case caHide:
+        hide();
+        break;
+    case caMinimize:
+        showMinimized();
+        break;
+    case caFree:
+        deleteLater();
+        break;  // released once the current event is done, as Release does
     }
 }
 
@@ -135,9 +142,17 @@ void TForm::closeEvent(QCloseEvent* event)
         return;
     }
     switch (RunCloseHandlers()) {
-    case caNone: break;
-    case caHide: event->accept(); break;
-    case caMinimize: showMinimized(); break;
-    case caFree: event->accept(); deleteLater(); break;
+    case caNone:
+        break;
+    case caHide:
+        event->accept();
+        break;
+    case caMinimize:
+        showMinimized();
+        break;
+    case caFree:
+        event->accept();
+        deleteLater();
+        break;
     }
 }

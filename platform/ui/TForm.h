@@ -52,7 +52,7 @@ public:
     // Does now what the form's modal loop would do on its own before the user acts (a preview
     // preparing its further pages). A test's OnShowModal answers without a loop, so the
     // application object runs it first.
-    virtual void FinishPendingWork() {}
+    virtual void FinishPendingWork() { }
 
     std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
     std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;

@@ -76,7 +76,7 @@ QValidator::State TSpinEdit::validate(QString& input, int&) const
     return QValidator::Acceptable;
 }
 
-void TSpinEdit::fixup(QString&) const {}
+void TSpinEdit::fixup(QString&) const { }
 
 void TSpinEdit::focusOutEvent(QFocusEvent* event)
 {

@@ -43,13 +43,19 @@ QString LoginName()
     return user.isEmpty() ? QStringLiteral("usuario") : user;
 }
 
-QVariant Date(int y, int m, int d) { return SqlDateTimeText(TDateTime::EncodeDate(y, m, d)); }
-QVariant Now() { return SqlDateTimeText(TDateTime::Now()); }
+QVariant Date(int y, int m, int d)
+{
+    return SqlDateTimeText(TDateTime::EncodeDate(y, m, d));
+}
+QVariant Now()
+{
+    return SqlDateTimeText(TDateTime::Now());
+}
 const QVariant Null;
 
 class TWriter {
 public:
-    explicit TWriter(QSqlDatabase& db) : Db(db) {}
+    explicit TWriter(QSqlDatabase& db) : Db(db) { }
 
     void Insert(const char* table, const QStringList& columns, const QVariantList& values)
     {
@@ -99,11 +105,8 @@ constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDe
 
 void WriteCaseDocument(const QString& docs, const TDemoCase& c, const QString& companyName)
 {
-    const QString folder = QStringLiteral("%1/inbox/%2/%3/%4/VNmRuvel")
-                               .arg(docs)
-                               .arg(c.Company)
-                               .arg(qint32(c.Employee))
-                               .arg(c.Case);
+    const QString folder
+        = QStringLiteral("%1/inbox/%2/%3/%4/VNmRuvel").arg(docs).arg(c.Company).arg(qint32(c.Employee)).arg(c.Case);
     if (!QDir().mkpath(folder)) throw EInOutError(QStringLiteral("Cannot create folder %1").arg(folder));
     const QString file = QStringLiteral("%1/Soporte_%2.pdf").arg(folder).arg(c.Case);
     // The demo's documents and database are created readable by their owner only, as real ones must be.
@@ -152,7 +155,8 @@ void WriteDemo(QSqlDatabase& db, const QString& docs)
     // Company 1 has UVR parameters and a company rate; company 2 has none.
     w.Insert("NM_PAUVR", {"COD_EMPR", "TAS_EMPR", "COD_CONC", "ACT_USUA", "ACT_HORA", "ACT_ESTA"},
              {1, 4.5, 310, "DEMO", Now(), "A"});
-    w.Insert("NM_VARIG", {"COD_EMPR", "COD_VARI", "NOM_VARI"}, {1, "NOM_MAIL", QStringLiteral("Nómina Demostración Uno")});
+    w.Insert("NM_VARIG", {"COD_EMPR", "COD_VARI", "NOM_VARI"},
+             {1, "NOM_MAIL", QStringLiteral("Nómina Demostración Uno")});
 
     const QStringList webse = {"COD_EMPR", "WES_URLU", "RUT_CONT"};
     w.Insert("GN_WEBSE", webse, {1, Null, docsPath});
@@ -163,8 +167,8 @@ void WriteDemo(QSqlDatabase& db, const QString& docs)
     const double responsible = 1001;
     const QStringList usuar = {"COD_USUA", "NOM_USUA", "USU_MBOX", "PAS_MBOX", "COD_EMPL", "USU_WIND", "TIP_USUA"};
     w.Insert("GN_USUAR", usuar,
-             {login, QStringLiteral("Usuario de demostración"), login + QStringLiteral("@example.org"), Null, responsible,
-              login, "A"});
+             {login, QStringLiteral("Usuario de demostración"), login + QStringLiteral("@example.org"), Null,
+              responsible, login, "A"});
     if (login.compare(QLatin1String("SUPERVI"), Qt::CaseInsensitive) != 0)
         w.Insert("GN_USUAR", usuar,
                  {"SUPERVI", QStringLiteral("Supervisor de demostración"), "supervisor@example.org", Null, 1002.0,
@@ -188,16 +192,18 @@ void WriteDemo(QSqlDatabase& db, const QString& docs)
                                    "jorge.garcia@example.org, nomina.uno@example.org", "sofia.torres@example.org",
                                    "luis.castro@example.org"};
     const double credits[] = {85000000, 120000000, 64500000, 95000000, 70000000};
-    const QStringList souvr = {"COD_EMPR", "RMT_SOUV", "COD_EMPL", "NRO_CONT", "FEC_SOLI", "MON_CRED",
-                               "EST_SOLI", "ACT_USUA", "ACT_HORA", "ACT_ESTA"};
+    const QStringList souvr = {"COD_EMPR", "RMT_SOUV", "COD_EMPL", "NRO_CONT", "FEC_SOLI",
+                               "MON_CRED", "EST_SOLI", "ACT_USUA", "ACT_HORA", "ACT_ESTA"};
     for (size_t i = 0; i < cases.size(); ++i) {
         const TDemoCase& c = cases[i];
         w.Insert("BI_EMPLE", emple,
-                 {c.Company, c.Employee, c.Surname, c.Name, QStringLiteral("E%1").arg(201 + int(i)), mailboxes[qsizetype(i)]});
+                 {c.Company, c.Employee, c.Surname, c.Name, QStringLiteral("E%1").arg(201 + int(i)),
+                  mailboxes[qsizetype(i)]});
         w.Insert("NM_CONTR", contr, {c.Company, c.Employee, c.Contract, c.Company * 10, Date(2018, 1 + int(i), 1)});
         // State 'N': the requests that the lookup of the payment screen lists.
         w.Insert("NM_SOUVR", souvr,
-                 {c.Company, c.Request, c.Employee, c.Contract, Date(2024, 1, 10 + int(i)), credits[i], "N", "DEMO", Now(), "A"});
+                 {c.Company, c.Request, c.Employee, c.Contract, Date(2024, 1, 10 + int(i)), credits[i], "N", "DEMO",
+                  Now(), "A"});
     }
     // A request in another state, which the lookup does not list.
     w.Insert("NM_SOUVR", souvr, {1, 4, 79123456.0, "C-0101", Date(2023, 6, 1), 30000000.0, "A", "DEMO", Now(), "A"});
@@ -205,10 +211,10 @@ void WriteDemo(QSqlDatabase& db, const QString& docs)
     const QStringList tarea = {"COD_EMPR", "CAS_CONT", "COD_FLUJ", "COD_PROC", "COD_RESP",
                                "COD_EMPL", "NRO_CONT", "COD_PROG", "FEC_REGI"};
     const QStringList logfi = {"COD_EMPR", "COD_EMPL", "RMT_REGI", "COD_PROG", "LOG_IDFL", "LOG_USCO"};
-    const QStringList ruvel = {"ACT_USUA", "ACT_HORA", "ACT_ESTA", "COD_EMPR", "COD_EMPL", "NRO_CONT", "RMT_SOUV",
-                               "MES_PAGO", "ANO_PAGO", "VAL_CUOT", "VAL_SUBS", "TAS_PORC", "TAS_EMPR", "FEC_PAGO",
-                               "RMT_RUVE", "CAS_CONT", "FEC_SOLI", "EST_SOLI", "INT_PAGA", "INT_ETVD", "SAL_NUEV",
-                               "SAL_ANTE"};
+    const QStringList ruvel = {"ACT_USUA", "ACT_HORA", "ACT_ESTA", "COD_EMPR", "COD_EMPL", "NRO_CONT",
+                               "RMT_SOUV", "MES_PAGO", "ANO_PAGO", "VAL_CUOT", "VAL_SUBS", "TAS_PORC",
+                               "TAS_EMPR", "FEC_PAGO", "RMT_RUVE", "CAS_CONT", "FEC_SOLI", "EST_SOLI",
+                               "INT_PAGA", "INT_ETVD", "SAL_NUEV", "SAL_ANTE"};
     int number[3] = {0, 0, 0};
     for (size_t i = 0; i < cases.size(); ++i) {
         const TDemoCase& c = cases[i];
@@ -217,16 +223,35 @@ void WriteDemo(QSqlDatabase& db, const QString& docs)
             w.Insert("WF_TAREA", tarea,
                      {c.Company, c.Case, 3, 1, responsible, c.Employee, c.Contract, "VNmRuvel", Date(2024, 1, 15)});
             w.Insert("GN_LOGFI", logfi,
-                     {c.Company, c.Employee, c.Case, "VNmRuvel", QStringLiteral("RAD-2024-%1").arg(c.Case, 6, 10, QChar(u'0')),
-                      i == 1 ? "S" : "N"});
+                     {c.Company, c.Employee, c.Case, "VNmRuvel",
+                      QStringLiteral("RAD-2024-%1").arg(c.Case, 6, 10, QChar(u'0')), i == 1 ? "S" : "N"});
             WriteCaseDocument(docs, c, c.Company == 1 ? company1 : company2);
         }
         const double balance = credits[i];
         const QVariant rate = c.Company == 1 ? QVariant(4.5) : Null;
         w.Insert("NM_RUVEL", ruvel,
-                 {"DEMO", Now(), "A", c.Company, c.Employee, c.Contract, c.Request, 1, 2024, 950000.0, 180000.0, 12.5,
-                  rate, Date(2024, 1, 31), number[c.Company]++, caseNo, Date(2024, 1, 10 + int(i)), "P", 800000.0,
-                  288000.0, balance - 950000.0, balance});
+                 {"DEMO",
+                  Now(),
+                  "A",
+                  c.Company,
+                  c.Employee,
+                  c.Contract,
+                  c.Request,
+                  1,
+                  2024,
+                  950000.0,
+                  180000.0,
+                  12.5,
+                  rate,
+                  Date(2024, 1, 31),
+                  number[c.Company]++,
+                  caseNo,
+                  Date(2024, 1, 10 + int(i)),
+                  "P",
+                  800000.0,
+                  288000.0,
+                  balance - 950000.0,
+                  balance});
     }
 
     const QStringList infno = {"COD_EMPR", "COD_PROG", "TIP_MAIL", "ASU_NTOM", "CUE_RPOM", "COR_EMPL"};
@@ -259,7 +284,6 @@ int Fail(const QString& message)
     std::fprintf(stderr, "%s: %s\n", kProgram, qPrintable(message));
     return 1;
 }
-
 
 // Writes the demo rows through `db` (open) in one transaction; the error text, empty on success.
 QString WriteDemoDatabase(QSqlDatabase& db, const QString& docs)
@@ -320,27 +344,31 @@ int WritePostgres(const QString& argument, const QString& docsArgument)
         return Fail(QStringLiteral("%1 is not postgresql://[USER@]HOST[:PORT]/DATABASE").arg(argument));
     if (!url.password().isEmpty())
         return Fail(QStringLiteral("give the password in PGPASSWORD or ~/.pgpass, not in the command line"));
-    const QString docs =
-        QFileInfo(docsArgument.isEmpty() ? database + QStringLiteral("-docs") : docsArgument).absoluteFilePath();
+    const QString docs = QFileInfo(docsArgument.isEmpty() ? database + QStringLiteral("-docs") : docsArgument)
+                             .absoluteFilePath();
     if (QFileInfo::exists(docs)) return Fail(QStringLiteral("%1 already exists; it is not overwritten").arg(docs));
 
     QString error;
-    const QString where = QStringLiteral("%1 on %2").arg(database, url.port() > 0 ? QStringLiteral("%1:%2").arg(url.host()).arg(url.port()) : url.host());
+    const QString where = QStringLiteral("%1 on %2")
+                              .arg(database,
+                                   url.port() > 0 ? QStringLiteral("%1:%2").arg(url.host()).arg(url.port())
+                                                  : url.host());
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("demo"));
         db.setHostName(url.host());
         if (url.port() > 0) db.setPort(url.port());
         db.setDatabaseName(database);
         db.setUserName(url.userName());
-        const bool local = url.host() == QLatin1String("127.0.0.1") || url.host() == QLatin1String("localhost") ||
-                           url.host() == QLatin1String("::1");
+        const bool local = url.host() == QLatin1String("127.0.0.1") || url.host() == QLatin1String("localhost")
+            || url.host() == QLatin1String("::1");
         db.setConnectOptions(local ? QStringLiteral("sslmode=prefer") : QStringLiteral("sslmode=require"));
         if (!db.open()) {
             error = db.lastError().databaseText().simplified();
         } else {
             for (const QString& t : db.tables())
                 if (FindSchemaTable(t)) {
-                    error = QStringLiteral("the database already holds table %1; it is not overwritten").arg(t.toUpper());
+                    error = QStringLiteral("the database already holds table %1; it is not overwritten")
+                                .arg(t.toUpper());
                     break;
                 }
             if (error.isEmpty() && !QDir().mkdir(docs)) error = QStringLiteral("cannot create folder %1").arg(docs);
@@ -371,5 +399,6 @@ int main(int argc, char** argv)
     // Pictures and PDF need fonts but no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    return postgres ? WritePostgres(target, argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString()) : WriteSqlite(target);
+    return postgres ? WritePostgres(target, argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString())
+                    : WriteSqlite(target);
 }

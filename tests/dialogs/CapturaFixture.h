@@ -48,8 +48,7 @@
 // the modal loop that is running then (the query-by-example dialog's, then the lookup dialog's).
 // A modal form still open when the user is done is ended with mrAbort and `leftOpen` set, so
 // that no test can hang; steps not taken when `start` returns are dropped.
-template <class Start>
-auto DriveModal(std::vector<std::function<void()>> steps, Start&& start, bool& leftOpen)
+template <class Start> auto DriveModal(std::vector<std::function<void()>> steps, Start&& start, bool& leftOpen)
 {
     struct State {
         std::vector<std::function<void()>> Steps;
@@ -64,7 +63,9 @@ auto DriveModal(std::vector<std::function<void()>> steps, Start&& start, bool& l
         if (!state->Alive) return;
         if (state->Next < state->Steps.size()) {
             state->Steps[state->Next++]();
-            if (auto self = weak.lock()) QMetaObject::invokeMethod(qApp, [self] { (*self)(); }, Qt::QueuedConnection);
+            if (auto self = weak.lock())
+                QMetaObject::invokeMethod(
+                    qApp, [self] { (*self)(); }, Qt::QueuedConnection);
             return;
         }
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -73,17 +74,21 @@ auto DriveModal(std::vector<std::function<void()>> steps, Start&& start, bool& l
                 form->SetModalResult(mrAbort);
             }
     };
-    QMetaObject::invokeMethod(qApp, [runner] { (*runner)(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [runner] { (*runner)(); }, Qt::QueuedConnection);
     struct Stop {
         std::shared_ptr<State> S;
         ~Stop() { S->Alive = false; }
-    } stop{state};
+    } stop {state};
     return start();
 }
 
 // The name of the lookup's alias column as the server answers it: PostgreSQL folds the unquoted
 // alias, and the server gives it in the standard's (upper-case) folding.
-inline QString AliasDtfCodInte() { return OnPostgres() ? QStringLiteral("DTFCODINTE") : QStringLiteral("DtfCodInte"); }
+inline QString AliasDtfCodInte()
+{
+    return OnPostgres() ? QStringLiteral("DTFCODINTE") : QStringLiteral("DtfCodInte");
+}
 
 // The request lookup of the payment screen, company 1.
 inline const QString kSolicitudes = QStringLiteral(
@@ -139,12 +144,9 @@ struct CapturaTarget {
         Data.Post();
     }
 
-    QString Record() const
-    {
-        return RMT_SOUV->AsString() + u'|' + COD_EMPL->AsString() + u'|' + NRO_CONT->AsString();
-    }
+    QString Record() const { return RMT_SOUV->AsString() + u'|' + COD_EMPL->AsString() + u'|' + NRO_CONT->AsString(); }
 
-    TClientDataSet Data{QStringLiteral("QryNmRuvel")};
+    TClientDataSet Data {QStringLiteral("QryNmRuvel")};
     TIntegerField* RMT_SOUV;
     TFloatField* COD_EMPL;
     TStringField* NRO_CONT;
@@ -157,7 +159,7 @@ struct CapturaQtApplication {
 
 class CapturaTest : public ::testing::Test, private CapturaQtApplication {
 protected:
-    CapturaTest() : trace(traceDir.filePath(QStringLiteral("trace.jsonl"))) {}
+    CapturaTest() : trace(traceDir.filePath(QStringLiteral("trace.jsonl"))) { }
 
     void SetUp() override
     {
@@ -168,7 +170,7 @@ protected:
         Application->OnMessageDlg = [this](const QString& message, TMsgDlgType type, const TMsgDlgButtons& buttons) {
             shown.append(message);
             types.push_back(type);
-            okOnly.push_back(buttons == TMsgDlgButtons{mbOK});
+            okOnly.push_back(buttons == TMsgDlgButtons {mbOK});
             return mrOk;
         };
         Application->OnShowModal = nullptr;  // the real modal loops
@@ -183,7 +185,8 @@ protected:
         button.Variables().SetText(QStringLiteral("RMT_SOUV\nCOD_EMPL\nNRO_CONT"));
         button.Destino().SetText(QStringLiteral("RMT_SOUV\nCOD_EMPL\nNRO_CONT"));
         button.SetTitulo(QStringLiteral(" Lista de Solicitudes"));
-        button.Titulos().SetText(QString::fromUtf8("Registro\nCódigo Empleado\nNro. Contrato\nApellidos\nNombres\nCodigo Interno"));
+        button.Titulos().SetText(
+            QString::fromUtf8("Registro\nCódigo Empleado\nNro. Contrato\nApellidos\nNombres\nCodigo Interno"));
         button.SetDataSet(&target.Data);
     }
 
@@ -198,7 +201,8 @@ protected:
     // Runs the button's lookup while the user takes the steps (DriveModal).
     int Run(std::vector<std::function<void()>> steps)
     {
-        return DriveModal(std::move(steps), [this] { return AbrirCaptura(&button); }, leftOpen);
+        return DriveModal(
+            std::move(steps), [this] { return AbrirCaptura(&button); }, leftOpen);
     }
 
     // The query-by-example dialog that is showing, or nullptr.
@@ -233,15 +237,15 @@ protected:
 
     void Locate(const QString& field, const Variant& value) { ASSERT_TRUE(Captura->CdsTmp->Locate(field, value)); }
 
-    FixedClock clock{2026, 5, 20};  // the day the version label shows
+    FixedClock clock {2026, 5, 20};  // the day the version label shows
     CapturaDatabase db;
     QTemporaryDir traceDir;
     ScopedSqlTrace trace;
     std::unique_ptr<SDCOMConnection> connection;
     CapturaTarget target;
     TVPField button;
-    QStringList shown;                 // the messages of the boxes shown, in order
-    std::vector<TMsgDlgType> types;    // their kinds
-    std::vector<bool> okOnly;          // whether each had the OK button alone
-    bool leftOpen = false;             // the user was done while a dialog was still open
+    QStringList shown;  // the messages of the boxes shown, in order
+    std::vector<TMsgDlgType> types;  // their kinds
+    std::vector<bool> okOnly;  // whether each had the OK button alone
+    bool leftOpen = false;  // the user was done while a dialog was still open
 };

@@ -14,7 +14,7 @@ QString Solicitudes(int company)
     return QStringLiteral(
                "SELECT DISTINCT A.RMT_SOUV, A.COD_EMPL, A.NRO_CONT, B.APE_EMPL, B.NOM_EMPL, B.COD_INTE AS DtfCodInte FROM "
                "NM_SOUVR A, BI_EMPLE B WHERE A.EST_SOLI = 'N' AND A.COD_EMPL = B.COD_EMPL AND A.COD_EMPR = ")
-           + QString::number(company);
+        + QString::number(company);
 }
 
 void Locate(int request)
@@ -26,7 +26,7 @@ void Locate(int request)
 
 class CapturaPantalla : public ::testing::Test, private CapturaQtApplication {
 protected:
-    CapturaPantalla() : trace(traceDir.filePath(QStringLiteral("trace.jsonl"))) {}
+    CapturaPantalla() : trace(traceDir.filePath(QStringLiteral("trace.jsonl"))) { }
 
     void SetUp() override
     {
@@ -105,13 +105,16 @@ protected:
     // Clicks the lookup button as the user does, while the user takes the steps in the dialog.
     void Click(std::vector<std::function<void()>> steps)
     {
-        DriveModal(std::move(steps), [] {
-            FrmNmRuvel->VpfCodEmpl->Click();
-            return 0;
-        }, leftOpen);
+        DriveModal(
+            std::move(steps),
+            [] {
+                FrmNmRuvel->VpfCodEmpl->Click();
+                return 0;
+            },
+            leftOpen);
     }
 
-    FixedClock clock{2026, 5, 20};
+    FixedClock clock {2026, 5, 20};
     CapturaDatabase db;
     QTemporaryDir traceDir;
     ScopedSqlTrace trace;
@@ -122,13 +125,13 @@ protected:
 struct PantallaCase {
     const char* name;
     int company;
-    bool insert;         // a new record, else the existing one edited
-    int row;             // the request chosen
+    bool insert;  // a new record, else the existing one edited
+    int row;  // the request chosen
     const char* record;  // afterwards
     friend void PrintTo(const PantallaCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CapturaPantallaAccept : public CapturaPantalla, public ::testing::WithParamInterface<PantallaCase> {};
+class CapturaPantallaAccept : public CapturaPantalla, public ::testing::WithParamInterface<PantallaCase> { };
 
 TEST_P(CapturaPantallaAccept, CopiesTheChosenRequestIntoTheRecordBeingEdited)
 {
@@ -145,10 +148,10 @@ TEST_P(CapturaPantallaAccept, CopiesTheChosenRequestIntoTheRecordBeingEdited)
     EXPECT_FALSE(leftOpen);
     EXPECT_EQ(QStringList(), shown);
     const QString statement = Solicitudes(c.company);
-    EXPECT_EQ(QStringList{statement}, FrmNmRuvel->VpfCodEmpl->SQL().List());
-    EXPECT_EQ((std::vector<QString>{statement + QStringLiteral("\n AND 1=0"), statement + u'\n'}), LookupOpens());
-    EXPECT_EQ((QStringList{"Registro", QString::fromUtf8("Código Empleado"), "Nro. Contrato", "Apellidos", "Nombres",
-                           "Codigo Interno"}),
+    EXPECT_EQ(QStringList {statement}, FrmNmRuvel->VpfCodEmpl->SQL().List());
+    EXPECT_EQ((std::vector<QString> {statement + QStringLiteral("\n AND 1=0"), statement + u'\n'}), LookupOpens());
+    EXPECT_EQ((QStringList {"Registro", QString::fromUtf8("Código Empleado"), "Nro. Contrato", "Apellidos", "Nombres",
+                            "Codigo Interno"}),
               titles);
     EXPECT_EQ(QString::fromUtf8(c.record), Record());
     EXPECT_EQ(c.insert ? dsInsert : dsEdit, Ruvel()->State());
@@ -157,9 +160,10 @@ TEST_P(CapturaPantallaAccept, CopiesTheChosenRequestIntoTheRecordBeingEdited)
 
 INSTANTIATE_TEST_SUITE_P(
     Records, CapturaPantallaAccept,
-    ::testing::Values(PantallaCase{"EditCompany1", 1, false, 12, "12|102|C-102|O';DROP TABLE BI_EMPLE;-- ANA|I102|12000"},
-                      PantallaCase{"EditOtherRequest", 1, false, 13, "13|103|C-103|X' OR '1'='1 LUIS|I103|13000"},
-                      PantallaCase{"InsertCompany2", 2, true, 21, "21|104|C-204|GOMEZ MARIA|I104|21000"}),
+    ::testing::Values(PantallaCase {"EditCompany1", 1, false, 12,
+                                    "12|102|C-102|O';DROP TABLE BI_EMPLE;-- ANA|I102|12000"},
+                      PantallaCase {"EditOtherRequest", 1, false, 13, "13|103|C-103|X' OR '1'='1 LUIS|I103|13000"},
+                      PantallaCase {"InsertCompany2", 2, true, 21, "21|104|C-204|GOMEZ MARIA|I104|21000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CapturaPantalla, CancelLeavesTheRecordAsItWas)

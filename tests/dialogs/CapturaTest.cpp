@@ -51,7 +51,7 @@ struct WhereCase {
     friend void PrintTo(const WhereCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CapturaWhere : public CapturaTest, public ::testing::WithParamInterface<WhereCase> {};
+class CapturaWhere : public CapturaTest, public ::testing::WithParamInterface<WhereCase> { };
 
 TEST_P(CapturaWhere, ChoosesTheStartConditionAndTheQbeTag)
 {
@@ -68,18 +68,17 @@ TEST_P(CapturaWhere, ChoosesTheStartConditionAndTheQbeTag)
     const QString text = button.SQL().Text();
     EXPECT_EQ(c.qbeTag, qbeTag);
     // Prepared without rows, then every row when shown.
-    EXPECT_EQ((std::vector<QString>{text + QString::fromUtf8(c.start), text}), opens);
+    EXPECT_EQ((std::vector<QString> {text + QString::fromUtf8(c.start), text}), opens);
     EXPECT_FALSE(leftOpen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Statements, CapturaWhere,
-                         ::testing::Values(WhereCase{"NoWhere", "SELECT COD_EMPL, APE_EMPL FROM BI_EMPLE", 0, " WHERE 1=0"},
-                                           WhereCase{"UpperCaseWhere", "SELECT COD_EMPL FROM BI_EMPLE WHERE COD_EMPR = 1", 1,
-                                                     " AND 1=0"},
-                                           WhereCase{"LowerCaseWhereOnSecondLine",
-                                                     "SELECT COD_EMPL, APE_EMPL\nFROM BI_EMPLE\nwhere COD_EMPR = 1", 1,
-                                                     " AND 1=0"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Statements, CapturaWhere,
+    ::testing::Values(WhereCase {"NoWhere", "SELECT COD_EMPL, APE_EMPL FROM BI_EMPLE", 0, " WHERE 1=0"},
+                      WhereCase {"UpperCaseWhere", "SELECT COD_EMPL FROM BI_EMPLE WHERE COD_EMPR = 1", 1, " AND 1=0"},
+                      WhereCase {"LowerCaseWhereOnSecondLine",
+                                 "SELECT COD_EMPL, APE_EMPL\nFROM BI_EMPLE\nwhere COD_EMPR = 1", 1, " AND 1=0"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CapturaTest, WhereInsideALongerWordCountsAndTheRefusedStatementEndsBeforeShowing)
 {
@@ -90,7 +89,7 @@ TEST_F(CapturaTest, WhereInsideALongerWordCountsAndTheRefusedStatementEndsBefore
     EXPECT_EQ(NativeInt(1), Captura->VSDBQbe1->Tag);
     EXPECT_FALSE(ran);
     EXPECT_FALSE(Captura->isVisible());
-    EXPECT_EQ(QStringList{"antes"}, button.Valores().List());
+    EXPECT_EQ(QStringList {"antes"}, button.Valores().List());
     EXPECT_EQ(QStringList(), shown);
 }
 
@@ -102,7 +101,7 @@ struct DateFormatCase {
     friend void PrintTo(const DateFormatCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CapturaDateFormat : public CapturaTest, public ::testing::WithParamInterface<DateFormatCase> {};
+class CapturaDateFormat : public CapturaTest, public ::testing::WithParamInterface<DateFormatCase> { };
 
 TEST_P(CapturaDateFormat, BlankBecomesTheDefaultForTheWholeProcess)
 {
@@ -120,9 +119,9 @@ TEST_P(CapturaDateFormat, BlankBecomesTheDefaultForTheWholeProcess)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, CapturaDateFormat,
-                         ::testing::Values(DateFormatCase{"Empty", "", "dd/MM/yyyy", "20/05/2026"},
-                                           DateFormatCase{"Blanks", "   ", "dd/MM/yyyy", "20/05/2026"},
-                                           DateFormatCase{"Own", "d/M/yy", "d/M/yy", "20/5/26"}),
+                         ::testing::Values(DateFormatCase {"Empty", "", "dd/MM/yyyy", "20/05/2026"},
+                                           DateFormatCase {"Blanks", "   ", "dd/MM/yyyy", "20/05/2026"},
+                                           DateFormatCase {"Own", "d/M/yy", "d/M/yy", "20/5/26"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------------ showing
@@ -137,7 +136,7 @@ TEST_F(CapturaTest, TagZeroShowsEveryRowAtOnce)
                   Captura->BitBtn2->Click();
               }}));
     EXPECT_FALSE(qbeShown);
-    EXPECT_EQ((QStringList{"11", "12", "13"}), rows);
+    EXPECT_EQ((QStringList {"11", "12", "13"}), rows);
     EXPECT_FALSE(Captura->CdsTmp->Active());  // closed between lookups
 }
 
@@ -148,7 +147,7 @@ struct QbeCase {
     friend void PrintTo(const QbeCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CapturaQbe : public CapturaTest, public ::testing::WithParamInterface<QbeCase> {};
+class CapturaQbe : public CapturaTest, public ::testing::WithParamInterface<QbeCase> { };
 
 TEST_P(CapturaQbe, TagOneOpensTheQueryByExampleFirstAndFindsTheTextLiterally)
 {
@@ -156,19 +155,20 @@ TEST_P(CapturaQbe, TagOneOpensTheQueryByExampleFirstAndFindsTheTextLiterally)
     button.Tag = 1;
     int rowsBehind = -1;
     QStringList codes;
-    EXPECT_EQ(0, Run({[&] {
-                          TVSDBQbeDialogo* qbe = QbeDialog();
-                          ASSERT_NE(nullptr, qbe);
-                          rowsBehind = Captura->CdsTmp->RecordCount();
-                          ASSERT_TRUE(qbe->SetCondicion(QStringLiteral("APE_EMPL"), QString::fromUtf8(c.typed)));
-                          QPushButton* ok = ButtonOf(qbe, QStringLiteral("Aceptar"));
-                          ASSERT_NE(nullptr, ok);
-                          ok->click();
-                      },
-                      [&] {
-                          codes = Rows(QStringLiteral("COD_EMPL"));
-                          Captura->BitBtn2->Click();
-                      }}));
+    EXPECT_EQ(0,
+              Run({[&] {
+                       TVSDBQbeDialogo* qbe = QbeDialog();
+                       ASSERT_NE(nullptr, qbe);
+                       rowsBehind = Captura->CdsTmp->RecordCount();
+                       ASSERT_TRUE(qbe->SetCondicion(QStringLiteral("APE_EMPL"), QString::fromUtf8(c.typed)));
+                       QPushButton* ok = ButtonOf(qbe, QStringLiteral("Aceptar"));
+                       ASSERT_NE(nullptr, ok);
+                       ok->click();
+                   },
+                   [&] {
+                       codes = Rows(QStringLiteral("COD_EMPL"));
+                       Captura->BitBtn2->Click();
+                   }}));
     EXPECT_FALSE(leftOpen);
     EXPECT_EQ(0, rowsBehind);  // prepared without rows
     EXPECT_EQ(QString::fromUtf8(c.codes), codes.join(u','));
@@ -182,10 +182,10 @@ TEST_P(CapturaQbe, TagOneOpensTheQueryByExampleFirstAndFindsTheTextLiterally)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, CapturaQbe,
-                         ::testing::Values(QbeCase{"QuotesSemicolonsAndSqlWords", "O';DROP TABLE BI_EMPLE;--", "102"},
-                                           QbeCase{"AnAlwaysTrueCondition", "X' OR '1'='1", "103"},
-                                           QbeCase{"LowerCase", "gomez", ""},  // request 14 is not pending
-                                           QbeCase{"PlainName", "perez", "101"}),
+                         ::testing::Values(QbeCase {"QuotesSemicolonsAndSqlWords", "O';DROP TABLE BI_EMPLE;--", "102"},
+                                           QbeCase {"AnAlwaysTrueCondition", "X' OR '1'='1", "103"},
+                                           QbeCase {"LowerCase", "gomez", ""},  // request 14 is not pending
+                                           QbeCase {"PlainName", "perez", "101"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CapturaTest, WithoutRowsAceptarIsDisabledAndADoubleClickDoesNothing)
@@ -193,14 +193,15 @@ TEST_F(CapturaTest, WithoutRowsAceptarIsDisabledAndADoubleClickDoesNothing)
     button.SQL().SetText(QString(kSolicitudes).replace(QStringLiteral("COD_EMPR = 1"), QStringLiteral("COD_EMPR = 9")));
     bool enabled = true;
     bool openAfterDoubleClick = false;
-    EXPECT_EQ(0, Run({[&] {
-                          enabled = Captura->BitBtnAceptar->isEnabled();
-                          QTest::mouseDClick(Captura->DBGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
-                      },
-                      [&] {
-                          openAfterDoubleClick = Captura->isVisible() && Captura->IsModal();
-                          QTest::keyClick(Captura->edtBusqueda, Qt::Key_Escape);
-                      }}));
+    EXPECT_EQ(0,
+              Run({[&] {
+                       enabled = Captura->BitBtnAceptar->isEnabled();
+                       QTest::mouseDClick(Captura->DBGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+                   },
+                   [&] {
+                       openAfterDoubleClick = Captura->isVisible() && Captura->IsModal();
+                       QTest::keyClick(Captura->edtBusqueda, Qt::Key_Escape);
+                   }}));
     EXPECT_FALSE(enabled);
     EXPECT_TRUE(openAfterDoubleClick);
     EXPECT_EQ(QStringList(), shown);
@@ -224,7 +225,7 @@ struct LabelCase {
     friend void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CapturaVersion : public CapturaTest, public ::testing::WithParamInterface<LabelCase> {};
+class CapturaVersion : public CapturaTest, public ::testing::WithParamInterface<LabelCase> { };
 
 TEST_P(CapturaVersion, LblVersionComesFromTodayAtEachShow)
 {
@@ -245,9 +246,9 @@ TEST_P(CapturaVersion, LblVersionComesFromTodayAtEachShow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, CapturaVersion,
-                         ::testing::Values(LabelCase{"NewYear2026", 2026, 1, 1, "Versión 26.0 2026"},
-                                           LabelCase{"LastDayOf2026", 2026, 12, 31, "Versión 26.0 2026"},
-                                           LabelCase{"Year2009", 2009, 3, 4, "Versión 09.0 2009"}),
+                         ::testing::Values(LabelCase {"NewYear2026", 2026, 1, 1, "Versión 26.0 2026"},
+                                           LabelCase {"LastDayOf2026", 2026, 12, 31, "Versión 26.0 2026"},
+                                           LabelCase {"Year2009", 2009, 3, 4, "Versión 09.0 2009"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------------ titles
@@ -271,7 +272,7 @@ TEST_F(CapturaTest, TitlesNameTheColumnsAndTheFieldChoice)
     EXPECT_EQ(button.Titulos().List(), grid);
     EXPECT_EQ(std::vector<int>(), narrow);
     EXPECT_EQ(button.Titulos().List(), items);
-    EXPECT_EQ((QStringList{"RMT_SOUV", "COD_EMPL", "NRO_CONT", "APE_EMPL", "NOM_EMPL", AliasDtfCodInte()}), codes);
+    EXPECT_EQ((QStringList {"RMT_SOUV", "COD_EMPL", "NRO_CONT", "APE_EMPL", "NOM_EMPL", AliasDtfCodInte()}), codes);
     EXPECT_EQ(0, current);
     EXPECT_EQ(QStringList(), shown);
     EXPECT_EQ(QStringLiteral(" Lista de Solicitudes"), Captura->Caption());
@@ -287,9 +288,9 @@ TEST_F(CapturaTest, TitlesOfTheWrongCountAreReportedAtEachOpening)
         Captura->BitBtn2->Click();
     }});
     // Once prepared, once shown.
-    EXPECT_EQ((QStringList{kTitulosError, kTitulosError}), shown);
-    EXPECT_EQ((QStringList{"RMT_SOUV", "COD_EMPL", "NRO_CONT", "APE_EMPL", "NOM_EMPL", AliasDtfCodInte()}), grid);
-    EXPECT_EQ((QStringList{"Registro", "Empleado", "NRO_CONT", "APE_EMPL", "NOM_EMPL", AliasDtfCodInte()}), items);
+    EXPECT_EQ((QStringList {kTitulosError, kTitulosError}), shown);
+    EXPECT_EQ((QStringList {"RMT_SOUV", "COD_EMPL", "NRO_CONT", "APE_EMPL", "NOM_EMPL", AliasDtfCodInte()}), grid);
+    EXPECT_EQ((QStringList {"Registro", "Empleado", "NRO_CONT", "APE_EMPL", "NOM_EMPL", AliasDtfCodInte()}), items);
 }
 
 TEST_F(CapturaTest, WithoutTitlesTheFieldNamesServe)
@@ -300,13 +301,13 @@ TEST_F(CapturaTest, WithoutTitlesTheFieldNamesServe)
         items = Captura->CmbCampos->Items();
         Captura->BitBtn2->Click();
     }});
-    EXPECT_EQ((QStringList{"RMT_SOUV", "COD_EMPL", "NRO_CONT", "APE_EMPL", "NOM_EMPL", AliasDtfCodInte()}), items);
+    EXPECT_EQ((QStringList {"RMT_SOUV", "COD_EMPL", "NRO_CONT", "APE_EMPL", "NOM_EMPL", AliasDtfCodInte()}), items);
     EXPECT_EQ(QStringList(), shown);
 }
 
 // ------------------------------------------------------------------ cancel and accept
 
-class CapturaCancel : public CapturaTest, public ::testing::WithParamInterface<const char*> {};
+class CapturaCancel : public CapturaTest, public ::testing::WithParamInterface<const char*> { };
 
 TEST_P(CapturaCancel, ChangesNothing)
 {
@@ -321,7 +322,7 @@ TEST_P(CapturaCancel, ChangesNothing)
                   else QTest::keyClick(Captura->edtBusqueda, Qt::Key_Escape);
               }}));
     EXPECT_FALSE(leftOpen);
-    EXPECT_EQ(QStringList{"antes"}, button.Valores().List());
+    EXPECT_EQ(QStringList {"antes"}, button.Valores().List());
     EXPECT_EQ(QStringLiteral("previo"), button.LookUpValue());
     EXPECT_EQ("1|9|ANTES", target.Record().toStdString());
     EXPECT_EQ(dsEdit, target.Data.State());
@@ -334,12 +335,12 @@ INSTANTIATE_TEST_SUITE_P(Ways, CapturaCancel, ::testing::Values("Button", "Escap
 struct StateCase {
     const char* name;
     TDataSetState state;
-    const char* record;     // the target afterwards
+    const char* record;  // the target afterwards
     const char* lookUpValue;
     friend void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CapturaAccept : public CapturaTest, public ::testing::WithParamInterface<StateCase> {};
+class CapturaAccept : public CapturaTest, public ::testing::WithParamInterface<StateCase> { };
 
 TEST_P(CapturaAccept, WritesTheTargetOnlyWhileEditing)
 {
@@ -353,7 +354,7 @@ TEST_P(CapturaAccept, WritesTheTargetOnlyWhileEditing)
                   Captura->BitBtnAceptar->Click();
               }}));
     EXPECT_FALSE(leftOpen);
-    EXPECT_EQ((QStringList{"12", "102", "C-102"}), button.Valores().List());
+    EXPECT_EQ((QStringList {"12", "102", "C-102"}), button.Valores().List());
     EXPECT_EQ(c.record, target.Record().toStdString());
     EXPECT_EQ(QString::fromUtf8(c.lookUpValue), button.LookUpValue());
     EXPECT_EQ(c.state, target.Data.State());
@@ -361,9 +362,9 @@ TEST_P(CapturaAccept, WritesTheTargetOnlyWhileEditing)
 }
 
 INSTANTIATE_TEST_SUITE_P(States, CapturaAccept,
-                         ::testing::Values(StateCase{"Edit", dsEdit, "12|102|C-102", "102"},
-                                           StateCase{"Insert", dsInsert, "12|102|C-102", "102"},
-                                           StateCase{"Browse", dsBrowse, "1|9|ANTES", "previo"}),
+                         ::testing::Values(StateCase {"Edit", dsEdit, "12|102|C-102", "102"},
+                                           StateCase {"Insert", dsInsert, "12|102|C-102", "102"},
+                                           StateCase {"Browse", dsBrowse, "1|9|ANTES", "previo"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CapturaTest, EnterAcceptsTheCurrentRow)
@@ -374,7 +375,7 @@ TEST_F(CapturaTest, EnterAcceptsTheCurrentRow)
                   QTest::keyClick(Captura->edtBusqueda, Qt::Key_Return);
               }}));
     EXPECT_FALSE(leftOpen);
-    EXPECT_EQ((QStringList{"13", "103", "C-103"}), button.Valores().List());
+    EXPECT_EQ((QStringList {"13", "103", "C-103"}), button.Valores().List());
     EXPECT_EQ("13|103|C-103", target.Record().toStdString());
 }
 
@@ -384,7 +385,7 @@ TEST_F(CapturaTest, DoubleClickOnARowAcceptsAlthoughTheDialogClosesWithCancel)
     EXPECT_EQ(1, Run({[&] { DoubleClickRow(2); }}));
     EXPECT_FALSE(leftOpen);
     EXPECT_EQ(mrCancel, Captura->ModalResult());
-    EXPECT_EQ((QStringList{"13", "103", "C-103"}), button.Valores().List());
+    EXPECT_EQ((QStringList {"13", "103", "C-103"}), button.Valores().List());
     EXPECT_EQ("13|103|C-103", target.Record().toStdString());
 }
 
@@ -394,14 +395,15 @@ TEST_F(CapturaTest, ADoubleClickWhoseAcceptanceFailsLeavesTheDialogOpenAndNotAcc
     button.Destino().SetText(QStringLiteral("RMT_SOUV"));  // fewer lines than Variables
     bool open = false;
     std::string whileOpen;
-    EXPECT_EQ(0, Run({[&] { DoubleClickRow(1); },
-                      [&] {
-                          open = Captura->isVisible() && Captura->IsModal();
-                          whileOpen = target.Record().toStdString();
-                          Captura->BitBtn2->Click();
-                      }}));
+    EXPECT_EQ(0,
+              Run({[&] { DoubleClickRow(1); },
+                   [&] {
+                       open = Captura->isVisible() && Captura->IsModal();
+                       whileOpen = target.Record().toStdString();
+                       Captura->BitBtn2->Click();
+                   }}));
     EXPECT_TRUE(open);
-    EXPECT_EQ((QStringList{"Índice de lista fuera de los límites (1)"}), shown);
+    EXPECT_EQ((QStringList {"Índice de lista fuera de los límites (1)"}), shown);
     EXPECT_EQ("12|9|ANTES", whileOpen);  // the first line was copied before the second failed
     EXPECT_EQ("1|9|ANTES", target.Record().toStdString());  // and put back by Cancelar
 }
@@ -410,16 +412,16 @@ TEST_F(CapturaTest, ADoubleClickWhoseAcceptanceFailsLeavesTheDialogOpenAndNotAcc
 // nothing back and leaves every destination as it was; Aceptar gathers the values afresh.
 struct AfterFailureCase {
     const char* name;
-    const char* how;        // "Button", "Escape" or "Aceptar"
+    const char* how;  // "Button", "Escape" or "Aceptar"
     int result;
     QStringList valores;
     const char* record;
     const char* lookUpValue;
-    int boxes;              // the index error, once per acceptance
+    int boxes;  // the index error, once per acceptance
     friend void PrintTo(const AfterFailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CapturaAfterAFailedDoubleClick : public CapturaTest, public ::testing::WithParamInterface<AfterFailureCase> {};
+class CapturaAfterAFailedDoubleClick : public CapturaTest, public ::testing::WithParamInterface<AfterFailureCase> { };
 
 TEST_P(CapturaAfterAFailedDoubleClick, TheNextButtonDecides)
 {
@@ -430,12 +432,13 @@ TEST_P(CapturaAfterAFailedDoubleClick, TheNextButtonDecides)
     button.SetLookUpField(QStringLiteral("COD_EMPL"));
     button.SetLookUpValue(QStringLiteral("previo"));
     const std::string how = c.how;
-    EXPECT_EQ(c.result, Run({[&] { DoubleClickRow(1); },
-                             [&] {
-                                 if (how == "Button") Captura->BitBtn2->Click();
-                                 else if (how == "Escape") QTest::keyClick(Captura->edtBusqueda, Qt::Key_Escape);
-                                 else Captura->BitBtnAceptar->Click();
-                             }}));
+    EXPECT_EQ(c.result,
+              Run({[&] { DoubleClickRow(1); },
+                   [&] {
+                       if (how == "Button") Captura->BitBtn2->Click();
+                       else if (how == "Escape") QTest::keyClick(Captura->edtBusqueda, Qt::Key_Escape);
+                       else Captura->BitBtnAceptar->Click();
+                   }}));
     EXPECT_FALSE(leftOpen);
     EXPECT_EQ(c.valores, button.Valores().List());
     EXPECT_EQ(c.record, target.Record().toStdString());
@@ -446,9 +449,9 @@ TEST_P(CapturaAfterAFailedDoubleClick, TheNextButtonDecides)
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, CapturaAfterAFailedDoubleClick,
-    ::testing::Values(AfterFailureCase{"Cancelar", "Button", 0, {"antes"}, "1|9|ANTES", "previo", 1},
-                      AfterFailureCase{"Escape", "Escape", 0, {"antes"}, "1|9|ANTES", "previo", 1},
-                      AfterFailureCase{"Aceptar", "Aceptar", 1, {"12", "102"}, "12|9|ANTES", "102", 2}),
+    ::testing::Values(AfterFailureCase {"Cancelar", "Button", 0, {"antes"}, "1|9|ANTES", "previo", 1},
+                      AfterFailureCase {"Escape", "Escape", 0, {"antes"}, "1|9|ANTES", "previo", 1},
+                      AfterFailureCase {"Aceptar", "Aceptar", 1, {"12", "102"}, "12|9|ANTES", "102", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct VariablesCase {
@@ -456,13 +459,13 @@ struct VariablesCase {
     const char* variables;  // lines joined by '|'
     const char* destino;
     bool withTarget;
-    const char* messages;   // joined by '\n'
+    const char* messages;  // joined by '\n'
     const char* valores;
     const char* record;
     friend void PrintTo(const VariablesCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CapturaVariables : public CapturaTest, public ::testing::WithParamInterface<VariablesCase> {};
+class CapturaVariables : public CapturaTest, public ::testing::WithParamInterface<VariablesCase> { };
 
 TEST_P(CapturaVariables, AcceptanceHandlesTheLinesInOrderAndStopsAtTheFirstError)
 {
@@ -484,23 +487,24 @@ TEST_P(CapturaVariables, AcceptanceHandlesTheLinesInOrderAndStopsAtTheFirstError
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, CapturaVariables,
-    ::testing::Values(
-        VariablesCase{"All", "RMT_SOUV|COD_EMPL|NRO_CONT", "RMT_SOUV|COD_EMPL|NRO_CONT", true, "", "12|102|C-102", "12|102|C-102"},
-        VariablesCase{"LowerCaseWithLeadingBlank", " cod_empl", "cod_empl ", true, "", "102", "1|102|ANTES"},
-        VariablesCase{"UnknownWithTarget", "RMT_SOUV|xyz|NRO_CONT", "RMT_SOUV|COD_EMPL|NRO_CONT", true,
-                      "[Error en VARIABLES][no existe variable <XYZ> en Query ]", "12", "12|9|ANTES"},
-        VariablesCase{"UnknownWithoutTarget", "RMT_SOUV|xyz|NRO_CONT", "RMT_SOUV|COD_EMPL|NRO_CONT", false,
-                      "No se encontró el campo 'XYZ'", "12", "1|9|ANTES"},
-        VariablesCase{"BlankLine", "RMT_SOUV|   |NRO_CONT", "RMT_SOUV|COD_EMPL|NRO_CONT", true,
-                      "[Error en VARIABLES][Linea (2) vacia ]", "12", "12|9|ANTES"},
-        VariablesCase{"BlankSecondDestino", "RMT_SOUV|COD_EMPL|NRO_CONT", "RMT_SOUV|  |NRO_CONT", true,
-                      "[Error en DESTINO][Linea (2) vacia ]", "12|102", "12|9|ANTES"},
-        VariablesCase{"DestinoShorter", "RMT_SOUV|COD_EMPL|NRO_CONT", "RMT_SOUV", true, "Índice de lista fuera de los límites (1)",
-                      "12|102", "12|9|ANTES"},
-        VariablesCase{"DestinoNotAField", "RMT_SOUV|COD_EMPL|NRO_CONT", "RMT_SOUV|NOPE|NRO_CONT", true,
-                      "No se encontró el campo 'NOPE'", "12|102", "12|9|ANTES"},
-        VariablesCase{"WithoutTargetOnlyValores", "NRO_CONT|APE_EMPL|DTFCODINTE", "", false, "",
-                      "C-102|O';DROP TABLE BI_EMPLE;--|I102", "1|9|ANTES"}),
+    ::testing::Values(VariablesCase {"All", "RMT_SOUV|COD_EMPL|NRO_CONT", "RMT_SOUV|COD_EMPL|NRO_CONT", true, "",
+                                     "12|102|C-102", "12|102|C-102"},
+                      VariablesCase {"LowerCaseWithLeadingBlank", " cod_empl", "cod_empl ", true, "", "102",
+                                     "1|102|ANTES"},
+                      VariablesCase {"UnknownWithTarget", "RMT_SOUV|xyz|NRO_CONT", "RMT_SOUV|COD_EMPL|NRO_CONT", true,
+                                     "[Error en VARIABLES][no existe variable <XYZ> en Query ]", "12", "12|9|ANTES"},
+                      VariablesCase {"UnknownWithoutTarget", "RMT_SOUV|xyz|NRO_CONT", "RMT_SOUV|COD_EMPL|NRO_CONT",
+                                     false, "No se encontró el campo 'XYZ'", "12", "1|9|ANTES"},
+                      VariablesCase {"BlankLine", "RMT_SOUV|   |NRO_CONT", "RMT_SOUV|COD_EMPL|NRO_CONT", true,
+                                     "[Error en VARIABLES][Linea (2) vacia ]", "12", "12|9|ANTES"},
+                      VariablesCase {"BlankSecondDestino", "RMT_SOUV|COD_EMPL|NRO_CONT", "RMT_SOUV|  |NRO_CONT", true,
+                                     "[Error en DESTINO][Linea (2) vacia ]", "12|102", "12|9|ANTES"},
+                      VariablesCase {"DestinoShorter", "RMT_SOUV|COD_EMPL|NRO_CONT", "RMT_SOUV", true,
+                                     "Índice de lista fuera de los límites (1)", "12|102", "12|9|ANTES"},
+                      VariablesCase {"DestinoNotAField", "RMT_SOUV|COD_EMPL|NRO_CONT", "RMT_SOUV|NOPE|NRO_CONT", true,
+                                     "No se encontró el campo 'NOPE'", "12|102", "12|9|ANTES"},
+                      VariablesCase {"WithoutTargetOnlyValores", "NRO_CONT|APE_EMPL|DTFCODINTE", "", false, "",
+                                     "C-102|O';DROP TABLE BI_EMPLE;--|I102", "1|9|ANTES"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CapturaTest, AnEmptyVariablesListGathersNothing)
@@ -510,7 +514,7 @@ TEST_F(CapturaTest, AnEmptyVariablesListGathersNothing)
     button.Variables().Clear();
     EXPECT_EQ(1, Run({[&] { Captura->BitBtnAceptar->Click(); }}));
     EXPECT_EQ(QStringList(), shown);
-    EXPECT_EQ(QStringList{"antes"}, button.Valores().List());
+    EXPECT_EQ(QStringList {"antes"}, button.Valores().List());
     EXPECT_EQ("1|9|ANTES", target.Record().toStdString());
 }
 
@@ -518,11 +522,11 @@ struct LookUpCase {
     const char* name;
     const char* field;
     const char* value;  // LookUpValue afterwards
-    int messages;       // error boxes, one per copied line
+    int messages;  // error boxes, one per copied line
     friend void PrintTo(const LookUpCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CapturaLookUp : public CapturaTest, public ::testing::WithParamInterface<LookUpCase> {};
+class CapturaLookUp : public CapturaTest, public ::testing::WithParamInterface<LookUpCase> { };
 
 TEST_P(CapturaLookUp, LookUpValueTakesTheColumnOfTheChosenRow)
 {
@@ -536,7 +540,7 @@ TEST_P(CapturaLookUp, LookUpValueTakesTheColumnOfTheChosenRow)
               }}));
     EXPECT_EQ(QString::fromUtf8(c.value), button.LookUpValue());
     const QString message = QStringLiteral(" Error de parametrización de componente [VpfCodEmpl] campo LookUpField [")
-                            + QString::fromUtf8(c.field) + QStringLiteral("] no encontrado en query de consulta ");
+        + QString::fromUtf8(c.field) + QStringLiteral("] no encontrado en query de consulta ");
     QStringList expected;
     for (int i = 0; i < c.messages; ++i) expected << message;
     EXPECT_EQ(expected, shown);
@@ -549,10 +553,10 @@ TEST_P(CapturaLookUp, LookUpValueTakesTheColumnOfTheChosenRow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, CapturaLookUp,
-                         ::testing::Values(LookUpCase{"Found", "COD_EMPL", "102", 0},
-                                           LookUpCase{"TrimmedAndAnyCase", " nro_cont ", "C-102", 0},
-                                           LookUpCase{"Empty", "", "", 0},
-                                           LookUpCase{"Missing", "NO_HAY", "previo", 3}),
+                         ::testing::Values(LookUpCase {"Found", "COD_EMPL", "102", 0},
+                                           LookUpCase {"TrimmedAndAnyCase", " nro_cont ", "C-102", 0},
+                                           LookUpCase {"Empty", "", "", 0},
+                                           LookUpCase {"Missing", "NO_HAY", "previo", 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CapturaTest, TheTargetFieldsTagIsRaisedBy1000DuringTheAssignment)
@@ -567,7 +571,7 @@ TEST_F(CapturaTest, TheTargetFieldsTagIsRaisedBy1000DuringTheAssignment)
                   Locate(QStringLiteral("RMT_SOUV"), Variant(12));
                   Captura->BitBtnAceptar->Click();
               }}));
-    EXPECT_EQ((std::vector<int>{1005, 997}), seen);
+    EXPECT_EQ((std::vector<int> {1005, 997}), seen);
     EXPECT_EQ(5, target.RMT_SOUV->Tag());
     EXPECT_EQ(-3, target.NRO_CONT->Tag());
 }
@@ -588,7 +592,7 @@ TEST_F(CapturaTest, TheTagIsRestoredWhenTheTargetRefusesTheValue)
     EXPECT_EQ(0, changes);
     ASSERT_EQ(1, shown.size());
     EXPECT_EQ(QStringLiteral("'C-102' no es un valor entero válido"), shown[0]);
-    EXPECT_EQ((QStringList{"C-102"}), button.Valores().List());
+    EXPECT_EQ((QStringList {"C-102"}), button.Valores().List());
     EXPECT_EQ("1|9|ANTES", target.Record().toStdString());
 }
 
@@ -596,14 +600,14 @@ TEST_F(CapturaTest, TheTagIsRestoredWhenTheTargetRefusesTheValue)
 
 struct SearchCase {
     const char* name;
-    int column;        // of the field choice
+    int column;  // of the field choice
     const char* typed;
-    const char* box;   // the search box afterwards
-    int current;       // RMT_SOUV of the current row afterwards
+    const char* box;  // the search box afterwards
+    int current;  // RMT_SOUV of the current row afterwards
     friend void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CapturaSearch : public CapturaTest, public ::testing::WithParamInterface<SearchCase> {};
+class CapturaSearch : public CapturaTest, public ::testing::WithParamInterface<SearchCase> { };
 
 TEST_P(CapturaSearch, EachKeySearchesTheChosenColumn)
 {
@@ -626,32 +630,31 @@ TEST_P(CapturaSearch, EachKeySearchesTheChosenColumn)
     EXPECT_EQ(QStringList(), shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, CapturaSearch,
-    ::testing::Values(SearchCase{"Number", 0, "13", "13", 13},
-                      SearchCase{"LetterAfterTheDigits12", 0, "12a", "12", 12},
-                      SearchCase{"LetterFirst", 0, "x", "", 11},
-                      SearchCase{"TextByPrefixIgnoringCase", 2, "c-10", "c-10", 11},
-                      SearchCase{"TextLaterRow", 2, "c-103", "c-103", 13},
-                      SearchCase{"TextNotFoundKeepsTheRow", 2, "c-1039", "c-1039", 13},
-                      SearchCase{"FloatColumn", 1, "102", "102", 12},
-                      SearchCase{"LetterOnAFloatColumn", 1, "103z", "103", 13},
-                      SearchCase{"TextColumnWithQuotes", 3, "o';dr", "o';dr", 12}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, CapturaSearch,
+                         ::testing::Values(SearchCase {"Number", 0, "13", "13", 13},
+                                           SearchCase {"LetterAfterTheDigits12", 0, "12a", "12", 12},
+                                           SearchCase {"LetterFirst", 0, "x", "", 11},
+                                           SearchCase {"TextByPrefixIgnoringCase", 2, "c-10", "c-10", 11},
+                                           SearchCase {"TextLaterRow", 2, "c-103", "c-103", 13},
+                                           SearchCase {"TextNotFoundKeepsTheRow", 2, "c-1039", "c-1039", 13},
+                                           SearchCase {"FloatColumn", 1, "102", "102", 12},
+                                           SearchCase {"LetterOnAFloatColumn", 1, "103z", "103", 13},
+                                           SearchCase {"TextColumnWithQuotes", 3, "o';dr", "o';dr", 12}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A text put into the search box at once is read as the field layer reads a text of the column's
 // type; as the runtime's variants read one, an integer column also takes a number with a fraction,
 // rounded half to even. A text that is no value gives back the box's last good text.
 struct SearchTextCase {
     const char* name;
-    int column;        // of the field choice
+    int column;  // of the field choice
     const char* text;
-    const char* box;   // the search box afterwards
-    int current;       // RMT_SOUV of the current row afterwards
+    const char* box;  // the search box afterwards
+    int current;  // RMT_SOUV of the current row afterwards
     friend void PrintTo(const SearchTextCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CapturaSearchText : public CapturaTest, public ::testing::WithParamInterface<SearchTextCase> {};
+class CapturaSearchText : public CapturaTest, public ::testing::WithParamInterface<SearchTextCase> { };
 
 TEST_P(CapturaSearchText, IsReadAsTheFieldLayerReadsIt)
 {
@@ -669,17 +672,16 @@ TEST_P(CapturaSearchText, IsReadAsTheFieldLayerReadsIt)
     EXPECT_EQ(QStringList(), shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, CapturaSearchText,
-    ::testing::Values(SearchTextCase{"IntegerInHex", 0, "0x0D", "0x0D", 13},
-                      SearchTextCase{"IntegerWithLeadingBlanks", 0, "  12", "  12", 12},
-                      SearchTextCase{"IntegerFractionRoundsHalfToEven", 0, "12.5", "12.5", 12},
-                      SearchTextCase{"IntegerTrailingBlankReadAsANumber", 0, "13 ", "13 ", 13},
-                      SearchTextCase{"IntegerBeyond32BitsIsNotWrapped", 0, "4294967309", "", 11},
-                      SearchTextCase{"FloatWithExponent", 1, "1.03E2", "1.03E2", 13},
-                      SearchTextCase{"FloatWithThousands", 1, "1,02", "", 11},
-                      SearchTextCase{"TextAsItStands", 2, "C-102", "C-102", 12}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, CapturaSearchText,
+                         ::testing::Values(SearchTextCase {"IntegerInHex", 0, "0x0D", "0x0D", 13},
+                                           SearchTextCase {"IntegerWithLeadingBlanks", 0, "  12", "  12", 12},
+                                           SearchTextCase {"IntegerFractionRoundsHalfToEven", 0, "12.5", "12.5", 12},
+                                           SearchTextCase {"IntegerTrailingBlankReadAsANumber", 0, "13 ", "13 ", 13},
+                                           SearchTextCase {"IntegerBeyond32BitsIsNotWrapped", 0, "4294967309", "", 11},
+                                           SearchTextCase {"FloatWithExponent", 1, "1.03E2", "1.03E2", 13},
+                                           SearchTextCase {"FloatWithThousands", 1, "1,02", "", 11},
+                                           SearchTextCase {"TextAsItStands", 2, "C-102", "C-102", 12}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CapturaTest, ChoosingAFieldEmptiesBothBoxes)
 {
@@ -739,7 +741,7 @@ struct PasteCase {
     friend void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CapturaPaste : public CapturaTest, public ::testing::WithParamInterface<PasteCase> {};
+class CapturaPaste : public CapturaTest, public ::testing::WithParamInterface<PasteCase> { };
 
 TEST_P(CapturaPaste, FollowsTheLastGoodText)
 {
@@ -764,8 +766,8 @@ TEST_P(CapturaPaste, FollowsTheLastGoodText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, CapturaPaste,
-                         ::testing::Values(PasteCase{"CtrlV", Qt::Key_V, Qt::ControlModifier, "\x16"},
-                                           PasteCase{"ShiftInsert", Qt::Key_Insert, Qt::ShiftModifier, ""}),
+                         ::testing::Values(PasteCase {"CtrlV", Qt::Key_V, Qt::ControlModifier, "\x16"},
+                                           PasteCase {"ShiftInsert", Qt::Key_Insert, Qt::ShiftModifier, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CapturaTest, ShowingEmptiesTheBoxesLeftFromTheLastLookup)
@@ -800,7 +802,7 @@ TEST_F(CapturaTest, TheButtonNamesTheConnectionTheLookupFetchesThrough)
         rows = Rows(QStringLiteral("RMT_SOUV"));
         Captura->BitBtn2->Click();
     }});
-    EXPECT_EQ((QStringList{"11", "12", "13"}), rows);
+    EXPECT_EQ((QStringList {"11", "12", "13"}), rows);
     EXPECT_EQ(QStringLiteral("Otra.Conexion"), Captura->CdsTmp->RemoteServerName());
     EXPECT_EQ(QStringLiteral("DtsPTemporal"), Captura->CdsTmp->ProviderName());
 }
@@ -844,7 +846,7 @@ TEST_F(CapturaTest, TheDialogAndItsSettingsAsLaidOut)
     EXPECT_FALSE(Captura->VSDBQbe1->PermiteFiltro());
     EXPECT_TRUE(Captura->VSDBQbe1->Refrescar());
     EXPECT_TRUE(Captura->VSDBQbe1->SQLUpperCase());
-    EXPECT_EQ((TNavButtonSet{nbFirst, nbPrior, nbNext, nbLast}), Captura->VNavegador1->VisibleButtons());
+    EXPECT_EQ((TNavButtonSet {nbFirst, nbPrior, nbNext, nbLast}), Captura->VNavegador1->VisibleButtons());
     EXPECT_TRUE(Captura->VNavegador1->Flat());
     EXPECT_EQ(QColor(Qt::white), Captura->DBGrid1->ColorFilaA());
     EXPECT_EQ(QStringLiteral("Acerca de Velkor"), Captura->ImgVelkor->toolTip());

@@ -30,8 +30,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString account = QString::fromUtf8(argv[1]);
-    const QString password =
-        QString::fromStdString(std::string{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()});
+    const QString password = QString::fromStdString(
+        std::string {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()});
     if (TLogonCheck().Settings().Domain != QLatin1String(".")) {
         std::fprintf(stderr, "the logon domain is not \".\"\n");
         return 2;

@@ -43,8 +43,8 @@ protected:
         QProcessEnvironment environment = FAccounts.ProbeEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         PeerMessagesInC(environment);  // PAM's texts untranslated, as the table writes them
-        const PamWrapperAccounts::Run run =
-            PamWrapperAccounts::RunProbe(QStringLiteral(VNM_DIALOG_PAM_PROBE), {account}, password, environment);
+        const PamWrapperAccounts::Run run = PamWrapperAccounts::RunProbe(QStringLiteral(VNM_DIALOG_PAM_PROBE),
+                                                                         {account}, password, environment);
         seen.Failure = run.Failure;
         const QStringList lines = run.Output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString& line : lines) {
@@ -68,7 +68,7 @@ struct PamRow {
     friend void PrintTo(const PamRow& row, std::ostream* os) { *os << row.name; }
 };
 
-class FrmUsuarioPam : public FrmUsuarioPamTest, public ::testing::WithParamInterface<PamRow> {};
+class FrmUsuarioPam : public FrmUsuarioPamTest, public ::testing::WithParamInterface<PamRow> { };
 
 TEST_P(FrmUsuarioPam, EnterChecksThePasswordWithTheMachinesAccounts)
 {
@@ -77,15 +77,15 @@ TEST_P(FrmUsuarioPam, EnterChecksThePasswordWithTheMachinesAccounts)
     ASSERT_EQ(QString(), seen.Failure);
     EXPECT_EQ(row.result, seen.Result);
     const QString systemText = QString::fromUtf8(row.systemText);
-    EXPECT_EQ(systemText.isEmpty() ? QStringList() : QStringList{LogonMessage(systemText)}, seen.Boxes);
+    EXPECT_EQ(systemText.isEmpty() ? QStringList() : QStringList {LogonMessage(systemText)}, seen.Boxes);
     // A refusal leaves both fields as they were, until "Cancelar".
     EXPECT_EQ(!systemText.isEmpty(), seen.Kept);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FrmUsuarioPam,
-    ::testing::Values(PamRow{"RightPassword", "alice", kPassword, 1, ""},
-                      PamRow{"WrongPassword", "alice", QStringLiteral("clave-ñ 1"), 2, "Authentication failure"}),
-    [](const ::testing::TestParamInfo<PamRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, FrmUsuarioPam,
+                         ::testing::Values(PamRow {"RightPassword", "alice", kPassword, 1, ""},
+                                           PamRow {"WrongPassword", "alice", QStringLiteral("clave-ñ 1"), 2,
+                                                   "Authentication failure"}),
+                         [](const ::testing::TestParamInfo<PamRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -129,7 +129,7 @@ public:
 
 private:
     QTemporaryDir FFolder;
-    LdapDirectories FDirectories{Entries()};
+    LdapDirectories FDirectories {Entries()};
 };
 
 // A message box as the user saw it, and the dialog behind it at that moment.
@@ -215,8 +215,9 @@ TEST_F(FrmUsuarioTest, WindowAsTheUserSeesIt)
         EXPECT_EQ(Qt::Dialog, flags & Qt::WindowType_Mask);
         EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
         EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
-        for (Qt::WindowType button : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
-                                      Qt::WindowCloseButtonHint, Qt::WindowContextHelpButtonHint}) {
+        for (Qt::WindowType button :
+             {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+              Qt::WindowCloseButtonHint, Qt::WindowContextHelpButtonHint}) {
             EXPECT_FALSE(flags.testFlag(button)) << "title-bar button flag " << std::hex << int(button);
         }
         Click(FrmUsuario->BitBtnRechazo);
@@ -228,7 +229,8 @@ TEST_F(FrmUsuarioTest, ComponentsWhereTheLayoutTablePutsThem)
 {
     ShowDriven(*FrmUsuario, [&] {
         EXPECT_TRUE(MatchesLayoutTable(FrmUsuario, QStringLiteral("dialogs/layouts/FrmUsuario.txt")));
-        for (QWidget* w : FrmUsuario->findChildren<QWidget*>()) EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+        for (QWidget* w : FrmUsuario->findChildren<QWidget*>())
+            EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
         Click(FrmUsuario->BitBtnRechazo);
     });
 }
@@ -291,9 +293,9 @@ TEST_F(FrmUsuarioTest, TahomaEightPointOrTheNearestSansSerif)
         }
     }
     ASSERT_FALSE(expected.isEmpty()) << "none of the dialog's fonts is installed";
-    for (QWidget* widget : std::initializer_list<QWidget*>{FrmUsuario, FrmUsuario->Label1, FrmUsuario->Label2,
-                                                           FrmUsuario->EdtUsuario, FrmUsuario->EdtPass,
-                                                           FrmUsuario->BitBtnAprobar, FrmUsuario->BitBtnRechazo}) {
+    for (QWidget* widget :
+         std::initializer_list<QWidget*> {FrmUsuario, FrmUsuario->Label1, FrmUsuario->Label2, FrmUsuario->EdtUsuario,
+                                          FrmUsuario->EdtPass, FrmUsuario->BitBtnAprobar, FrmUsuario->BitBtnRechazo}) {
         SCOPED_TRACE(widget->objectName().toStdString());
         const QFontInfo font(widget->font());
         EXPECT_EQ(expected, font.family());
@@ -318,11 +320,11 @@ TEST_F(FrmUsuarioTest, FocusStartsInThePasswordAndFollowsTheLayoutsOrder)
         }
         Click(FrmUsuario->BitBtnRechazo);
     });
-    EXPECT_EQ((QList<QWidget*>{FrmUsuario->EdtPass, FrmUsuario->EdtUsuario, FrmUsuario->BitBtnAprobar,
-                               FrmUsuario->BitBtnRechazo, FrmUsuario->EdtPass}),
+    EXPECT_EQ((QList<QWidget*> {FrmUsuario->EdtPass, FrmUsuario->EdtUsuario, FrmUsuario->BitBtnAprobar,
+                                FrmUsuario->BitBtnRechazo, FrmUsuario->EdtPass}),
               forward);
-    EXPECT_EQ((QList<QWidget*>{FrmUsuario->BitBtnRechazo, FrmUsuario->BitBtnAprobar, FrmUsuario->EdtUsuario,
-                               FrmUsuario->EdtPass}),
+    EXPECT_EQ((QList<QWidget*> {FrmUsuario->BitBtnRechazo, FrmUsuario->BitBtnAprobar, FrmUsuario->EdtUsuario,
+                                FrmUsuario->EdtPass}),
               backward);
 }
 
@@ -331,7 +333,7 @@ TEST_F(FrmUsuarioTest, FocusStartsInThePasswordAndFollowsTheLayoutsOrder)
 bool IsGlyphColour(const QColor& c, const QColor& glyph)
 {
     return c.alpha() > 200 && std::abs(c.red() - glyph.red()) < 40 && std::abs(c.green() - glyph.green()) < 40
-           && std::abs(c.blue() - glyph.blue()) < 40;
+        && std::abs(c.blue() - glyph.blue()) < 40;
 }
 
 int CountPixels(const QImage& image, const std::function<bool(const QColor&)>& test)
@@ -355,7 +357,7 @@ struct GlyphRow {
     friend void PrintTo(const GlyphRow& row, std::ostream* os) { *os << row.name; }
 };
 
-class FrmUsuarioGlyph : public FrmUsuarioTest, public ::testing::WithParamInterface<GlyphRow> {};
+class FrmUsuarioGlyph : public FrmUsuarioTest, public ::testing::WithParamInterface<GlyphRow> { };
 
 TEST_P(FrmUsuarioGlyph, NormalAndDisabledImages)
 {
@@ -372,15 +374,16 @@ TEST_P(FrmUsuarioGlyph, NormalAndDisabledImages)
         EXPECT_EQ(0, CountPixels(greyed, IsSaturated));
         EXPECT_GT(CountPixels(greyed, [](const QColor& c) { return c.alpha() > 200 && c.red() > 240; }), 4)
             << "the white emboss";
-        EXPECT_GT(CountPixels(greyed, [](const QColor& c) { return c.alpha() > 200 && std::abs(c.red() - 128) < 8; }), 12)
+        EXPECT_GT(CountPixels(greyed, [](const QColor& c) { return c.alpha() > 200 && std::abs(c.red() - 128) < 8; }),
+                  12)
             << "the grey glyph";
         Click(FrmUsuario->BitBtnRechazo);
     });
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, FrmUsuarioGlyph,
-                         ::testing::Values(GlyphRow{"Aceptar", &TFrmUsuario::BitBtnAprobar, QColor(0, 128, 0)},
-                                           GlyphRow{"Cancelar", &TFrmUsuario::BitBtnRechazo, QColor(192, 0, 0)}),
+                         ::testing::Values(GlyphRow {"Aceptar", &TFrmUsuario::BitBtnAprobar, QColor(0, 128, 0)},
+                                           GlyphRow {"Cancelar", &TFrmUsuario::BitBtnRechazo, QColor(192, 0, 0)}),
                          [](const ::testing::TestParamInfo<GlyphRow>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- the logon against the directory
@@ -395,7 +398,7 @@ struct LogonRow {
     friend void PrintTo(const LogonRow& row, std::ostream* os) { *os << row.name; }
 };
 
-class FrmUsuarioLogon : public FrmUsuarioTest, public ::testing::WithParamInterface<LogonRow> {};
+class FrmUsuarioLogon : public FrmUsuarioTest, public ::testing::WithParamInterface<LogonRow> { };
 
 TEST_P(FrmUsuarioLogon, AceptarChecksThePasswordWithTheDirectory)
 {
@@ -438,23 +441,23 @@ TEST_P(FrmUsuarioLogon, AceptarChecksThePasswordWithTheDirectory)
 INSTANTIATE_TEST_SUITE_P(
     Directory, FrmUsuarioLogon,
     ::testing::Values(
-        LogonRow{"RightPasswordOverLdaps", Peer::TrustedLdaps, QStringLiteral("alice"), kPassword, mrOk, ""},
-        LogonRow{"RightPasswordOverStartTls", Peer::TrustedStartTls, QStringLiteral("alice"), kPassword, mrOk, ""},
-        LogonRow{"WrongPassword", Peer::TrustedLdaps, QStringLiteral("alice"), kWrongPassword, mrCancel,
-                 "Invalid credentials"},
-        LogonRow{"UnknownAccount", Peer::TrustedStartTls, QStringLiteral("bob"), kPassword, mrCancel,
-                 "Invalid credentials"},
-        LogonRow{"BlankAccount", Peer::TrustedLdaps, QString(QLatin1String("")), kPassword, mrCancel,
-                 "Invalid DN syntax (invalid DN)"},
-        LogonRow{"EmptyPassword", Peer::TrustedLdaps, QStringLiteral("alice"), QString(), mrCancel,
-                 "La contraseña está vacía."},
-        LogonRow{"UntrustedCertificateOverLdaps", Peer::RogueLdaps, QStringLiteral("alice"), kPassword, mrCancel,
-                 "Can't contact LDAP server (unknown error code)"},
-        LogonRow{"UntrustedCertificateOverStartTls", Peer::RogueStartTls, QStringLiteral("alice"), kPassword, mrCancel,
-                 "Connect error (unknown error code)"},
+        LogonRow {"RightPasswordOverLdaps", Peer::TrustedLdaps, QStringLiteral("alice"), kPassword, mrOk, ""},
+        LogonRow {"RightPasswordOverStartTls", Peer::TrustedStartTls, QStringLiteral("alice"), kPassword, mrOk, ""},
+        LogonRow {"WrongPassword", Peer::TrustedLdaps, QStringLiteral("alice"), kWrongPassword, mrCancel,
+                  "Invalid credentials"},
+        LogonRow {"UnknownAccount", Peer::TrustedStartTls, QStringLiteral("bob"), kPassword, mrCancel,
+                  "Invalid credentials"},
+        LogonRow {"BlankAccount", Peer::TrustedLdaps, QString(QLatin1String("")), kPassword, mrCancel,
+                  "Invalid DN syntax (invalid DN)"},
+        LogonRow {"EmptyPassword", Peer::TrustedLdaps, QStringLiteral("alice"), QString(), mrCancel,
+                  "La contraseña está vacía."},
+        LogonRow {"UntrustedCertificateOverLdaps", Peer::RogueLdaps, QStringLiteral("alice"), kPassword, mrCancel,
+                  "Can't contact LDAP server (unknown error code)"},
+        LogonRow {"UntrustedCertificateOverStartTls", Peer::RogueStartTls, QStringLiteral("alice"), kPassword, mrCancel,
+                  "Connect error (unknown error code)"},
         // Refused once the check's deadline has passed (10 seconds): no hang.
-        LogonRow{"DirectoryThatDoesNotAnswer", Peer::SilentLdaps, QStringLiteral("alice"), kPassword, mrCancel,
-                 "Can't contact LDAP server (Error in the pull function.)"}),
+        LogonRow {"DirectoryThatDoesNotAnswer", Peer::SilentLdaps, QStringLiteral("alice"), kPassword, mrCancel,
+                  "Can't contact LDAP server (Error in the pull function.)"}),
     [](const ::testing::TestParamInfo<LogonRow>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- the keyboard
@@ -467,7 +470,7 @@ struct EnterRow {
     friend void PrintTo(const EnterRow& row, std::ostream* os) { *os << row.name; }
 };
 
-class FrmUsuarioEnter : public FrmUsuarioTest, public ::testing::WithParamInterface<EnterRow> {};
+class FrmUsuarioEnter : public FrmUsuarioTest, public ::testing::WithParamInterface<EnterRow> { };
 
 TEST_P(FrmUsuarioEnter, EnterInEitherFieldActsAsAceptar)
 {
@@ -490,19 +493,18 @@ TEST_P(FrmUsuarioEnter, EnterInEitherFieldActsAsAceptar)
     });
     const QList<QWidget*> fields = {FrmUsuario->EdtPass, FrmUsuario->EdtUsuario};
     EXPECT_EQ(fields.value(row.tabs), pressedIn);
-    EXPECT_EQ(QStringList{LogonMessage(QStringLiteral("Invalid credentials"))}, Messages());
+    EXPECT_EQ(QStringList {LogonMessage(QStringLiteral("Invalid credentials"))}, Messages());
     EXPECT_TRUE(openAfterWrong);
     EXPECT_EQ(mrOk, showing.Result);
     EXPECT_FALSE(showing.LeftOpen);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, FrmUsuarioEnter,
-    ::testing::Values(EnterRow{"ReturnInPassword", 0, Qt::Key_Return, Qt::NoModifier},
-                      EnterRow{"KeypadEnterInPassword", 0, Qt::Key_Enter, Qt::KeypadModifier},
-                      EnterRow{"ReturnInUserName", 1, Qt::Key_Return, Qt::NoModifier},
-                      EnterRow{"KeypadEnterInUserName", 1, Qt::Key_Enter, Qt::KeypadModifier}),
-    [](const ::testing::TestParamInfo<EnterRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, FrmUsuarioEnter,
+                         ::testing::Values(EnterRow {"ReturnInPassword", 0, Qt::Key_Return, Qt::NoModifier},
+                                           EnterRow {"KeypadEnterInPassword", 0, Qt::Key_Enter, Qt::KeypadModifier},
+                                           EnterRow {"ReturnInUserName", 1, Qt::Key_Return, Qt::NoModifier},
+                                           EnterRow {"KeypadEnterInUserName", 1, Qt::Key_Enter, Qt::KeypadModifier}),
+                         [](const ::testing::TestParamInfo<EnterRow>& info) { return std::string(info.param.name); });
 
 TEST_F(FrmUsuarioTest, EnterOnTheFocusedCancelarCancels)
 {
@@ -523,7 +525,8 @@ TEST_F(FrmUsuarioTest, EscapeAndTheWindowsCloseRequestDoNothing)
     QStringList stillOpen;
     TDrivenShowing showing = ShowDriven(*FrmUsuario, [&] {
         auto check = [&](const QString& what) {
-            if (FrmUsuario->isVisible() && FrmUsuario->IsModal() && FrmUsuario->ModalResult() == mrNone) stillOpen << what;
+            if (FrmUsuario->isVisible() && FrmUsuario->IsModal() && FrmUsuario->ModalResult() == mrNone)
+                stillOpen << what;
         };
         TypeText(QStringLiteral("abc"));
         for (int i = 0; i < 4; ++i) {
@@ -534,7 +537,7 @@ TEST_F(FrmUsuarioTest, EscapeAndTheWindowsCloseRequestDoNothing)
         FrmUsuario->close();  // what the window manager's close (Alt+F4) asks
         check(QStringLiteral("close"));
     });
-    EXPECT_EQ((QStringList{"EdtPass", "EdtUsuario", "BitBtnAprobar", "BitBtnRechazo", "close"}), stillOpen);
+    EXPECT_EQ((QStringList {"EdtPass", "EdtUsuario", "BitBtnAprobar", "BitBtnRechazo", "close"}), stillOpen);
     EXPECT_TRUE(showing.LeftOpen);
     EXPECT_EQ(QStringList(), Messages());
     EXPECT_EQ(QStringLiteral("abc"), FrmUsuario->EdtPass->text());
@@ -561,7 +564,7 @@ TEST_F(FrmUsuarioTest, CancelarKeepsTheWrongPasswordForTheNextShowing)
     EXPECT_EQ(kWrongPassword, shownAgain);
     EXPECT_EQ(mrCancel, second.Result);
     const QString refused = LogonMessage(QStringLiteral("Invalid credentials"));
-    EXPECT_EQ((QStringList{refused, refused}), Messages());
+    EXPECT_EQ((QStringList {refused, refused}), Messages());
 }
 
 // ---------------------------------------------------------------- each showing
@@ -585,8 +588,8 @@ TEST_F(FrmUsuarioTest, EachShowingRefreshesOnlyTheUserName)
             Click(FrmUsuario->BitBtnRechazo);
         });
     }
-    EXPECT_EQ((QStringList{"alice", "", "bob", ""}), users);
-    EXPECT_EQ((QStringList{"", "w", "wx", "wxy"}), passes);
+    EXPECT_EQ((QStringList {"alice", "", "bob", ""}), users);
+    EXPECT_EQ((QStringList {"", "w", "wx", "wxy"}), passes);
     EXPECT_EQ(QStringLiteral("wxyz"), FrmUsuario->EdtPass->text());
 }
 
@@ -595,11 +598,12 @@ TEST_F(FrmUsuarioTest, EachShowingRefreshesOnlyTheUserName)
 TEST_F(FrmUsuarioTest, UserNameFromTheUsersRowOnTheServer)
 {
     TestDb db;
-    for (const QVariantList& row : {QVariantList{"ANA", "Ana Pérez", 79123456.0, "alice", "U"},
-                                    QVariantList{"LUIS", "Luis Gómez", 80111222.0, "luis", "U"}})
-        ASSERT_EQ(QString(), db.Exec(QStringLiteral("INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, COD_EMPL, USU_WIND, TIP_USUA) "
-                                                    "VALUES (?, ?, ?, ?, ?)"),
-                                     row));
+    for (const QVariantList& row : {QVariantList {"ANA", "Ana Pérez", 79123456.0, "alice", "U"},
+                                    QVariantList {"LUIS", "Luis Gómez", 80111222.0, "luis", "U"}})
+        ASSERT_EQ(QString(),
+                  db.Exec(QStringLiteral("INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, COD_EMPL, USU_WIND, TIP_USUA) "
+                                         "VALUES (?, ?, ?, ?, ?)"),
+                          row));
 
     SDCOMConnection connection(QStringLiteral("FrmNmRuvel.DCOMCnction"));
     connection.SetAppServer(std::make_shared<TSqlAppServer>(db.Logon(QStringLiteral("ANA")), VNmRuvelProviders()));

@@ -50,8 +50,9 @@ VnmWindowHandle LoadW(const LoadArgs& a)
 // The runtime form, with system strings that the test owns and frees.
 VnmWindowHandle LoadBstr(const LoadArgs& a)
 {
-    std::array<BSTR, 8> s = {VnmSysAllocString(a.protocol), VnmSysAllocString(a.alias), VnmSysAllocString(a.server),
-                             VnmSysAllocString(a.user),     VnmSysAllocString(a.password), VnmSysAllocString(a.company),
+    std::array<BSTR, 8> s = {VnmSysAllocString(a.protocol), VnmSysAllocString(a.alias),
+                             VnmSysAllocString(a.server),   VnmSysAllocString(a.user),
+                             VnmSysAllocString(a.password), VnmSysAllocString(a.company),
                              VnmSysAllocString(a.extra),    VnmSysAllocString(a.versionDate)};
     struct Free {
         std::array<BSTR, 8>& s;
@@ -59,7 +60,7 @@ VnmWindowHandle LoadBstr(const LoadArgs& a)
         {
             for (BSTR b : s) VnmSysFreeString(b);
         }
-    } release{s};
+    } release {s};
     return VNuLoadDll(a.first, s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7]);
 }
 
@@ -72,7 +73,7 @@ QStringList OwnedNames()
 
 QStringList ListOf(const TStringList* list)
 {
-    return list ? list->List() : QStringList{QStringLiteral("<no list>")};
+    return list ? list->List() : QStringList {QStringLiteral("<no list>")};
 }
 
 class HostLoad : public ::testing::Test {
@@ -99,7 +100,7 @@ TEST_F(HostLoad, StoresTheLogonContextAndTheConstants)
     EXPECT_EQ(gStParPas, QStringLiteral("clave-de-prueba"));
     EXPECT_EQ(gStParEmp, QStringLiteral("7"));
     EXPECT_EQ(gStParHpv, QStringLiteral("AND COD_EMPR = 7"));
-    EXPECT_EQ(ListOf(gSlParams), (QStringList{QStringLiteral("uno"), QStringLiteral("dos  tres")}));
+    EXPECT_EQ(ListOf(gSlParams), (QStringList {QStringLiteral("uno"), QStringLiteral("dos  tres")}));
     EXPECT_EQ(gStServerGUID, QStringLiteral("{B7E5A294-38F7-490E-807C-58303A87C39C}"));
     EXPECT_EQ(gStServerName, QStringLiteral("VNmRuvel.VNmRuvelDmr"));
     EXPECT_EQ(gStServerGUIDNet, QStringLiteral("{8E6D5C5E-5103-45B2-AB9A-A3831E1E16DD}"));
@@ -117,7 +118,7 @@ TEST_F(HostLoad, TheRuntimeFormStoresTheSameTexts)
     EXPECT_EQ(gStAliasCnx, HostDatabasePath());
     EXPECT_EQ(gStParUsu, QStringLiteral("ana"));
     EXPECT_EQ(gStParHpv, QStringLiteral("andes"));
-    EXPECT_EQ(ListOf(gSlParams), QStringList{QStringLiteral("x")});
+    EXPECT_EQ(ListOf(gSlParams), QStringList {QStringLiteral("x")});
     EXPECT_EQ(gStVersionCliente, QStringLiteral("2.5.1"));
 }
 
@@ -125,7 +126,7 @@ TEST_F(HostLoad, NullPointersAreEmptyTextsAndTheFirstArgumentIsNotRead)
 {
     gStProtocolo = gStAliasCnx = gStParSrv = gStParUsu = gStParPas = gStParEmp = gStParHpv = QStringLiteral("antes");
     gStVersionCliente = gStFechaCliente = QStringLiteral("antes");
-    LoadArgs a{INTPTR_MIN, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    LoadArgs a {INTPTR_MIN, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     // Without a protocol and a database the main window cannot reach its server: the load fails,
     // after it has stored the texts.
     TApplication::EnsureQtApplication();  // Qt's own start-up notices are not the module's
@@ -144,9 +145,12 @@ struct BlankCase {
     const char* name;
     const char16_t* extra;
 };
-void PrintTo(const BlankCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BlankCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class HostBlankExtra : public HostLoad, public ::testing::WithParamInterface<BlankCase> {};
+class HostBlankExtra : public HostLoad, public ::testing::WithParamInterface<BlankCase> { };
 
 TEST_P(HostBlankExtra, KeepsTheTextAndTheEarlierList)
 {
@@ -160,12 +164,12 @@ TEST_P(HostBlankExtra, KeepsTheTextAndTheEarlierList)
     ASSERT_NE(LoadW(a), VnmWindowHandle(0));
     EXPECT_EQ(gStParHpv, QString::fromUtf16(GetParam().extra));
     EXPECT_EQ(gSlParams, earlier);
-    EXPECT_EQ(ListOf(gSlParams), (QStringList{"antes", "x"}));
+    EXPECT_EQ(ListOf(gSlParams), (QStringList {"antes", "x"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Host, HostBlankExtra,
-                         ::testing::Values(BlankCase{"Empty", u""}, BlankCase{"ThreeBlanks", u"   "},
-                                           BlankCase{"ControlCharacters", u"\t\r\n \x1f"}),
+                         ::testing::Values(BlankCase {"Empty", u""}, BlankCase {"ThreeBlanks", u"   "},
+                                           BlankCase {"ControlCharacters", u"\t\r\n \x1f"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct VersionCase {
@@ -174,9 +178,12 @@ struct VersionCase {
     const char16_t* version;
     const char16_t* date;
 };
-void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const VersionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class HostVersionDate : public HostLoad, public ::testing::WithParamInterface<VersionCase> {};
+class HostVersionDate : public HostLoad, public ::testing::WithParamInterface<VersionCase> { };
 
 TEST_P(HostVersionDate, SplitsAtTheFirstSemicolon)
 {
@@ -187,20 +194,20 @@ TEST_P(HostVersionDate, SplitsAtTheFirstSemicolon)
     EXPECT_EQ(gStFechaCliente, QString::fromUtf16(GetParam().date));
 }
 
-INSTANTIATE_TEST_SUITE_P(Host, HostVersionDate,
-                         ::testing::Values(VersionCase{"VersionAndDate", u"3.1;2024-03-15", u"3.1", u"2024-03-15"},
-                                           VersionCase{"NothingBefore", u";2024-03-15", u"", u"2024-03-15"},
-                                           VersionCase{"NothingAfter", u"3.1;", u"3.1", u""},
-                                           VersionCase{"NoSemicolon", u"3.1", u"3.1", u""},
-                                           VersionCase{"Empty", u"", u"", u""},
-                                           VersionCase{"OnlySemicolon", u";", u"", u""},
-                                           VersionCase{"SecondSemicolonBelongsToDate", u"3.1;2024;x", u"3.1", u"2024;x"},
-                                           VersionCase{"BlanksKept", u" 3.1 ; hoy ", u" 3.1 ", u" hoy "}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Host, HostVersionDate,
+    ::testing::Values(VersionCase {"VersionAndDate", u"3.1;2024-03-15", u"3.1", u"2024-03-15"},
+                      VersionCase {"NothingBefore", u";2024-03-15", u"", u"2024-03-15"},
+                      VersionCase {"NothingAfter", u"3.1;", u"3.1", u""},
+                      VersionCase {"NoSemicolon", u"3.1", u"3.1", u""}, VersionCase {"Empty", u"", u"", u""},
+                      VersionCase {"OnlySemicolon", u";", u"", u""},
+                      VersionCase {"SecondSemicolonBelongsToDate", u"3.1;2024;x", u"3.1", u"2024;x"},
+                      VersionCase {"BlanksKept", u" 3.1 ; hoy ", u" 3.1 ", u" hoy "}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostLoad, ReturnsTheMainWindowsHandleAndLeavesItToTheHost)
 {
-    const VnmWindowHandle handle = LoadW(LoadArgs{});
+    const VnmWindowHandle handle = LoadW(LoadArgs {});
     ASSERT_NE(FrmNmRuvel, nullptr);
     EXPECT_EQ(static_cast<TfrmFormaMaestro*>(FrmNmRuvel), gFrmPrincipal);
     EXPECT_EQ(handle, VnmWindowHandle(FrmNmRuvel->winId()));
@@ -212,8 +219,9 @@ TEST_F(HostLoad, ReturnsTheMainWindowsHandleAndLeavesItToTheHost)
 TEST_F(HostLoad, CreatesTheSixObjectsInOrderOwnedByTheApplication)
 {
     ASSERT_EQ(Application->ComponentCount(), 0);
-    ASSERT_NE(LoadW(LoadArgs{}), VnmWindowHandle(0));
-    EXPECT_EQ(OwnedNames(), (QStringList{"DtmNmRuvel", "DtmCorreos", "FrmNmRuvel", "FrmUsuario", "RptNmRuvel", "Captura"}));
+    ASSERT_NE(LoadW(LoadArgs {}), VnmWindowHandle(0));
+    EXPECT_EQ(OwnedNames(),
+              (QStringList {"DtmNmRuvel", "DtmCorreos", "FrmNmRuvel", "FrmUsuario", "RptNmRuvel", "Captura"}));
     ASSERT_EQ(Application->ComponentCount(), 6);
     EXPECT_EQ(Application->Components(0), static_cast<TComponent*>(DtmNmRuvel));
     EXPECT_EQ(Application->Components(1), static_cast<TComponent*>(DtmCorreos));
@@ -227,7 +235,7 @@ TEST_F(HostLoad, CreatesTheSixObjectsInOrderOwnedByTheApplication)
 
 TEST_F(HostLoad, UnloadClosesTheMainWindowAndReleasesInOrder)
 {
-    ASSERT_NE(LoadW(LoadArgs{}), VnmWindowHandle(0));
+    ASSERT_NE(LoadW(LoadArgs {}), VnmWindowHandle(0));
     QStringList log;
     FrmNmRuvel->OnClose = [&log](TObject*, TCloseAction&) { log.append(QStringLiteral("close FrmNmRuvel")); };
     for (TComponent* c : {static_cast<TComponent*>(DtmNmRuvel), static_cast<TComponent*>(DtmCorreos),
@@ -237,8 +245,9 @@ TEST_F(HostLoad, UnloadClosesTheMainWindowAndReleasesInOrder)
 
     VNuUnLoadDll();
 
-    EXPECT_EQ(log, (QStringList{"close FrmNmRuvel", "FrmNmRuvel", "FrmUsuario", "Captura", "RptNmRuvel", "DtmCorreos",
-                                "DtmNmRuvel"}));
+    EXPECT_EQ(log,
+              (QStringList {"close FrmNmRuvel", "FrmNmRuvel", "FrmUsuario", "Captura", "RptNmRuvel", "DtmCorreos",
+                            "DtmNmRuvel"}));
     EXPECT_EQ(DtmNmRuvel, nullptr);
     EXPECT_EQ(DtmCorreos, nullptr);
     EXPECT_EQ(FrmNmRuvel, nullptr);
@@ -259,14 +268,14 @@ TEST_F(HostLoad, UnloadLeavesTheGlobals)
     EXPECT_EQ(gStParUsu, QStringLiteral("ana"));
     EXPECT_EQ(gStParHpv, QStringLiteral("AND"));
     EXPECT_EQ(gSlParams, list);
-    EXPECT_EQ(ListOf(gSlParams), (QStringList{"uno", "dos"}));
+    EXPECT_EQ(ListOf(gSlParams), (QStringList {"uno", "dos"}));
 }
 
 TEST_F(HostLoad, ASecondUnloadAndAnUnloadWithoutLoadDoNothing)
 {
     VNuUnLoadDll();
     EXPECT_EQ(Application->ComponentCount(), 0);
-    ASSERT_NE(LoadW(LoadArgs{}), VnmWindowHandle(0));
+    ASSERT_NE(LoadW(LoadArgs {}), VnmWindowHandle(0));
     VNuUnLoadDll();
     VNuUnLoadDll();
     EXPECT_EQ(Application->ComponentCount(), 0);
@@ -275,7 +284,7 @@ TEST_F(HostLoad, ASecondUnloadAndAnUnloadWithoutLoadDoNothing)
 
 TEST_F(HostLoad, AFailingCloseStillReleasesTheMainWindowAndNoExceptionReachesTheHost)
 {
-    ASSERT_NE(LoadW(LoadArgs{}), VnmWindowHandle(0));
+    ASSERT_NE(LoadW(LoadArgs {}), VnmWindowHandle(0));
     QStringList log;
     FrmNmRuvel->OnClose = [](TObject*, TCloseAction&) { throw Exception(QStringLiteral("no cierra")); };
     new ReleaseSpy(FrmNmRuvel, log);
@@ -288,13 +297,13 @@ TEST_F(HostLoad, AFailingCloseStillReleasesTheMainWindowAndNoExceptionReachesThe
         ADD_FAILURE() << "the close's exception reached the host";
     }
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "no cierra\n");
-    EXPECT_EQ(log, QStringList{"FrmNmRuvel"});
+    EXPECT_EQ(log, QStringList {"FrmNmRuvel"});
     EXPECT_EQ(FrmNmRuvel, nullptr);
     EXPECT_EQ(gFrmPrincipal, nullptr);
     EXPECT_NE(FrmUsuario, nullptr);
 
     VNuUnLoadDll();  // the rest goes with the next unload
-    EXPECT_EQ(log, (QStringList{"FrmNmRuvel", "FrmUsuario"}));
+    EXPECT_EQ(log, (QStringList {"FrmNmRuvel", "FrmUsuario"}));
     EXPECT_EQ(Application->ComponentCount(), 0);
 }
 
@@ -303,7 +312,10 @@ TEST_F(HostLoad, AFailingCloseStillReleasesTheMainWindowAndNoExceptionReachesThe
 struct MissingDatabase {
     QTemporaryDir folder;
     QString path = folder.filePath(QStringLiteral("no-existe.db"));
-    QString Message() const { return QStringLiteral("No se puede abrir la base de datos %1: unable to open database file").arg(path); }
+    QString Message() const
+    {
+        return QStringLiteral("No se puede abrir la base de datos %1: unable to open database file").arg(path);
+    }
     const char16_t* Alias() const { return reinterpret_cast<const char16_t*>(path.utf16()); }
 };
 
@@ -330,7 +342,7 @@ TEST_F(HostLoad, AFailedThirdCreationLeavesTheFirstTwoToTheUnload)
     EXPECT_EQ(RptNmRuvel, nullptr);
     EXPECT_EQ(Captura, nullptr);
     EXPECT_EQ(gFrmPrincipal, nullptr);
-    EXPECT_EQ(OwnedNames(), (QStringList{"DtmNmRuvel", "DtmCorreos"}));
+    EXPECT_EQ(OwnedNames(), (QStringList {"DtmNmRuvel", "DtmCorreos"}));
     EXPECT_EQ(gStParUsu, QStringLiteral("ana"));  // every global was stored before the first object
     EXPECT_FALSE(QFile::exists(missing.path));
 
@@ -342,7 +354,7 @@ TEST_F(HostLoad, AFailedThirdCreationLeavesTheFirstTwoToTheUnload)
     new ReleaseSpy(DtmNmRuvel, log);
     new ReleaseSpy(DtmCorreos, log);
     VNuUnLoadDll();
-    EXPECT_EQ(log, (QStringList{"DtmCorreos", "DtmNmRuvel"}));
+    EXPECT_EQ(log, (QStringList {"DtmCorreos", "DtmNmRuvel"}));
     EXPECT_EQ(Application->ComponentCount(), 0);
 }
 
@@ -375,7 +387,7 @@ TEST_F(HostLoad, ASecondLoadMakesASecondSetAndTheFirstStaysWithTheApplication)
     ASSERT_NE(second, VnmWindowHandle(0));
     EXPECT_NE(second, first);
     EXPECT_EQ(gStParUsu, QStringLiteral("beto"));
-    EXPECT_EQ(ListOf(gSlParams), (QStringList{"dos", "tres"}));
+    EXPECT_EQ(ListOf(gSlParams), (QStringList {"dos", "tres"}));
     EXPECT_EQ(gStParHpv, QStringLiteral("AND"));
 
     ASSERT_EQ(Application->ComponentCount(), 12);
@@ -396,20 +408,20 @@ TEST_F(HostLoad, ASecondLoadMakesASecondSetAndTheFirstStaysWithTheApplication)
 // was created, whatever main window is made after it under the same name.
 TEST_F(HostLoad, AfterASecondLoadEachSetKeepsTheConnectionOfItsMainWindow)
 {
-    ASSERT_NE(LoadW(LoadArgs{}), VnmWindowHandle(0));
+    ASSERT_NE(LoadW(LoadArgs {}), VnmWindowHandle(0));
     TDtmNmRuvel* firstData = DtmNmRuvel;
     TDtmCorreos* firstMail = DtmCorreos;
     SDCOMConnection* firstConnection = FrmNmRuvel->DCOMCnction;
-    ASSERT_NE(LoadW(LoadArgs{}), VnmWindowHandle(0));
+    ASSERT_NE(LoadW(LoadArgs {}), VnmWindowHandle(0));
     SDCOMConnection* secondConnection = FrmNmRuvel->DCOMCnction;
     ASSERT_NE(firstConnection, secondConnection);
 
     auto connections = [](TDtmNmRuvel* data, TDtmCorreos* mail) {
         std::vector<SDCOMConnection*> out;
-        for (SClientDataSet* d : {data->QryNmRuvel, data->QryNmEmple, data->QryNmSouvr, data->QryNmPauvr,
-                                  data->QryNmContr, data->QryRmtRuvel, data->QryGnEmpre, data->QryGnWebse,
-                                  data->QryWfNhtar, data->QryGnUsuar, data->QryGnInfno, data->QryTemporal,
-                                  &mail->QryTemporal})
+        for (SClientDataSet* d :
+             {data->QryNmRuvel, data->QryNmEmple, data->QryNmSouvr, data->QryNmPauvr, data->QryNmContr,
+              data->QryRmtRuvel, data->QryGnEmpre, data->QryGnWebse, data->QryWfNhtar, data->QryGnUsuar,
+              data->QryGnInfno, data->QryTemporal, &mail->QryTemporal})
             out.push_back(d->RemoteServer());
         return out;
     };
@@ -439,7 +451,7 @@ protected:
 
 TEST_F(HostLoad, AFailingResizeReachesTheHostAsAMessageOnly)
 {
-    ASSERT_NE(LoadW(LoadArgs{}), VnmWindowHandle(0));
+    ASSERT_NE(LoadW(LoadArgs {}), VnmWindowHandle(0));
     FrmNmRuvel->show();  // a shown window takes its new size at once
     const QSize before = FrmNmRuvel->size();
     ThrowOnResize filter;
@@ -465,7 +477,7 @@ TEST_F(HostLoad, ResizeBeforeALoadAndAfterAnUnloadDoesNothing)
     CNmRuvel::CambiarTamanoW(QStringLiteral("abc"), QStringLiteral("def"));  // nothing to resize: no conversion
     EXPECT_EQ(Application->ComponentCount(), 0);
 
-    ASSERT_NE(LoadW(LoadArgs{}), VnmWindowHandle(0));
+    ASSERT_NE(LoadW(LoadArgs {}), VnmWindowHandle(0));
     VNuUnLoadDll();
     CambiarAltura(300);
     CambiarTamano(640, 480);
@@ -475,7 +487,7 @@ TEST_F(HostLoad, ResizeBeforeALoadAndAfterAnUnloadDoesNothing)
 
 TEST_F(HostLoad, ResizesTheMainWindow)
 {
-    ASSERT_NE(LoadW(LoadArgs{}), VnmWindowHandle(0));
+    ASSERT_NE(LoadW(LoadArgs {}), VnmWindowHandle(0));
     CambiarTamano(640, 480);
     EXPECT_EQ(FrmNmRuvel->size(), QSize(640, 480));
     CambiarAltura(300);
@@ -502,13 +514,16 @@ struct BadSizeCase {
     const char16_t* height;
     const char* message;
 };
-void PrintTo(const BadSizeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadSizeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class HostBadSize : public HostLoad, public ::testing::WithParamInterface<BadSizeCase> {};
+class HostBadSize : public HostLoad, public ::testing::WithParamInterface<BadSizeCase> { };
 
 TEST_P(HostBadSize, EndsWithTheConversionErrorAndResizesNothing)
 {
-    ASSERT_NE(LoadW(LoadArgs{}), VnmWindowHandle(0));
+    ASSERT_NE(LoadW(LoadArgs {}), VnmWindowHandle(0));
     CambiarTamano(640, 480);
     const QString width = QString::fromUtf16(GetParam().width);
     const QString height = QString::fromUtf16(GetParam().height);
@@ -534,15 +549,15 @@ TEST_P(HostBadSize, EndsWithTheConversionErrorAndResizesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Host, HostBadSize,
-    ::testing::Values(BadSizeCase{"SecondNotANumber", u"800", u"abc", "'abc' no es un valor entero válido"},
-                      BadSizeCase{"FirstConvertedFirst", u"x1", u"y2", "'x1' no es un valor entero válido"},
-                      BadSizeCase{"EmptyText", u"800", u"", "'' no es un valor entero válido"},
-                      BadSizeCase{"Decimal", u"800.5", u"600", "'800.5' no es un valor entero válido"},
-                      BadSizeCase{"TooLarge", u"800", u"2147483648", "'2147483648' no es un valor entero válido"},
-                      BadSizeCase{"WrapsPast64Bits", u"18446744073709552616", u"600",
-                                  "'18446744073709552616' no es un valor entero válido"},
-                      BadSizeCase{"HexWrapsPast64Bits", u"800", u"0x10000000000000064",
-                                  "'0x10000000000000064' no es un valor entero válido"}),
+    ::testing::Values(BadSizeCase {"SecondNotANumber", u"800", u"abc", "'abc' no es un valor entero válido"},
+                      BadSizeCase {"FirstConvertedFirst", u"x1", u"y2", "'x1' no es un valor entero válido"},
+                      BadSizeCase {"EmptyText", u"800", u"", "'' no es un valor entero válido"},
+                      BadSizeCase {"Decimal", u"800.5", u"600", "'800.5' no es un valor entero válido"},
+                      BadSizeCase {"TooLarge", u"800", u"2147483648", "'2147483648' no es un valor entero válido"},
+                      BadSizeCase {"WrapsPast64Bits", u"18446744073709552616", u"600",
+                                   "'18446744073709552616' no es un valor entero válido"},
+                      BadSizeCase {"HexWrapsPast64Bits", u"800", u"0x10000000000000064",
+                                   "'0x10000000000000064' no es un valor entero válido"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostLoad, IdentityAnswersTheSameBeforeDuringAndAfterALoad)
@@ -560,16 +575,16 @@ TEST_F(HostLoad, IdentityAnswersTheSameBeforeDuringAndAfterALoad)
         getServerPublicTW(&a);
         EXPECT_EQ(QString::fromUtf16(a), QStringLiteral(VNM_PUBLIC_KEY_TOKEN)) << when;
         EXPECT_TRUE(QString::fromUtf16(a).contains(QRegularExpression(QStringLiteral("^[0-9a-f]{16}$")))) << when;
-        for (auto [fn, text] : {std::pair{&getServerGuidNet, u"{8E6D5C5E-5103-45B2-AB9A-A3831E1E16DD}"},
-                                std::pair{&getServerNameNet, u"VNmRuvelBD.VNmRuvel"},
-                                std::pair{&getServerPublicT, u"" VNM_PUBLIC_KEY_TOKEN}}) {
+        for (auto [fn, text] : {std::pair {&getServerGuidNet, u"{8E6D5C5E-5103-45B2-AB9A-A3831E1E16DD}"},
+                                std::pair {&getServerNameNet, u"VNmRuvelBD.VNmRuvel"},
+                                std::pair {&getServerPublicT, u"" VNM_PUBLIC_KEY_TOKEN}}) {
             BSTR s = fn();
             EXPECT_EQ(QString::fromUtf16(s, VnmSysStringLen(s)), QString::fromUtf16(text)) << when;
             VnmSysFreeString(s);
         }
     };
     check("before a load");
-    ASSERT_NE(LoadW(LoadArgs{}), VnmWindowHandle(0));
+    ASSERT_NE(LoadW(LoadArgs {}), VnmWindowHandle(0));
     check("while loaded");
     VNuUnLoadDll();
     check("after the unload");

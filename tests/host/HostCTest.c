@@ -17,15 +17,15 @@
 static int passed = 0;
 static int failed = 0;
 
-#define CHECK(cond, what)                                                             \
-    do {                                                                              \
-        if (cond) {                                                                   \
-            ++passed;                                                                 \
-            printf("ok   %s\n", what);                                                \
-        } else {                                                                      \
-            ++failed;                                                                 \
-            printf("FAIL %s (%s:%d: %s)\n", what, __FILE__, __LINE__, #cond);         \
-        }                                                                             \
+#define CHECK(cond, what)                                                                                              \
+    do {                                                                                                               \
+        if (cond) {                                                                                                    \
+            ++passed;                                                                                                  \
+            printf("ok   %s\n", what);                                                                                 \
+        } else {                                                                                                       \
+            ++failed;                                                                                                  \
+            printf("FAIL %s (%s:%d: %s)\n", what, __FILE__, __LINE__, #cond);                                          \
+        }                                                                                                              \
     } while (0)
 
 static int wide_equals(const VnmWideChar* a, const char16_t* b)
@@ -265,8 +265,7 @@ int main(int argc, char** argv)
     free(err);
 
     /* Argument 9 with and without ";", the logon texts, and the runtime form. */
-    h1 = loadW(0, u"SQLITE", db16, u"", u"ana", u"secreto", u"1", u"uno \"dos tres\" AND X = 1",
-               u"2.5;2024-03-15");
+    h1 = loadW(0, u"SQLITE", db16, u"", u"ana", u"secreto", u"1", u"uno \"dos tres\" AND X = 1", u"2.5;2024-03-15");
     CHECK(h1 != 0, "VNuLoadDllW with a version and a date returns a handle");
     unload();
     h1 = loadW(0, u"SQLITE", db16, u"", u"ana", u"secreto", u"1", u"   ", u"2.5");

@@ -29,8 +29,8 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication app(argc, argv);
-    const QString password =
-        QString::fromStdString(std::string{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()});
+    const QString password = QString::fromStdString(
+        std::string {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()});
     const HostLogon check;
     if (TLogonCheck().Settings().Domain != QLatin1String(".")) {
         std::fprintf(stderr, "the logon domain is not \".\"\n");

@@ -17,8 +17,8 @@ namespace {
 
 const QString kPassword = QStringLiteral("Clave-ñ 1");
 const QString kWrong = QStringLiteral("Usuario o contraseña incorrectos.");
-const QString kNoAccount =
-    QStringLiteral("Usted no tiene asociado su usario de windows, por favor contactar al administrador del sistema.");
+const QString kNoAccount = QStringLiteral(
+    "Usted no tiene asociado su usario de windows, por favor contactar al administrador del sistema.");
 
 QString UnknownCompany(const QString& company)
 {
@@ -47,12 +47,12 @@ protected:
 
         FDatabase = FAccounts.FilePath(QStringLiteral("vnmruvel.db"));
         MakeSqliteTestFile(FDatabase, TTestContents::Schema);
-        for (const char* sql : {
-                 "INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, USU_WIND) VALUES ('ANA', 'Ana Pérez', 'alice')",
-                 "INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, USU_WIND) VALUES ('LUIS', 'Luis Gómez', NULL)",
-                 "INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, USU_WIND) VALUES ('MARTA', 'Marta Ruiz', 'marta')",
-                 "INSERT INTO GN_EMPRE (COD_EMPR, NOM_EMPR) VALUES (1, 'Uno')",
-                 "INSERT INTO GN_EMPRE (COD_EMPR, NOM_EMPR) VALUES (2, 'Dos')"})
+        for (const char* sql :
+             {"INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, USU_WIND) VALUES ('ANA', 'Ana Pérez', 'alice')",
+              "INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, USU_WIND) VALUES ('LUIS', 'Luis Gómez', NULL)",
+              "INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, USU_WIND) VALUES ('MARTA', 'Marta Ruiz', 'marta')",
+              "INSERT INTO GN_EMPRE (COD_EMPR, NOM_EMPR) VALUES (1, 'Uno')",
+              "INSERT INTO GN_EMPRE (COD_EMPR, NOM_EMPR) VALUES (2, 'Dos')"})
             ASSERT_EQ(QString(), RawSqliteExec(FDatabase, QString::fromUtf8(sql)));
     }
 
@@ -62,8 +62,8 @@ protected:
         QProcessEnvironment environment = FAccounts.ProbeEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.remove(QStringLiteral("VNMRUVEL_SQL_TRACE"));
-        const PamWrapperAccounts::Run run = PamWrapperAccounts::RunProbe(QStringLiteral(VNM_HOST_LOGON_PROBE),
-                                                                         {FDatabase, user, company}, password, environment);
+        const PamWrapperAccounts::Run run = PamWrapperAccounts::RunProbe(
+            QStringLiteral(VNM_HOST_LOGON_PROBE), {FDatabase, user, company}, password, environment);
         seen.Failure = run.Failure;
         const QStringList lines = run.Output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString& line : lines) {
@@ -86,13 +86,13 @@ struct LogonRow {
     const char* user;
     QString password;
     const char* company;
-    QString message;    // empty: accepted
+    QString message;  // empty: accepted
     const char* loadUser;
     const char* loadCompany;
     friend void PrintTo(const LogonRow& row, std::ostream* os) { *os << row.name; }
 };
 
-class HostLogonPam : public HostLogonPamTest, public ::testing::WithParamInterface<LogonRow> {};
+class HostLogonPam : public HostLogonPamTest, public ::testing::WithParamInterface<LogonRow> { };
 
 TEST_P(HostLogonPam, LetsInOnlyAKnownUserWithTheWindowsPasswordOnAKnownCompany)
 {
@@ -112,17 +112,17 @@ TEST_P(HostLogonPam, LetsInOnlyAKnownUserWithTheWindowsPasswordOnAKnownCompany)
 INSTANTIATE_TEST_SUITE_P(
     Table, HostLogonPam,
     ::testing::Values(
-        LogonRow{"RightPassword", "ana", kPassword, "1", QString(), "ANA", "1"},
-        LogonRow{"CompanyWithBlanksAndALeadingZero", "ANA", kPassword, " 02 ", QString(), "ANA", "2"},
-        LogonRow{"WrongPassword", "ana", QStringLiteral("clave-ñ 1"), "1", kWrong, "", ""},
-        LogonRow{"EmptyPassword", "ana", QString(), "1", kWrong, "", ""},
-        LogonRow{"UnknownUserWithoutPasswordOnALetterCompany", "nadie", QString(), "abc", kWrong, "", ""},
-        LogonRow{"UnknownUserWithAPasswordOfTheMachine", "alice", kPassword, "1", kWrong, "", ""},
-        LogonRow{"UnknownCompanyText", "ana", kPassword, "abc", UnknownCompany(QStringLiteral("abc")), "", ""},
-        LogonRow{"UnknownCompanyNumber", "ana", kPassword, "9", UnknownCompany(QStringLiteral("9")), "", ""},
-        LogonRow{"NoCompany", "ana", kPassword, "", UnknownCompany(QString()), "", ""},
-        LogonRow{"UserWithoutWindowsAccount", "luis", kPassword, "1", kNoAccount, "", ""},
-        LogonRow{"WindowsAccountNotOnThisMachine", "marta", kPassword, "1", kWrong, "", ""}),
+        LogonRow {"RightPassword", "ana", kPassword, "1", QString(), "ANA", "1"},
+        LogonRow {"CompanyWithBlanksAndALeadingZero", "ANA", kPassword, " 02 ", QString(), "ANA", "2"},
+        LogonRow {"WrongPassword", "ana", QStringLiteral("clave-ñ 1"), "1", kWrong, "", ""},
+        LogonRow {"EmptyPassword", "ana", QString(), "1", kWrong, "", ""},
+        LogonRow {"UnknownUserWithoutPasswordOnALetterCompany", "nadie", QString(), "abc", kWrong, "", ""},
+        LogonRow {"UnknownUserWithAPasswordOfTheMachine", "alice", kPassword, "1", kWrong, "", ""},
+        LogonRow {"UnknownCompanyText", "ana", kPassword, "abc", UnknownCompany(QStringLiteral("abc")), "", ""},
+        LogonRow {"UnknownCompanyNumber", "ana", kPassword, "9", UnknownCompany(QStringLiteral("9")), "", ""},
+        LogonRow {"NoCompany", "ana", kPassword, "", UnknownCompany(QString()), "", ""},
+        LogonRow {"UserWithoutWindowsAccount", "luis", kPassword, "1", kNoAccount, "", ""},
+        LogonRow {"WindowsAccountNotOnThisMachine", "marta", kPassword, "1", kWrong, "", ""}),
     [](const ::testing::TestParamInfo<LogonRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

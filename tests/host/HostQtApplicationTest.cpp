@@ -56,7 +56,8 @@ TEST(HostQtCoreApplication, ALoadFailsWithAMessageInsteadOfStopping)
 {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(Load(), VnmWindowHandle(0));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "El objeto de aplicación Qt del programa anfitrión no puede mostrar ventanas\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "El objeto de aplicación Qt del programa anfitrión no puede mostrar ventanas\n");
     EXPECT_EQ(QCoreApplication::instance(), gHostApp);
     EXPECT_EQ(FrmNmRuvel, nullptr);
     EXPECT_EQ(Application->ComponentCount(), 0);

@@ -17,7 +17,10 @@ struct TokenCase {
     QStringList items;
     const char16_t* hpv;
 };
-void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TokenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class HostTokenizer : public ::testing::TestWithParam<TokenCase> {
 protected:
@@ -30,7 +33,7 @@ protected:
 
 TEST_P(HostTokenizer, SplitsTheText)
 {
-    gSlParams = new TStringList{QStringLiteral("de antes")};
+    gSlParams = new TStringList {QStringLiteral("de antes")};
     gStParHpv = QString::fromUtf16(GetParam().text);
     SepararParametros(gStParHpv);
     ASSERT_NE(gSlParams, nullptr);
@@ -41,32 +44,32 @@ TEST_P(HostTokenizer, SplitsTheText)
 INSTANTIATE_TEST_SUITE_P(
     Host, HostTokenizer,
     ::testing::Values(
-        TokenCase{"OneWord", u"uno", {"uno"}, u""},
-        TokenCase{"RunsOfBlanks", u"uno   dos  tres", {"uno", "dos", "tres"}, u""},
-        TokenCase{"TrailingBlanks", u"uno dos   ", {"uno", "dos"}, u""},
-        TokenCase{"LeadingBlankGivesAnEmptyFirstItem", u" uno dos", {"", "uno", "dos"}, u""},
-        TokenCase{"LeadingBlanksGiveOneEmptyItem", u"   uno", {"", "uno"}, u""},
-        TokenCase{"TabInsideAWordStays", u"uno\tdos tres", {"uno\tdos", "tres"}, u""},
-        TokenCase{"TabsAtTheEndsOfAWordAreTrimmed", u"\tuno\t dos\t", {"uno", "dos"}, u""},
-        TokenCase{"ControlCharactersAtTheEnds", u"\x01uno\x02", {"uno"}, u""},
-        TokenCase{"QuotedPhraseTrimmedWithInnerBlanks", u"\"  dos  tres \" cuatro", {"dos  tres", "cuatro"}, u""},
-        TokenCase{"PhraseAfterAWord", u"uno \"dos tres\"", {"uno", "dos tres"}, u""},
-        TokenCase{"TwoQuotesGiveAnEmptyItem", u"\"\" uno", {"", "uno"}, u""},
-        TokenCase{"UnclosedQuoteGivesAnEmptyItemThenTheWords", u"\"uno dos", {"", "uno", "dos"}, u""},
-        TokenCase{"AndWordInSmallLetters", u"uno and dos", {"uno", "dos"}, u"and"},
-        TokenCase{"AndWithMixedCaseKeepsItsCase", u"x aNd=1", {"x"}, u"aNd=1"},
-        TokenCase{"WordBeginningWithAnd", u"ANDES quito", {"quito"}, u"ANDES"},
-        TokenCase{"TwoAndItemsTheEarlierWins", u"AND1 uno and2", {"uno"}, u"AND1"},
-        TokenCase{"OnlyAQuotedAndPhrase", u"\"AND COD_EMPR = 1\"", {}, u"AND COD_EMPR = 1"},
-        TokenCase{"QuotedAndPhraseAmongWords", u"uno \"and x = 'a b'\" dos", {"uno", "dos"}, u"and x = 'a b'"},
-        TokenCase{"AndInsideAWordIsNoAndItem", u"BAND xand", {"BAND", "xand"}, u""},
-        TokenCase{"SameWordTwice", u"uno uno", {"uno", "uno"}, u""},
-        TokenCase{"AccentedLetters", u"año niño", {"año", "niño"}, u""},
+        TokenCase {"OneWord", u"uno", {"uno"}, u""},
+        TokenCase {"RunsOfBlanks", u"uno   dos  tres", {"uno", "dos", "tres"}, u""},
+        TokenCase {"TrailingBlanks", u"uno dos   ", {"uno", "dos"}, u""},
+        TokenCase {"LeadingBlankGivesAnEmptyFirstItem", u" uno dos", {"", "uno", "dos"}, u""},
+        TokenCase {"LeadingBlanksGiveOneEmptyItem", u"   uno", {"", "uno"}, u""},
+        TokenCase {"TabInsideAWordStays", u"uno\tdos tres", {"uno\tdos", "tres"}, u""},
+        TokenCase {"TabsAtTheEndsOfAWordAreTrimmed", u"\tuno\t dos\t", {"uno", "dos"}, u""},
+        TokenCase {"ControlCharactersAtTheEnds", u"\x01uno\x02", {"uno"}, u""},
+        TokenCase {"QuotedPhraseTrimmedWithInnerBlanks", u"\"  dos  tres \" cuatro", {"dos  tres", "cuatro"}, u""},
+        TokenCase {"PhraseAfterAWord", u"uno \"dos tres\"", {"uno", "dos tres"}, u""},
+        TokenCase {"TwoQuotesGiveAnEmptyItem", u"\"\" uno", {"", "uno"}, u""},
+        TokenCase {"UnclosedQuoteGivesAnEmptyItemThenTheWords", u"\"uno dos", {"", "uno", "dos"}, u""},
+        TokenCase {"AndWordInSmallLetters", u"uno and dos", {"uno", "dos"}, u"and"},
+        TokenCase {"AndWithMixedCaseKeepsItsCase", u"x aNd=1", {"x"}, u"aNd=1"},
+        TokenCase {"WordBeginningWithAnd", u"ANDES quito", {"quito"}, u"ANDES"},
+        TokenCase {"TwoAndItemsTheEarlierWins", u"AND1 uno and2", {"uno"}, u"AND1"},
+        TokenCase {"OnlyAQuotedAndPhrase", u"\"AND COD_EMPR = 1\"", {}, u"AND COD_EMPR = 1"},
+        TokenCase {"QuotedAndPhraseAmongWords", u"uno \"and x = 'a b'\" dos", {"uno", "dos"}, u"and x = 'a b'"},
+        TokenCase {"AndInsideAWordIsNoAndItem", u"BAND xand", {"BAND", "xand"}, u""},
+        TokenCase {"SameWordTwice", u"uno uno", {"uno", "uno"}, u""},
+        TokenCase {"AccentedLetters", u"año niño", {"año", "niño"}, u""},
         // A quote inside or right after a word ends the word; the phrase follows.
-        TokenCase{"QuoteInsideAWord", u"ab\"c d\"e", {"ab", "c d", "e"}, u""},
-        TokenCase{"QuoteRightAfterAWord", u"ab\" c", {"ab", "", "c"}, u""},
-        TokenCase{"QuoteEndingTheText", u"ab\"", {"ab", ""}, u""},
-        TokenCase{"AndPhraseGluedToAWord", u"x\"AND y\"", {"x"}, u"AND y"}),
+        TokenCase {"QuoteInsideAWord", u"ab\"c d\"e", {"ab", "c d", "e"}, u""},
+        TokenCase {"QuoteRightAfterAWord", u"ab\" c", {"ab", "", "c"}, u""},
+        TokenCase {"QuoteEndingTheText", u"ab\"", {"ab", ""}, u""},
+        TokenCase {"AndPhraseGluedToAWord", u"x\"AND y\"", {"x"}, u"AND y"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HostTokenizerLimits, ALongWordIsTakenInFull)

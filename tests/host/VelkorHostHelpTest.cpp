@@ -18,12 +18,13 @@ struct TextOptionRow {
     friend void PrintTo(const TextOptionRow& row, std::ostream* os) { *os << row.name; }
 };
 
-class VelkorHostWithoutDisplay : public ::testing::TestWithParam<TextOptionRow> {};
+class VelkorHostWithoutDisplay : public ::testing::TestWithParam<TextOptionRow> { };
 
 TEST_P(VelkorHostWithoutDisplay, PrintsTheTextAndEndsWell)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(QString::fromLatin1(name));
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
     QProcess host;
     host.setProcessEnvironment(environment);
     host.start(QStringLiteral(VNM_VELKOR_HOST), {QString::fromLatin1(GetParam().option)});
@@ -38,11 +39,9 @@ TEST_P(VelkorHostWithoutDisplay, PrintsTheTextAndEndsWell)
         << lines.join(u'\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Host, VelkorHostWithoutDisplay,
-    ::testing::Values(
-        TextOptionRow{"Help", "--help", "--database <archivo> Archivo SQLite"},
-        TextOptionRow{"Version", "--version", "velkor-host 1.0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Host, VelkorHostWithoutDisplay,
+                         ::testing::Values(TextOptionRow {"Help", "--help", "--database <archivo> Archivo SQLite"},
+                                           TextOptionRow {"Version", "--version", "velkor-host 1.0"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST_F(HostProgram, TheLogonWindowLetsTheCheckDecide)
     EXPECT_EQ(logon.user, QStringLiteral("ANA"));
     EXPECT_EQ(logon.password, QStringLiteral("buena"));
     EXPECT_EQ(logon.company, QStringLiteral("1"));
-    EXPECT_EQ(checked, (QStringList{"ana/mala/01", "ana/buena/01"}));
+    EXPECT_EQ(checked, (QStringList {"ana/mala/01", "ana/buena/01"}));
 }
 
 TEST_F(HostProgram, EmbedsTheModulesWindowPassesResizesOnAndUnloadsOnClose)

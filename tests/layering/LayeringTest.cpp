@@ -102,7 +102,7 @@ bool IsSource(const fs::path& p)
 
 struct Tie {
     std::string From, To;  // folders
-    std::string Where;     // "file:line: what"
+    std::string Where;  // "file:line: what"
 };
 
 // Every include of a source file that names a file of this tree; Qt, system and generated
@@ -262,8 +262,8 @@ int main(int argc, char** argv)
     for (const Tie& t : ties) {
         const int from = layers.at(t.From), to = layers.at(t.To);
         if (to < from) continue;
-        errors.push_back(t.Where + ": " + t.From + " (layer " + std::to_string(from) + ") reaches only lower layers, not " +
-                         t.To + " (layer " + std::to_string(to) + ")");
+        errors.push_back(t.Where + ": " + t.From + " (layer " + std::to_string(from)
+                         + ") reaches only lower layers, not " + t.To + " (layer " + std::to_string(to) + ")");
     }
     for (const std::vector<std::string>& circle : Circles(ties)) {
         std::string names;

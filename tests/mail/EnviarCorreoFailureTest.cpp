@@ -16,21 +16,26 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString kNoServer = kConnectPrefix + QStringLiteral("No se encontró el Servidor de Correos, Verificar Textos.ini");
+const QString kNoServer = kConnectPrefix
+    + QStringLiteral("No se encontró el Servidor de Correos, Verificar Textos.ini");
 
 QString NoMailbox(const QString& code)
 {
-    return kConnectPrefix + QStringLiteral("El Usuario ") + code + QStringLiteral(" no tiene asignados los datos de Mail Box.");
+    return kConnectPrefix + QStringLiteral("El Usuario ") + code
+        + QStringLiteral(" no tiene asignados los datos de Mail Box.");
 }
 
 QString NoEmployeeMailbox(const QString& number)
 {
     return QStringLiteral("La cédula: ") + number
-           + QStringLiteral(" no tiene parametrizado el campo Mail Box en el Maestro de Empleado.") + kCR
-           + QStringLiteral("Revise por favor.");
+        + QStringLiteral(" no tiene parametrizado el campo Mail Box en el Maestro de Empleado.") + kCR
+        + QStringLiteral("Revise por favor.");
 }
 
-SmtpTestServer::Options Accepting() { return {kUser, kPassword, {}, {}, false}; }
+SmtpTestServer::Options Accepting()
+{
+    return {kUser, kPassword, {}, {}, false};
+}
 
 // "SERVIDOR" missing or blank: nothing is asked of the database or the network.
 enum class Settings { NoFile, NoSection, NoKey, BlankValue, EmptyValue };
@@ -40,18 +45,31 @@ struct ServerSettingCase {
     Settings settings;
 };
 
-void PrintTo(const ServerSettingCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ServerSettingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
-class ServerSetting : public MailTest, public testing::WithParamInterface<ServerSettingCase> {};
+class ServerSetting : public MailTest, public testing::WithParamInterface<ServerSettingCase> { };
 
 TEST_P(ServerSetting, WithoutServerNothingIsAttempted)
 {
     switch (GetParam().settings) {
-    case Settings::NoFile: RemoveSettings(); break;
-    case Settings::NoSection: WriteSettingsFile("[OTROS]\r\nSERVIDOR=127.0.0.1\r\nPORT=25\r\n"); break;
-    case Settings::NoKey: WriteSettings({QStringLiteral("PORT=25"), QStringLiteral("USEASSL=S")}); break;
-    case Settings::BlankValue: WriteSettings({QStringLiteral("SERVIDOR=   \t"), QStringLiteral("PORT=25")}); break;
-    case Settings::EmptyValue: WriteSettings({QStringLiteral("SERVIDOR="), QStringLiteral("PORT=25")}); break;
+    case Settings::NoFile:
+        RemoveSettings();
+        break;
+    case Settings::NoSection:
+        WriteSettingsFile("[OTROS]\r\nSERVIDOR=127.0.0.1\r\nPORT=25\r\n");
+        break;
+    case Settings::NoKey:
+        WriteSettings({QStringLiteral("PORT=25"), QStringLiteral("USEASSL=S")});
+        break;
+    case Settings::BlankValue:
+        WriteSettings({QStringLiteral("SERVIDOR=   \t"), QStringLiteral("PORT=25")});
+        break;
+    case Settings::EmptyValue:
+        WriteSettings({QStringLiteral("SERVIDOR="), QStringLiteral("PORT=25")});
+        break;
     }
 
     EXPECT_EQ(kNoServer, Notify());
@@ -60,12 +78,14 @@ TEST_P(ServerSetting, WithoutServerNothingIsAttempted)
 }
 
 INSTANTIATE_TEST_SUITE_P(EnviarCorreo, ServerSetting,
-                         testing::Values(ServerSettingCase{"NoFile", Settings::NoFile},
-                                         ServerSettingCase{"NoCorreoSection", Settings::NoSection},
-                                         ServerSettingCase{"NoKey", Settings::NoKey},
-                                         ServerSettingCase{"BlankValue", Settings::BlankValue},
-                                         ServerSettingCase{"EmptyValue", Settings::EmptyValue}),
-                         [](const testing::TestParamInfo<ServerSettingCase>& info) { return std::string(info.param.name); });
+                         testing::Values(ServerSettingCase {"NoFile", Settings::NoFile},
+                                         ServerSettingCase {"NoCorreoSection", Settings::NoSection},
+                                         ServerSettingCase {"NoKey", Settings::NoKey},
+                                         ServerSettingCase {"BlankValue", Settings::BlankValue},
+                                         ServerSettingCase {"EmptyValue", Settings::EmptyValue}),
+                         [](const testing::TestParamInfo<ServerSettingCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A user without mailbox data: the two statements of the mailbox are read, no connection is made.
 struct UserMailboxCase {
@@ -73,9 +93,12 @@ struct UserMailboxCase {
     QString code;
 };
 
-void PrintTo(const UserMailboxCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const UserMailboxCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
-class UserMailbox : public MailTest, public testing::WithParamInterface<UserMailboxCase> {};
+class UserMailbox : public MailTest, public testing::WithParamInterface<UserMailboxCase> { };
 
 TEST_P(UserMailbox, WithoutUserAndPasswordNoConnectionIsMade)
 {
@@ -86,15 +109,17 @@ TEST_P(UserMailbox, WithoutUserAndPasswordNoConnectionIsMade)
 
     QStringList statements;
     for (const SqlTraceLine& line : Trace()) statements << line.Sql;
-    EXPECT_EQ((QStringList{kSqlUser, kSqlSenderName}), statements);
+    EXPECT_EQ((QStringList {kSqlUser, kSqlSenderName}), statements);
     EXPECT_EQ(0, server.Connections().size());
     EXPECT_EQ(QStringLiteral("0 0 0"), LiveObjects());
 }
 
 INSTANTIATE_TEST_SUITE_P(EnviarCorreo, UserMailbox,
-                         testing::Values(UserMailboxCase{"NullUserBlankPassword", QStringLiteral("SinBuzon")},
-                                         UserMailboxCase{"NoSuchUser", QStringLiteral("nadie")}),
-                         [](const testing::TestParamInfo<UserMailboxCase>& info) { return std::string(info.param.name); });
+                         testing::Values(UserMailboxCase {"NullUserBlankPassword", QStringLiteral("SinBuzon")},
+                                         UserMailboxCase {"NoSuchUser", QStringLiteral("nadie")}),
+                         [](const testing::TestParamInfo<UserMailboxCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The employee's mailbox: connected, nothing sent, the dialogue ended.
 enum class EmployeeRow { NullMailbox, BlankMailbox, NoRow, OnlyInAnotherCompany };
@@ -106,7 +131,10 @@ struct EmployeeMailboxCase {
     QString written;  // the identification as the message writes it
 };
 
-void PrintTo(const EmployeeMailboxCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const EmployeeMailboxCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 // The identification is written in the C locale's form.
 class EmployeeMailbox : public MailTest, public testing::WithParamInterface<EmployeeMailboxCase> {
@@ -137,11 +165,11 @@ TEST_P(EmployeeMailbox, WithoutAddressNothingIsSent)
 
 INSTANTIATE_TEST_SUITE_P(
     EnviarCorreo, EmployeeMailbox,
-    testing::Values(EmployeeMailboxCase{"NullMailbox", EmployeeRow::NullMailbox, 123, QStringLiteral("123")},
-                    EmployeeMailboxCase{"BlanksOnly", EmployeeRow::BlankMailbox, 123, QStringLiteral("123")},
-                    EmployeeMailboxCase{"NoEmployee", EmployeeRow::NoRow, 80012345.5, QStringLiteral("80012345.5")},
-                    EmployeeMailboxCase{"OnlyInAnotherCompany", EmployeeRow::OnlyInAnotherCompany, 125,
-                                        QStringLiteral("125")}),
+    testing::Values(EmployeeMailboxCase {"NullMailbox", EmployeeRow::NullMailbox, 123, QStringLiteral("123")},
+                    EmployeeMailboxCase {"BlanksOnly", EmployeeRow::BlankMailbox, 123, QStringLiteral("123")},
+                    EmployeeMailboxCase {"NoEmployee", EmployeeRow::NoRow, 80012345.5, QStringLiteral("80012345.5")},
+                    EmployeeMailboxCase {"OnlyInAnotherCompany", EmployeeRow::OnlyInAnotherCompany, 125,
+                                         QStringLiteral("125")}),
     [](const testing::TestParamInfo<EmployeeMailboxCase>& info) { return std::string(info.param.name); });
 
 // An employee's mailbox text that is not a list of plain addresses is the sender's error: no
@@ -151,13 +179,17 @@ struct MailboxTextCase {
     QString mailbox;
 };
 
-void PrintTo(const MailboxTextCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const MailboxTextCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
-class EmployeeMailboxText : public MailTest, public testing::WithParamInterface<MailboxTextCase> {};
+class EmployeeMailboxText : public MailTest, public testing::WithParamInterface<MailboxTextCase> { };
 
 TEST_P(EmployeeMailboxText, NotPlainAddressesSendNothing)
 {
-    Exec(QStringLiteral("UPDATE BI_EMPLE SET BOX_MAIL = ? WHERE COD_EMPR = 5 AND COD_EMPL = 123"), {GetParam().mailbox});
+    Exec(QStringLiteral("UPDATE BI_EMPLE SET BOX_MAIL = ? WHERE COD_EMPR = 5 AND COD_EMPL = 123"),
+         {GetParam().mailbox});
     SmtpTestServer server(Accepting());
     WriteSettingsFor(server.Port());
 
@@ -172,13 +204,14 @@ TEST_P(EmployeeMailboxText, NotPlainAddressesSendNothing)
     EXPECT_EQ(QStringLiteral("0 0 0"), LiveObjects());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EnviarCorreo, EmployeeMailboxText,
-    testing::Values(MailboxTextCase{"BccAfterALineBreak", QStringLiteral("emp@x\r\nBcc: evil@y")},
-                    MailboxTextCase{"BccWithoutALineBreak", QStringLiteral("emp@x Bcc: evil@y")},
-                    MailboxTextCase{"Group", QStringLiteral("Nomina: emp@x, evil@y;")},
-                    MailboxTextCase{"AWordAmongTheAddresses", QStringLiteral("emp@x, nadie")}),
-    [](const testing::TestParamInfo<MailboxTextCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EnviarCorreo, EmployeeMailboxText,
+                         testing::Values(MailboxTextCase {"BccAfterALineBreak", QStringLiteral("emp@x\r\nBcc: evil@y")},
+                                         MailboxTextCase {"BccWithoutALineBreak", QStringLiteral("emp@x Bcc: evil@y")},
+                                         MailboxTextCase {"Group", QStringLiteral("Nomina: emp@x, evil@y;")},
+                                         MailboxTextCase {"AWordAmongTheAddresses", QStringLiteral("emp@x, nadie")}),
+                         [](const testing::TestParamInfo<MailboxTextCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(MailTest, RefusedLoginFailsAtConnectingWithoutThePassword)
 {
@@ -214,8 +247,8 @@ protected:
     }
 
 private:
-    std::chrono::seconds FConnect{};
-    std::chrono::seconds FRead{};
+    std::chrono::seconds FConnect {};
+    std::chrono::seconds FRead {};
 };
 
 TEST_F(SilentServer, ConnectionEndsInATimeOut)
@@ -226,7 +259,9 @@ TEST_F(SilentServer, ConnectionEndsInATimeOut)
     const QString error = Notify();
 
     const QString start = kConnectPrefix
-                          + QStringLiteral("Tiempo de espera agotado: el servidor de correo 127.0.0.1, puerto %1, no respondió a tiempo (").arg(silent.Port());
+        + QStringLiteral(
+              "Tiempo de espera agotado: el servidor de correo 127.0.0.1, puerto %1, no respondió a tiempo (")
+              .arg(silent.Port());
     EXPECT_TRUE(error.startsWith(start)) << error.toStdString();
     EXPECT_EQ(QStringLiteral("0 0 0"), LiveObjects());
 }
@@ -238,9 +273,12 @@ struct DatabaseCase {
     bool connectPrefix;
 };
 
-void PrintTo(const DatabaseCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DatabaseCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
-class DatabaseFailure : public MailTest, public testing::WithParamInterface<DatabaseCase> {};
+class DatabaseFailure : public MailTest, public testing::WithParamInterface<DatabaseCase> { };
 
 TEST_P(DatabaseFailure, KeepsTheServersText)
 {
@@ -259,9 +297,9 @@ TEST_P(DatabaseFailure, KeepsTheServersText)
 }
 
 INSTANTIATE_TEST_SUITE_P(EnviarCorreo, DatabaseFailure,
-                         testing::Values(DatabaseCase{"UserStatement", QStringLiteral("GN_USUAR"), true},
-                                         DatabaseCase{"SenderNameStatement", QStringLiteral("NM_VARIG"), true},
-                                         DatabaseCase{"EmployeeStatement", QStringLiteral("BI_EMPLE"), false}),
+                         testing::Values(DatabaseCase {"UserStatement", QStringLiteral("GN_USUAR"), true},
+                                         DatabaseCase {"SenderNameStatement", QStringLiteral("NM_VARIG"), true},
+                                         DatabaseCase {"EmployeeStatement", QStringLiteral("BI_EMPLE"), false}),
                          [](const testing::TestParamInfo<DatabaseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MailTest, MailboxTextWithoutAnAddressFailsAtSending)
@@ -309,7 +347,8 @@ TEST_F(MailTest, HundredFailedNotificationsLeaveNoObjectBehind)
         }
         const QString error = Notify(i % 5 == 3 ? QStringLiteral("sinbuzon") : QStringLiteral("jperez"), 123);
         if (!error.startsWith(expectedStart)) unexpected << QStringLiteral("%1: %2").arg(i).arg(error);
-        if (LiveObjects() != QStringLiteral("0 0 0")) unexpected << QStringLiteral("%1: left %2").arg(i).arg(LiveObjects());
+        if (LiveObjects() != QStringLiteral("0 0 0"))
+            unexpected << QStringLiteral("%1: left %2").arg(i).arg(LiveObjects());
     }
     EXPECT_EQ(QStringList(), unexpected);
     EXPECT_EQ(QStringLiteral("0 0 0"), LiveObjects());

@@ -60,14 +60,20 @@ void MailTest::SetUp()
     FDatabase = std::make_unique<TestDb>();
 
     // The deciding user, with blanks around every value, and users with part of the data.
-    const QString user = QStringLiteral("INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, USU_MBOX, PAS_MBOX) VALUES (?, ?, ?, ?)");
-    Exec(user, {QStringLiteral("JPEREZ"), QStringLiteral("  Juana Pérez  "), QStringLiteral("  ") + kUser + QStringLiteral(" "),
-                QStringLiteral(" ") + kPassword + QStringLiteral("  ")});
+    const QString user = QStringLiteral(
+        "INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, USU_MBOX, PAS_MBOX) VALUES (?, ?, ?, ?)");
+    Exec(user,
+         {QStringLiteral("JPEREZ"), QStringLiteral("  Juana Pérez  "),
+          QStringLiteral("  ") + kUser + QStringLiteral(" "), QStringLiteral(" ") + kPassword + QStringLiteral("  ")});
     Exec(user, {QStringLiteral("SINBUZON"), QStringLiteral("Sin Buzón"), QVariant(), QStringLiteral("   ")});
     Exec(user, {QStringLiteral("SOLOCLAVE"), QStringLiteral("Solo Clave"), QVariant(), kPassword});
-    const QString employee = QStringLiteral("INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, APE_EMPL, NOM_EMPL, BOX_MAIL) VALUES (?, ?, ?, ?, ?)");
-    Exec(employee, {5, 123.0, QStringLiteral("Pérez"), QStringLiteral("Ana"), QStringLiteral(" empleado@empresa.test ")});
-    Exec(employee, {5, 124.0, QStringLiteral("Gómez"), QStringLiteral("Luis"), QStringLiteral("ana@empresa.test, luis@empresa.test")});
+    const QString employee = QStringLiteral(
+        "INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, APE_EMPL, NOM_EMPL, BOX_MAIL) VALUES (?, ?, ?, ?, ?)");
+    Exec(employee,
+         {5, 123.0, QStringLiteral("Pérez"), QStringLiteral("Ana"), QStringLiteral(" empleado@empresa.test ")});
+    Exec(employee,
+         {5, 124.0, QStringLiteral("Gómez"), QStringLiteral("Luis"),
+          QStringLiteral("ana@empresa.test, luis@empresa.test")});
     // The same identification in another company: never the one meant.
     Exec(employee, {6, 125.0, QStringLiteral("Otra"), QStringLiteral("Empresa"), QStringLiteral("otra@empresa.test")});
     Exec(employee, {5, 125.0, QStringLiteral("Sin"), QStringLiteral("Correo"), QVariant()});
@@ -106,7 +112,7 @@ void MailTest::WriteSettings(const QStringList& lines) const
 
 void MailTest::WriteSettingsFor(quint16 port, const QStringList& extra) const
 {
-    WriteSettings(QStringList{QStringLiteral("SERVIDOR=127.0.0.1"), QStringLiteral("PORT=%1").arg(port)} + extra);
+    WriteSettings(QStringList {QStringLiteral("SERVIDOR=127.0.0.1"), QStringLiteral("PORT=%1").arg(port)} + extra);
 }
 
 void MailTest::RemoveSettings() const

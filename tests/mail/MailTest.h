@@ -32,17 +32,19 @@ inline const QString kUser = QStringLiteral("rrhh@empresa.test");
 inline const QString kPassword = QStringLiteral("Clave-Ñandú-731");
 
 inline const QString kSubject = QStringLiteral("Decisión sobre su solicitud de subsidio: aprobación");
-inline const QString kBody = QStringLiteral("Señor(a) Pérez:\r\n\r\nSu solicitud fue aprobada.\r\nAtentamente,\r\nÁrea de Nómina");
-inline const QStringList kBodyLines{QStringLiteral("Señor(a) Pérez:"), QString(), QStringLiteral("Su solicitud fue aprobada."),
-                                    QStringLiteral("Atentamente,"), QStringLiteral("Área de Nómina")};
+inline const QString kBody = QStringLiteral(
+    "Señor(a) Pérez:\r\n\r\nSu solicitud fue aprobada.\r\nAtentamente,\r\nÁrea de Nómina");
+inline const QStringList kBodyLines {QStringLiteral("Señor(a) Pérez:"), QString(),
+                                     QStringLiteral("Su solicitud fue aprobada."), QStringLiteral("Atentamente,"),
+                                     QStringLiteral("Área de Nómina")};
 
 // The statements of one notification, as the server must receive them.
-inline const QString kSqlUser =
-    QStringLiteral(" SELECT NOM_USUA, USU_MBOX, PAS_MBOX  FROM GN_USUAR  WHERE (UPPER (COD_USUA) = UPPER (:P_COD_USUA)) ");
-inline const QString kSqlSenderName =
-    QStringLiteral(" SELECT NOM_VARI FROM NM_VARIG  WHERE COD_VARI = 'NOM_MAIL'    AND COD_EMPR = 5");
-inline const QString kSqlEmployee =
-    QStringLiteral(" SELECT BOX_MAIL  FROM BI_EMPLE  WHERE (COD_EMPR = :P_COD_EMPR) AND        (COD_EMPL = :P_COD_EMPL) ");
+inline const QString kSqlUser = QStringLiteral(
+    " SELECT NOM_USUA, USU_MBOX, PAS_MBOX  FROM GN_USUAR  WHERE (UPPER (COD_USUA) = UPPER (:P_COD_USUA)) ");
+inline const QString kSqlSenderName = QStringLiteral(
+    " SELECT NOM_VARI FROM NM_VARIG  WHERE COD_VARI = 'NOM_MAIL'    AND COD_EMPR = 5");
+inline const QString kSqlEmployee = QStringLiteral(
+    " SELECT BOX_MAIL  FROM BI_EMPLE  WHERE (COD_EMPR = :P_COD_EMPR) AND        (COD_EMPL = :P_COD_EMPL) ");
 
 QStringList Strings(const QJsonValue& value);
 QStringList Lines(const QString& text);  // the lines of a received body

@@ -10,9 +10,12 @@ struct ComboCase {
     const char* state;
     bool enabled;
 };
-void PrintTo(const ComboCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ComboCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PaymentsComboRule : public PaymentsFixture, public ::testing::WithParamInterface<ComboCase> {};
+class PaymentsComboRule : public PaymentsFixture, public ::testing::WithParamInterface<ComboCase> { };
 
 TEST_P(PaymentsComboRule, EnablesTheStateComboOnlyForPending)
 {
@@ -25,9 +28,9 @@ TEST_P(PaymentsComboRule, EnablesTheStateComboOnlyForPending)
 }
 
 INSTANTIATE_TEST_SUITE_P(Payments, PaymentsComboRule,
-                         ::testing::Values(ComboCase{"Pending", "P", true}, ComboCase{"Approved", "A", false},
-                                           ComboCase{"Rejected", "N", false}, ComboCase{"Inactive", "I", false},
-                                           ComboCase{"Empty", "", false}, ComboCase{"LowerCaseP", "p", false}),
+                         ::testing::Values(ComboCase {"Pending", "P", true}, ComboCase {"Approved", "A", false},
+                                           ComboCase {"Rejected", "N", false}, ComboCase {"Inactive", "I", false},
+                                           ComboCase {"Empty", "", false}, ComboCase {"LowerCaseP", "p", false}),
                          [](const ::testing::TestParamInfo<ComboCase>& info) { return std::string(info.param.name); });
 
 class PaymentsAfterScroll : public PaymentsFixture {

@@ -79,7 +79,7 @@ TEST(PaymentsAtomicity, KilledApprovalsLeaveEachApprovedRecordWithExactlyItsNove
 
     // The SQLite file survives the kills whole; a PostgreSQL server never shares its files with a client.
     if (!OnPostgres()) {
-        EXPECT_EQ(QStringList{"ok"}, db.Dump(QStringLiteral("PRAGMA integrity_check")));
+        EXPECT_EQ(QStringList {"ok"}, db.Dump(QStringLiteral("PRAGMA integrity_check")));
     }
     // Every approved record: exactly one novelty with its number.
     EXPECT_EQ(QStringList(),

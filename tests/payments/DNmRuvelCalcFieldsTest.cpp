@@ -20,9 +20,12 @@ const QString kRadicado = QStringLiteral(
 Variant ToVariant(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Double: return Variant(v.toDouble());
-    case QMetaType::Int: return Variant(int32_t(v.toInt()));
-    default: return Variant(v.toString());
+    case QMetaType::Double:
+        return Variant(v.toDouble());
+    case QMetaType::Int:
+        return Variant(int32_t(v.toInt()));
+    default:
+        return Variant(v.toString());
     }
 }
 
@@ -46,8 +49,8 @@ QStringList Lookups(const std::vector<SqlTraceLine>& lines)
 {
     QStringList out;
     for (const SqlTraceLine& l : lines) {
-        if (l.Kind != QLatin1String("open") || l.Provider == QLatin1String("DtsPNmRuvel") ||
-            l.Provider == QLatin1String("DtsPWfNhtar"))
+        if (l.Kind != QLatin1String("open") || l.Provider == QLatin1String("DtsPNmRuvel")
+            || l.Provider == QLatin1String("DtsPWfNhtar"))
             continue;
         QStringList parts = {l.Provider};
         for (const SqlTraceParam& p : l.Params)
@@ -60,10 +63,13 @@ QStringList Lookups(const std::vector<SqlTraceLine>& lines)
 struct CalcCase {
     const char* name;
     QVariantMap values;  // fields of the new record, beside the defaults
-    QString fields;      // name|code|amount|filing|flag
+    QString fields;  // name|code|amount|filing|flag
     QStringList lookups;
 };
-void PrintTo(const CalcCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CalcCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // The amounts read as texts in the C locale's form.
 class PaymentsCalcFields : public PaymentsFixture, public ::testing::WithParamInterface<CalcCase> {
@@ -92,60 +98,61 @@ const QString kLongName = QString(25, u'A') + u' ' + QString(24, u'B');  // the 
 INSTANTIATE_TEST_SUITE_P(
     Payments, PaymentsCalcFields,
     ::testing::Values(
-        CalcCase{"Complete",
-                 {{"COD_EMPL", 1001.0}, {"NRO_CONT", "C-1001"}, {"RMT_SOUV", 501}, {"CAS_CONT", 9001}},
-                 kFullName + "|INT-1001|2500000.75|RAD-9001|S",
-                 {"DtsPNmEmple P_COD_EMPL=Float:1001 P_NRO_CONT=String:C-1001 P_COD_EMPR=Integer:1",
-                  "DtsPNmSouvr P_COD_EMPL=Float:1001 P_COD_EMPR=String:1 P_RMT_SOUV=String:501",
-                  "DtsPTemporal P_COD_EMPR=Integer:1 P_COD_EMPL=Integer:1001 P_RMT_REGI=Integer:9001 "
-                  "P_COD_PROG=String:VNmRuvel"}},
-        CalcCase{"EmployeeWithoutContract",
-                 {{"COD_EMPL", 1001.0}, {"RMT_SOUV", 501}},
-                 "~|~|2500000.75|~|~",
-                 {"DtsPNmSouvr P_COD_EMPL=Float:1001 P_COD_EMPR=String:1 P_RMT_SOUV=String:501"}},
-        CalcCase{"ContractWithoutEmployeeRow",
-                 {{"COD_EMPL", 1003.0}, {"NRO_CONT", "C-1003"}, {"RMT_SOUV", 501}},
-                 " ||~|~|~",
-                 {"DtsPNmEmple P_COD_EMPL=Float:1003 P_NRO_CONT=String:C-1003 P_COD_EMPR=Integer:1",
-                  "DtsPNmSouvr P_COD_EMPL=Float:1003 P_COD_EMPR=String:1 P_RMT_SOUV=String:501"}},
-        CalcCase{"EmployeeWithoutRequest",
-                 {{"COD_EMPL", 1001.0}, {"NRO_CONT", "C-1001"}},
-                 kFullName + "|INT-1001|~|~|~",
-                 {"DtsPNmEmple P_COD_EMPL=Float:1001 P_NRO_CONT=String:C-1001 P_COD_EMPR=Integer:1",
-                  "DtsPNmSouvr P_COD_EMPL=Float:1001 P_COD_EMPR=String:1 P_RMT_SOUV=String:"}},
-        CalcCase{"CaseWithoutEmployee",
-                 {{"CAS_CONT", 9003}},
-                 "~|~|~|RAD-9003|N",
-                 {"DtsPTemporal P_COD_EMPR=Integer:1 P_COD_EMPL=Integer:0 P_RMT_REGI=Integer:9003 "
-                  "P_COD_PROG=String:VNmRuvel"}},
-        CalcCase{"CaseWithoutDocumentOfThisProgram",
-                 {{"COD_EMPL", 1001.0}, {"NRO_CONT", "C-1001"}, {"RMT_SOUV", 501}, {"CAS_CONT", 9002}},
-                 kFullName + "|INT-1001|2500000.75||",
-                 {"DtsPNmEmple P_COD_EMPL=Float:1001 P_NRO_CONT=String:C-1001 P_COD_EMPR=Integer:1",
-                  "DtsPNmSouvr P_COD_EMPL=Float:1001 P_COD_EMPR=String:1 P_RMT_SOUV=String:501",
-                  "DtsPTemporal P_COD_EMPR=Integer:1 P_COD_EMPL=Integer:1001 P_RMT_REGI=Integer:9002 "
-                  "P_COD_PROG=String:VNmRuvel"}},
-        CalcCase{"NameCutToFiftyCharacters",
-                 {{"COD_EMPL", 1002.0}, {"NRO_CONT", "C-1002"}},
-                 kLongName + "|INT-1002|~|~|~",
-                 {"DtsPNmEmple P_COD_EMPL=Float:1002 P_NRO_CONT=String:C-1002 P_COD_EMPR=Integer:1",
-                  "DtsPNmSouvr P_COD_EMPL=Float:1002 P_COD_EMPR=String:1 P_RMT_SOUV=String:"}},
+        CalcCase {"Complete",
+                  {{"COD_EMPL", 1001.0}, {"NRO_CONT", "C-1001"}, {"RMT_SOUV", 501}, {"CAS_CONT", 9001}},
+                  kFullName + "|INT-1001|2500000.75|RAD-9001|S",
+                  {"DtsPNmEmple P_COD_EMPL=Float:1001 P_NRO_CONT=String:C-1001 P_COD_EMPR=Integer:1",
+                   "DtsPNmSouvr P_COD_EMPL=Float:1001 P_COD_EMPR=String:1 P_RMT_SOUV=String:501",
+                   "DtsPTemporal P_COD_EMPR=Integer:1 P_COD_EMPL=Integer:1001 P_RMT_REGI=Integer:9001 "
+                   "P_COD_PROG=String:VNmRuvel"}},
+        CalcCase {"EmployeeWithoutContract",
+                  {{"COD_EMPL", 1001.0}, {"RMT_SOUV", 501}},
+                  "~|~|2500000.75|~|~",
+                  {"DtsPNmSouvr P_COD_EMPL=Float:1001 P_COD_EMPR=String:1 P_RMT_SOUV=String:501"}},
+        CalcCase {"ContractWithoutEmployeeRow",
+                  {{"COD_EMPL", 1003.0}, {"NRO_CONT", "C-1003"}, {"RMT_SOUV", 501}},
+                  " ||~|~|~",
+                  {"DtsPNmEmple P_COD_EMPL=Float:1003 P_NRO_CONT=String:C-1003 P_COD_EMPR=Integer:1",
+                   "DtsPNmSouvr P_COD_EMPL=Float:1003 P_COD_EMPR=String:1 P_RMT_SOUV=String:501"}},
+        CalcCase {"EmployeeWithoutRequest",
+                  {{"COD_EMPL", 1001.0}, {"NRO_CONT", "C-1001"}},
+                  kFullName + "|INT-1001|~|~|~",
+                  {"DtsPNmEmple P_COD_EMPL=Float:1001 P_NRO_CONT=String:C-1001 P_COD_EMPR=Integer:1",
+                   "DtsPNmSouvr P_COD_EMPL=Float:1001 P_COD_EMPR=String:1 P_RMT_SOUV=String:"}},
+        CalcCase {"CaseWithoutEmployee",
+                  {{"CAS_CONT", 9003}},
+                  "~|~|~|RAD-9003|N",
+                  {"DtsPTemporal P_COD_EMPR=Integer:1 P_COD_EMPL=Integer:0 P_RMT_REGI=Integer:9003 "
+                   "P_COD_PROG=String:VNmRuvel"}},
+        CalcCase {"CaseWithoutDocumentOfThisProgram",
+                  {{"COD_EMPL", 1001.0}, {"NRO_CONT", "C-1001"}, {"RMT_SOUV", 501}, {"CAS_CONT", 9002}},
+                  kFullName + "|INT-1001|2500000.75||",
+                  {"DtsPNmEmple P_COD_EMPL=Float:1001 P_NRO_CONT=String:C-1001 P_COD_EMPR=Integer:1",
+                   "DtsPNmSouvr P_COD_EMPL=Float:1001 P_COD_EMPR=String:1 P_RMT_SOUV=String:501",
+                   "DtsPTemporal P_COD_EMPR=Integer:1 P_COD_EMPL=Integer:1001 P_RMT_REGI=Integer:9002 "
+                   "P_COD_PROG=String:VNmRuvel"}},
+        CalcCase {"NameCutToFiftyCharacters",
+                  {{"COD_EMPL", 1002.0}, {"NRO_CONT", "C-1002"}},
+                  kLongName + "|INT-1002|~|~|~",
+                  {"DtsPNmEmple P_COD_EMPL=Float:1002 P_NRO_CONT=String:C-1002 P_COD_EMPR=Integer:1",
+                   "DtsPNmSouvr P_COD_EMPL=Float:1002 P_COD_EMPR=String:1 P_RMT_SOUV=String:"}},
         // Name and filing by the company selected on the window, the credit amount by the record's.
-        CalcCase{"RecordOfAnotherCompany",
-                 {{"COD_EMPR", 2}, {"COD_EMPL", 1001.0}, {"NRO_CONT", "C-1001"}, {"RMT_SOUV", 501}, {"CAS_CONT", 9001}},
-                 kFullName + "|INT-1001|1.5|RAD-9001|S",
-                 {"DtsPNmEmple P_COD_EMPL=Float:1001 P_NRO_CONT=String:C-1001 P_COD_EMPR=Integer:1",
-                  "DtsPNmSouvr P_COD_EMPL=Float:1001 P_COD_EMPR=String:2 P_RMT_SOUV=String:501",
-                  "DtsPTemporal P_COD_EMPR=Integer:1 P_COD_EMPL=Integer:1001 P_RMT_REGI=Integer:9001 "
-                  "P_COD_PROG=String:VNmRuvel"}},
+        CalcCase {
+            "RecordOfAnotherCompany",
+            {{"COD_EMPR", 2}, {"COD_EMPL", 1001.0}, {"NRO_CONT", "C-1001"}, {"RMT_SOUV", 501}, {"CAS_CONT", 9001}},
+            kFullName + "|INT-1001|1.5|RAD-9001|S",
+            {"DtsPNmEmple P_COD_EMPL=Float:1001 P_NRO_CONT=String:C-1001 P_COD_EMPR=Integer:1",
+             "DtsPNmSouvr P_COD_EMPL=Float:1001 P_COD_EMPR=String:2 P_RMT_SOUV=String:501",
+             "DtsPTemporal P_COD_EMPR=Integer:1 P_COD_EMPL=Integer:1001 P_RMT_REGI=Integer:9001 "
+             "P_COD_PROG=String:VNmRuvel"}},
         // An employee number beyond 32 bits goes to the filing lookup as the double it is.
-        CalcCase{"EmployeeNumberBeyond32Bits",
-                 {{"COD_EMPL", 3000000000.0}, {"CAS_CONT", 9004}},
-                 "~|~|~|RAD-9004|S",
-                 {"DtsPNmSouvr P_COD_EMPL=Float:3000000000 P_COD_EMPR=String:1 P_RMT_SOUV=String:",
-                  "DtsPTemporal P_COD_EMPR=Integer:1 P_COD_EMPL=Float:3000000000 P_RMT_REGI=Integer:9004 "
-                  "P_COD_PROG=String:VNmRuvel"}},
-        CalcCase{"NothingToLookUp", {}, "~|~|~|~|~", {}}),
+        CalcCase {"EmployeeNumberBeyond32Bits",
+                  {{"COD_EMPL", 3000000000.0}, {"CAS_CONT", 9004}},
+                  "~|~|~|RAD-9004|S",
+                  {"DtsPNmSouvr P_COD_EMPL=Float:3000000000 P_COD_EMPR=String:1 P_RMT_SOUV=String:",
+                   "DtsPTemporal P_COD_EMPR=Integer:1 P_COD_EMPL=Float:3000000000 P_RMT_REGI=Integer:9004 "
+                   "P_COD_PROG=String:VNmRuvel"}},
+        CalcCase {"NothingToLookUp", {}, "~|~|~|~|~", {}}),
     [](const ::testing::TestParamInfo<CalcCase>& info) { return std::string(info.param.name); });
 
 class PaymentsCalcLookups : public PaymentsFixture {
@@ -199,9 +206,12 @@ struct AmountCase {
     QString display;
     QString text;
 };
-void PrintTo(const AmountCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AmountCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PaymentsCreditAmount : public PaymentsFixture, public ::testing::WithParamInterface<AmountCase> {};
+class PaymentsCreditAmount : public PaymentsFixture, public ::testing::WithParamInterface<AmountCase> { };
 
 // The credit amount comes over as the request's text and is read back as a number: in every
 // locale it keeps its value and shows in the locale's form.
@@ -215,11 +225,10 @@ TEST_P(PaymentsCreditAmount, KeepsItsValueAndShowsInTheLocalesForm)
     EXPECT_EQ(GetParam().text, dm->QryNmRuvelDtfNmbValMonto->AsString());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Payments, PaymentsCreditAmount,
-    ::testing::Values(AmountCase{"C", "C.UTF-8", "$ 2,500,000.75", "2500000.75"},
-                      AmountCase{"Colombia", "es_CO.UTF-8", "$ 2.500.000,75", "2500000,75"}),
-    [](const ::testing::TestParamInfo<AmountCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Payments, PaymentsCreditAmount,
+                         ::testing::Values(AmountCase {"C", "C.UTF-8", "$ 2,500,000.75", "2500000.75"},
+                                           AmountCase {"Colombia", "es_CO.UTF-8", "$ 2.500.000,75", "2500000,75"}),
+                         [](const ::testing::TestParamInfo<AmountCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PaymentsCalcLookups, ServerFailureReachesTheOperation)
 {

@@ -16,7 +16,7 @@ QStringList NonNullDataFields(const TDataSet* ds)
     return out;
 }
 
-class PaymentsNewRecord : public PaymentsFixture {};
+class PaymentsNewRecord : public PaymentsFixture { };
 
 TEST_F(PaymentsNewRecord, SetsExactlyTheSixDefaults)
 {
@@ -49,9 +49,12 @@ struct RateCase {
     int company;
     bool openParameters;
 };
-void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PaymentsMissingRate : public PaymentsFixture, public ::testing::WithParamInterface<RateCase> {};
+class PaymentsMissingRate : public PaymentsFixture, public ::testing::WithParamInterface<RateCase> { };
 
 TEST_P(PaymentsMissingRate, RefusesTheNewRecordAndLeavesNoneBehind)
 {
@@ -77,9 +80,9 @@ TEST_P(PaymentsMissingRate, RefusesTheNewRecordAndLeavesNoneBehind)
 }
 
 INSTANTIATE_TEST_SUITE_P(Payments, PaymentsMissingRate,
-                         ::testing::Values(RateCase{"CompanyWithoutParameters", 3, true},
-                                           RateCase{"CompanyWithEmptyRate", 4, true},
-                                           RateCase{"ParametersNotOpen", 1, false}),
+                         ::testing::Values(RateCase {"CompanyWithoutParameters", 3, true},
+                                           RateCase {"CompanyWithEmptyRate", 4, true},
+                                           RateCase {"ParametersNotOpen", 1, false}),
                          [](const ::testing::TestParamInfo<RateCase>& info) { return std::string(info.param.name); });
 
 // ---- editing
@@ -89,9 +92,12 @@ struct EditCase {
     const char* state;
     bool editable;
 };
-void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EditCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PaymentsEditLock : public PaymentsFixture, public ::testing::WithParamInterface<EditCase> {};
+class PaymentsEditLock : public PaymentsFixture, public ::testing::WithParamInterface<EditCase> { };
 
 TEST_P(PaymentsEditLock, ApprovedRecordsCannotBeEditedOthersAreStampedAtOnce)
 {
@@ -114,12 +120,12 @@ TEST_P(PaymentsEditLock, ApprovedRecordsCannotBeEditedOthersAreStampedAtOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Payments, PaymentsEditLock,
-                         ::testing::Values(EditCase{"Approved", "A", false}, EditCase{"Pending", "P", true},
-                                           EditCase{"Rejected", "N", true}, EditCase{"Inactive", "I", true},
-                                           EditCase{"LowerCaseA", "a", true}),
+                         ::testing::Values(EditCase {"Approved", "A", false}, EditCase {"Pending", "P", true},
+                                           EditCase {"Rejected", "N", true}, EditCase {"Inactive", "I", true},
+                                           EditCase {"LowerCaseA", "a", true}),
                          [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
-class PaymentsEditStamp : public PaymentsFixture {};
+class PaymentsEditStamp : public PaymentsFixture { };
 
 TEST_F(PaymentsEditStamp, CancelDiscardsTheStamp)
 {
@@ -151,13 +157,16 @@ TEST_F(PaymentsEditStamp, PostStoresTheStampTakenWhenEditingBegan)
 struct BalanceCase {
     const char* name;
     QVariant ante, nuev;  // stored before editing
-    bool setNuev;         // which field the user changes
+    bool setNuev;  // which field the user changes
     double value;
     bool refused;
 };
-void PrintTo(const BalanceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BalanceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PaymentsBalance : public PaymentsFixture, public ::testing::WithParamInterface<BalanceCase> {};
+class PaymentsBalance : public PaymentsFixture, public ::testing::WithParamInterface<BalanceCase> { };
 
 TEST_P(PaymentsBalance, NewBalanceMayNotExceedThePreviousOne)
 {
@@ -174,14 +183,14 @@ TEST_P(PaymentsBalance, NewBalanceMayNotExceedThePreviousOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Payments, PaymentsBalance,
-    ::testing::Values(BalanceCase{"NewAboveEmptyPrevious", QVariant(), QVariant(), true, 10.0, true},
-                      BalanceCase{"ZeroWithEmptyPrevious", QVariant(), QVariant(), true, 0.0, false},
-                      BalanceCase{"NewAbovePrevious", 900.0, 800.0, true, 900.01, true},
-                      BalanceCase{"NewEqualToPrevious", 900.0, 800.0, true, 900.0, false},
-                      BalanceCase{"NewBelowPrevious", 900.0, 800.0, true, 899.99, false},
-                      BalanceCase{"PreviousBelowNew", 900.0, 800.0, false, 799.99, true},
-                      BalanceCase{"PreviousEqualToNew", 900.0, 800.0, false, 800.0, false},
-                      BalanceCase{"PreviousNegative", 900.0, 800.0, false, -1.0, true}),
+    ::testing::Values(BalanceCase {"NewAboveEmptyPrevious", QVariant(), QVariant(), true, 10.0, true},
+                      BalanceCase {"ZeroWithEmptyPrevious", QVariant(), QVariant(), true, 0.0, false},
+                      BalanceCase {"NewAbovePrevious", 900.0, 800.0, true, 900.01, true},
+                      BalanceCase {"NewEqualToPrevious", 900.0, 800.0, true, 900.0, false},
+                      BalanceCase {"NewBelowPrevious", 900.0, 800.0, true, 899.99, false},
+                      BalanceCase {"PreviousBelowNew", 900.0, 800.0, false, 799.99, true},
+                      BalanceCase {"PreviousEqualToNew", 900.0, 800.0, false, 800.0, false},
+                      BalanceCase {"PreviousNegative", 900.0, 800.0, false, -1.0, true}),
     [](const ::testing::TestParamInfo<BalanceCase>& info) { return std::string(info.param.name); });
 
 // ---- before posting
@@ -189,11 +198,14 @@ INSTANTIATE_TEST_SUITE_P(
 struct PostCase {
     const char* name;
     std::function<void(TDtmNmRuvel*)> change;  // on the record in edit (request 501: credit 2500000.75)
-    const char* message;                       // "" when the post goes through
+    const char* message;  // "" when the post goes through
 };
-void PrintTo(const PostCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PostCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PaymentsBeforePost : public PaymentsFixture, public ::testing::WithParamInterface<PostCase> {};
+class PaymentsBeforePost : public PaymentsFixture, public ::testing::WithParamInterface<PostCase> { };
 
 TEST_P(PaymentsBeforePost, ChecksInOrderAndReportsTheFirstFault)
 {
@@ -228,74 +240,74 @@ TDateTime At(int d, int h = 10, int n = 0, int s = 0, int z = 0)
 INSTANTIATE_TEST_SUITE_P(
     Payments, PaymentsBeforePost,
     ::testing::Values(
-        PostCase{"PaymentDayBeforeRequest",
-                 [](TDtmNmRuvel* m) {
-                     m->QryNmRuvelFEC_SOLI->SetAsDateTime(At(10));
-                     m->QryNmRuvelFEC_PAGO->SetAsDateTime(At(9));
-                 },
-                 kDate},
-        PostCase{"PaymentOneMillisecondBeforeRequest",
-                 [](TDtmNmRuvel* m) {
-                     m->QryNmRuvelFEC_SOLI->SetAsDateTime(At(10, 10, 0, 0, 1));
-                     m->QryNmRuvelFEC_PAGO->SetAsDateTime(At(10, 10, 0, 0, 0));
-                 },
-                 kDate},
-        PostCase{"EqualDates",
-                 [](TDtmNmRuvel* m) {
-                     m->QryNmRuvelFEC_SOLI->SetAsDateTime(At(10));
-                     m->QryNmRuvelFEC_PAGO->SetAsDateTime(At(10));
-                 },
-                 ""},
-        PostCase{"EmptyRequestDateSkipsTheDateCheck",
-                 [](TDtmNmRuvel* m) { m->QryNmRuvelFEC_PAGO->SetAsDateTime(At(1)); }, ""},
-        PostCase{"EmptyPaymentDateIsEarliest",
-                 [](TDtmNmRuvel* m) { m->QryNmRuvelFEC_SOLI->SetAsDateTime(At(10)); }, kDate},
-        PostCase{"SubsidyZero", [](TDtmNmRuvel* m) { m->QryNmRuvelVAL_SUBS->SetAsFloat(0.0); }, kSubsidy},
-        PostCase{"SubsidyEmpty", [](TDtmNmRuvel* m) { m->QryNmRuvelVAL_SUBS->Clear(); }, kSubsidy},
-        PostCase{"NegativeSubsidyPasses", [](TDtmNmRuvel* m) { m->QryNmRuvelVAL_SUBS->SetAsFloat(-35522.252968079); },
-                 ""},
-        PostCase{"TinySubsidyPasses", [](TDtmNmRuvel* m) { m->QryNmRuvelVAL_SUBS->SetAsFloat(1e-300); }, ""},
-        PostCase{"NewBalanceEqualToCredit",
-                 [](TDtmNmRuvel* m) {
-                     m->QryNmRuvelSAL_ANTE->SetAsFloat(3000000.0);
-                     m->QryNmRuvelSAL_NUEV->SetAsFloat(2500000.75);
-                 },
-                 kCredit},
-        PostCase{"NewBalanceNextToCreditPasses",
-                 [](TDtmNmRuvel* m) {
-                     m->QryNmRuvelSAL_ANTE->SetAsFloat(3000000.0);
-                     m->QryNmRuvelSAL_NUEV->SetAsFloat(std::nextafter(2500000.75, 3e6));
-                 },
-                 ""},
-        PostCase{"NewBalanceEqualToPreviousPasses",
-                 [](TDtmNmRuvel* m) { m->QryNmRuvelSAL_ANTE->SetAsFloat(800.0); }, ""},
-        PostCase{"EmptyCreditAndZeroBalance",
-                 [](TDtmNmRuvel* m) {
-                     m->QryNmRuvelRMT_SOUV->SetAsInteger(999);  // a request without a row
-                     m->QryNmRuvelSAL_NUEV->SetAsFloat(0.0);
-                 },
-                 kCredit},
-        PostCase{"EmptyCreditAndEmptyBalance",
-                 [](TDtmNmRuvel* m) {
-                     m->QryNmRuvelRMT_SOUV->SetAsInteger(999);
-                     m->QryNmRuvelSAL_NUEV->Clear();
-                 },
-                 kCredit},
-        PostCase{"AllThreeFaultsReportTheDate",
-                 [](TDtmNmRuvel* m) {
-                     m->QryNmRuvelFEC_SOLI->SetAsDateTime(At(10));
-                     m->QryNmRuvelVAL_SUBS->SetAsFloat(0.0);
-                     m->QryNmRuvelSAL_ANTE->SetAsFloat(3000000.0);
-                     m->QryNmRuvelSAL_NUEV->SetAsFloat(2500000.75);
-                 },
-                 kDate},
-        PostCase{"SubsidyBeforeBalance",
-                 [](TDtmNmRuvel* m) {
-                     m->QryNmRuvelVAL_SUBS->SetAsFloat(0.0);
-                     m->QryNmRuvelSAL_ANTE->SetAsFloat(3000000.0);
-                     m->QryNmRuvelSAL_NUEV->SetAsFloat(2500000.75);
-                 },
-                 kSubsidy}),
+        PostCase {"PaymentDayBeforeRequest",
+                  [](TDtmNmRuvel* m) {
+                      m->QryNmRuvelFEC_SOLI->SetAsDateTime(At(10));
+                      m->QryNmRuvelFEC_PAGO->SetAsDateTime(At(9));
+                  },
+                  kDate},
+        PostCase {"PaymentOneMillisecondBeforeRequest",
+                  [](TDtmNmRuvel* m) {
+                      m->QryNmRuvelFEC_SOLI->SetAsDateTime(At(10, 10, 0, 0, 1));
+                      m->QryNmRuvelFEC_PAGO->SetAsDateTime(At(10, 10, 0, 0, 0));
+                  },
+                  kDate},
+        PostCase {"EqualDates",
+                  [](TDtmNmRuvel* m) {
+                      m->QryNmRuvelFEC_SOLI->SetAsDateTime(At(10));
+                      m->QryNmRuvelFEC_PAGO->SetAsDateTime(At(10));
+                  },
+                  ""},
+        PostCase {"EmptyRequestDateSkipsTheDateCheck",
+                  [](TDtmNmRuvel* m) { m->QryNmRuvelFEC_PAGO->SetAsDateTime(At(1)); }, ""},
+        PostCase {"EmptyPaymentDateIsEarliest", [](TDtmNmRuvel* m) { m->QryNmRuvelFEC_SOLI->SetAsDateTime(At(10)); },
+                  kDate},
+        PostCase {"SubsidyZero", [](TDtmNmRuvel* m) { m->QryNmRuvelVAL_SUBS->SetAsFloat(0.0); }, kSubsidy},
+        PostCase {"SubsidyEmpty", [](TDtmNmRuvel* m) { m->QryNmRuvelVAL_SUBS->Clear(); }, kSubsidy},
+        PostCase {"NegativeSubsidyPasses", [](TDtmNmRuvel* m) { m->QryNmRuvelVAL_SUBS->SetAsFloat(-35522.252968079); },
+                  ""},
+        PostCase {"TinySubsidyPasses", [](TDtmNmRuvel* m) { m->QryNmRuvelVAL_SUBS->SetAsFloat(1e-300); }, ""},
+        PostCase {"NewBalanceEqualToCredit",
+                  [](TDtmNmRuvel* m) {
+                      m->QryNmRuvelSAL_ANTE->SetAsFloat(3000000.0);
+                      m->QryNmRuvelSAL_NUEV->SetAsFloat(2500000.75);
+                  },
+                  kCredit},
+        PostCase {"NewBalanceNextToCreditPasses",
+                  [](TDtmNmRuvel* m) {
+                      m->QryNmRuvelSAL_ANTE->SetAsFloat(3000000.0);
+                      m->QryNmRuvelSAL_NUEV->SetAsFloat(std::nextafter(2500000.75, 3e6));
+                  },
+                  ""},
+        PostCase {"NewBalanceEqualToPreviousPasses", [](TDtmNmRuvel* m) { m->QryNmRuvelSAL_ANTE->SetAsFloat(800.0); },
+                  ""},
+        PostCase {"EmptyCreditAndZeroBalance",
+                  [](TDtmNmRuvel* m) {
+                      m->QryNmRuvelRMT_SOUV->SetAsInteger(999);  // a request without a row
+                      m->QryNmRuvelSAL_NUEV->SetAsFloat(0.0);
+                  },
+                  kCredit},
+        PostCase {"EmptyCreditAndEmptyBalance",
+                  [](TDtmNmRuvel* m) {
+                      m->QryNmRuvelRMT_SOUV->SetAsInteger(999);
+                      m->QryNmRuvelSAL_NUEV->Clear();
+                  },
+                  kCredit},
+        PostCase {"AllThreeFaultsReportTheDate",
+                  [](TDtmNmRuvel* m) {
+                      m->QryNmRuvelFEC_SOLI->SetAsDateTime(At(10));
+                      m->QryNmRuvelVAL_SUBS->SetAsFloat(0.0);
+                      m->QryNmRuvelSAL_ANTE->SetAsFloat(3000000.0);
+                      m->QryNmRuvelSAL_NUEV->SetAsFloat(2500000.75);
+                  },
+                  kDate},
+        PostCase {"SubsidyBeforeBalance",
+                  [](TDtmNmRuvel* m) {
+                      m->QryNmRuvelVAL_SUBS->SetAsFloat(0.0);
+                      m->QryNmRuvelSAL_ANTE->SetAsFloat(3000000.0);
+                      m->QryNmRuvelSAL_NUEV->SetAsFloat(2500000.75);
+                  },
+                  kSubsidy}),
     [](const ::testing::TestParamInfo<PostCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PaymentsBeforePost, BalanceIsNotCheckedAgainWhenPosting)
@@ -314,9 +326,12 @@ struct ContractCase {
     const char* name;
     QString contract;
 };
-void PrintTo(const ContractCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ContractCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PaymentsContract : public PaymentsFixture, public ::testing::WithParamInterface<ContractCase> {};
+class PaymentsContract : public PaymentsFixture, public ::testing::WithParamInterface<ContractCase> { };
 
 // A contract of blanks only is no contract: the post is refused and nothing is stored.
 TEST_P(PaymentsContract, EmptyOrBlankIsRefusedAtPost)
@@ -332,8 +347,11 @@ TEST_P(PaymentsContract, EmptyOrBlankIsRefusedAtPost)
 }
 
 INSTANTIATE_TEST_SUITE_P(Payments, PaymentsContract,
-                         ::testing::Values(ContractCase{"Empty", QString()}, ContractCase{"Blanks", QStringLiteral("   ")},
-                                           ContractCase{"Tab", QStringLiteral("\t")}),
-                         [](const ::testing::TestParamInfo<ContractCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(ContractCase {"Empty", QString()},
+                                           ContractCase {"Blanks", QStringLiteral("   ")},
+                                           ContractCase {"Tab", QStringLiteral("\t")}),
+                         [](const ::testing::TestParamInfo<ContractCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

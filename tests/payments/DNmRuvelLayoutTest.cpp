@@ -27,7 +27,7 @@ QStringList DescribeAll(const TDataSet* ds)
     return out;
 }
 
-class PaymentsLayout : public PaymentsFixture {};
+class PaymentsLayout : public PaymentsFixture { };
 
 TEST_F(PaymentsLayout, PaymentRecordHasTheColumnsInTableOrderThenTheLookupAndCalculatedFields)
 {
@@ -65,13 +65,16 @@ TEST_F(PaymentsLayout, PaymentRecordHasTheColumnsInTableOrderThenTheLookupAndCal
 
     // The members are the fields of the same names.
     const std::vector<TField*> members = {
-        dm->QryNmRuvelACT_USUA, dm->QryNmRuvelACT_HORA, dm->QryNmRuvelACT_ESTA, dm->QryNmRuvelCOD_EMPR,
-        dm->QryNmRuvelCOD_EMPL, dm->QryNmRuvelNRO_CONT, dm->QryNmRuvelRMT_SOUV, dm->QryNmRuvelMES_PAGO,
-        dm->QryNmRuvelANO_PAGO, dm->QryNmRuvelVAL_CUOT, dm->QryNmRuvelVAL_SUBS, dm->QryNmRuvelTAS_PORC,
-        dm->QryNmRuvelTAS_EMPR, dm->QryNmRuvelFEC_PAGO, dm->QryNmRuvelRMT_RUVE, dm->QryNmRuvelCAS_CONT,
-        dm->QryNmRuvelFEC_SOLI, dm->QryNmRuvelEST_SOLI, dm->QryNmRuvelINT_PAGA, dm->QryNmRuvelINT_ETVD,
-        dm->QryNmRuvelSAL_NUEV, dm->QryNmRuvelSAL_ANTE, dm->QryNmRuvelDtfNmbEmpresa, dm->QryNmRuvelDtfNmbEmpleado,
-        dm->QryNmRuvelDtfNmbValMonto, dm->QryNmRuvelDtfCodInte, dm->QryNmRuvelDtfNroRadicado, dm->QryNmRuvelDtfIndCont};
+        dm->QryNmRuvelACT_USUA,       dm->QryNmRuvelACT_HORA,      dm->QryNmRuvelACT_ESTA,
+        dm->QryNmRuvelCOD_EMPR,       dm->QryNmRuvelCOD_EMPL,      dm->QryNmRuvelNRO_CONT,
+        dm->QryNmRuvelRMT_SOUV,       dm->QryNmRuvelMES_PAGO,      dm->QryNmRuvelANO_PAGO,
+        dm->QryNmRuvelVAL_CUOT,       dm->QryNmRuvelVAL_SUBS,      dm->QryNmRuvelTAS_PORC,
+        dm->QryNmRuvelTAS_EMPR,       dm->QryNmRuvelFEC_PAGO,      dm->QryNmRuvelRMT_RUVE,
+        dm->QryNmRuvelCAS_CONT,       dm->QryNmRuvelFEC_SOLI,      dm->QryNmRuvelEST_SOLI,
+        dm->QryNmRuvelINT_PAGA,       dm->QryNmRuvelINT_ETVD,      dm->QryNmRuvelSAL_NUEV,
+        dm->QryNmRuvelSAL_ANTE,       dm->QryNmRuvelDtfNmbEmpresa, dm->QryNmRuvelDtfNmbEmpleado,
+        dm->QryNmRuvelDtfNmbValMonto, dm->QryNmRuvelDtfCodInte,    dm->QryNmRuvelDtfNroRadicado,
+        dm->QryNmRuvelDtfIndCont};
     EXPECT_EQ(dm->QryNmRuvel->Fields(), members);
 }
 
@@ -82,7 +85,7 @@ TEST_F(PaymentsLayout, TheStoredKeyIndexIsPrimaryUniqueOverTheSixKeyColumnsInOrd
     ASSERT_NE(nullptr, key);
     EXPECT_EQ(QStringLiteral("QryNmRuvelKey"), key->Name);
     EXPECT_EQ(QStringLiteral("COD_EMPR;COD_EMPL;NRO_CONT;RMT_SOUV;MES_PAGO;ANO_PAGO"), key->Fields);
-    EXPECT_EQ((TIndexOptions{ixPrimary, ixUnique}), key->Options);
+    EXPECT_EQ((TIndexOptions {ixPrimary, ixUnique}), key->Options);
     // The index covers exactly the fields that the provider's updates use as the key, in their order.
     QStringList inKey;
     for (const TField* f : dm->QryNmRuvel->Fields())
@@ -113,9 +116,12 @@ struct DataSetCase {
     QStringList fields;
 };
 
-void PrintTo(const DataSetCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DataSetCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PaymentsDataSets : public PaymentsFixture, public ::testing::WithParamInterface<DataSetCase> {};
+class PaymentsDataSets : public PaymentsFixture, public ::testing::WithParamInterface<DataSetCase> { };
 
 TEST_P(PaymentsDataSets, HaveTheirProviderStatementParametersFilterAndFields)
 {
@@ -142,42 +148,82 @@ TEST_P(PaymentsDataSets, HaveTheirProviderStatementParametersFilterAndFields)
 INSTANTIATE_TEST_SUITE_P(
     Payments, PaymentsDataSets,
     ::testing::Values(
-        DataSetCase{"QryNmRuvel", &TDtmNmRuvel::QryNmRuvel, "DtsPNmRuvel", "SELECT * FROM NM_RUVEL\n", {}, "COD_EMPR > 0",
-                    {"ACT_USUA", "ACT_HORA", "ACT_ESTA", "COD_EMPR", "COD_EMPL", "NRO_CONT", "RMT_SOUV", "MES_PAGO",
-                     "ANO_PAGO", "VAL_CUOT", "VAL_SUBS", "TAS_PORC", "TAS_EMPR", "FEC_PAGO", "RMT_RUVE", "CAS_CONT",
-                     "FEC_SOLI", "EST_SOLI", "INT_PAGA", "INT_ETVD", "SAL_NUEV", "SAL_ANTE", "DtfNmbEmpresa",
-                     "DtfNmbEmpleado", "DtfNmbValMonto", "DtfCodInte", "DtfNroRadicado", "DtfIndCont"}},
-        DataSetCase{"QryNmEmple", &TDtmNmRuvel::QryNmEmple, "DtsPNmEmple",
-                    "SELECT A.COD_EMPR, A.COD_EMPL, A.NRO_CONT, B.APE_EMPL, B.NOM_EMPL, B.COD_INTE FROM NM_CONTR A "
-                    "INNER JOIN BI_EMPLE B ON A.COD_EMPL = B.COD_EMPL WHERE A.COD_EMPL = :P_COD_EMPL AND A.NRO_CONT = "
-                    ":P_NRO_CONT AND A.COD_EMPR = :P_COD_EMPR\n",
-                    {"P_COD_EMPL", "P_NRO_CONT", "P_COD_EMPR"}, "COD_EMPR > 0",
-                    {"COD_EMPR", "COD_EMPL", "NRO_CONT", "APE_EMPL", "NOM_EMPL", "COD_INTE"}},
-        DataSetCase{"QryNmSouvr", &TDtmNmRuvel::QryNmSouvr, "DtsPNmSouvr",
-                    "SELECT MON_CRED, COD_EMPR FROM NM_SOUVR WHERE COD_EMPL = :P_COD_EMPL AND COD_EMPR = :P_COD_EMPR "
-                    "AND RMT_SOUV = :P_RMT_SOUV\n",
-                    {"P_COD_EMPL", "P_COD_EMPR", "P_RMT_SOUV"}, "COD_EMPR > 0", {"MON_CRED", "COD_EMPR"}},
-        DataSetCase{"QryNmPauvr", &TDtmNmRuvel::QryNmPauvr, "DtsPNmPauvr",
-                    "SELECT TAS_EMPR, COD_CONC FROM NM_PAUVR WHERE COD_EMPR = :P_COD_EMPR\n", {"P_COD_EMPR"}, "",
-                    {"TAS_EMPR", "COD_CONC"}},
-        DataSetCase{"QryNmContr", &TDtmNmRuvel::QryNmContr, "DtsPNmContr",
-                    "SELECT COD_CCOS FROM NM_CONTR WHERE COD_EMPR = :P_COD_EMPR AND COD_EMPL = :P_COD_EMPL AND "
-                    "NRO_CONT = :P_NRO_CONT\n",
-                    {"P_COD_EMPR", "P_COD_EMPL", "P_NRO_CONT"}, "", {"COD_CCOS"}},
-        DataSetCase{"QryRmtRuvel", &TDtmNmRuvel::QryRmtRuvel, "DtsPRmtRuvel",
-                    "SELECT MAX(RMT_RUVE) MAXIMO       FROM NM_RUVEL WHERE COD_EMPR = :P_COD_EMPR\n", {"P_COD_EMPR"}, "",
-                    {"MAXIMO"}},
-        DataSetCase{"QryGnEmpre", &TDtmNmRuvel::QryGnEmpre, "DtsGnEmpre", "", {"PSM_COD_EMPR"}, "",
-                    {"COD_EMPR", "INI_EMPR", "NOM_EMPR", "NIT_EMPR", "BMP_REPO", "PAI_EMPR"}},
-        DataSetCase{"QryGnWebse", &TDtmNmRuvel::QryGnWebse, "DtsPGnWebse", "", {"P_COD_EMPR"}, "",
-                    {"WES_URLU", "RUT_CONT"}},
-        DataSetCase{"QryWfNhtar", &TDtmNmRuvel::QryWfNhtar, "DtsPWfNhtar", "", {"P_CAS_CONT"}, "",
-                    {"CAS_CONT", "COD_RESP", "COD_FLUJ"}},
-        DataSetCase{"QryGnUsuar", &TDtmNmRuvel::QryGnUsuar, "DtsPGnUsuari", "", {"P_COD_USUA"}, "",
-                    {"COD_EMPL", "USU_WIND"}},
-        DataSetCase{"QryGnInfno", &TDtmNmRuvel::QryGnInfno, "DtsPGnInfno", "", {"P_COD_EMPR", "P_COD_PROG", "P_TIP_MAIL"},
-                    "", {"ASU_NTOM", "CUE_RPOM"}},
-        DataSetCase{"QryTemporal", &TDtmNmRuvel::QryTemporal, "DtsPTemporal", "", {}, "", {}}),
+        DataSetCase {"QryNmRuvel",
+                     &TDtmNmRuvel::QryNmRuvel,
+                     "DtsPNmRuvel",
+                     "SELECT * FROM NM_RUVEL\n",
+                     {},
+                     "COD_EMPR > 0",
+                     {"ACT_USUA",       "ACT_HORA",   "ACT_ESTA",       "COD_EMPR",  "COD_EMPL",      "NRO_CONT",
+                      "RMT_SOUV",       "MES_PAGO",   "ANO_PAGO",       "VAL_CUOT",  "VAL_SUBS",      "TAS_PORC",
+                      "TAS_EMPR",       "FEC_PAGO",   "RMT_RUVE",       "CAS_CONT",  "FEC_SOLI",      "EST_SOLI",
+                      "INT_PAGA",       "INT_ETVD",   "SAL_NUEV",       "SAL_ANTE",  "DtfNmbEmpresa", "DtfNmbEmpleado",
+                      "DtfNmbValMonto", "DtfCodInte", "DtfNroRadicado", "DtfIndCont"}},
+        DataSetCase {"QryNmEmple",
+                     &TDtmNmRuvel::QryNmEmple,
+                     "DtsPNmEmple",
+                     "SELECT A.COD_EMPR, A.COD_EMPL, A.NRO_CONT, B.APE_EMPL, B.NOM_EMPL, B.COD_INTE FROM NM_CONTR A "
+                     "INNER JOIN BI_EMPLE B ON A.COD_EMPL = B.COD_EMPL WHERE A.COD_EMPL = :P_COD_EMPL AND A.NRO_CONT = "
+                     ":P_NRO_CONT AND A.COD_EMPR = :P_COD_EMPR\n",
+                     {"P_COD_EMPL", "P_NRO_CONT", "P_COD_EMPR"},
+                     "COD_EMPR > 0",
+                     {"COD_EMPR", "COD_EMPL", "NRO_CONT", "APE_EMPL", "NOM_EMPL", "COD_INTE"}},
+        DataSetCase {"QryNmSouvr",
+                     &TDtmNmRuvel::QryNmSouvr,
+                     "DtsPNmSouvr",
+                     "SELECT MON_CRED, COD_EMPR FROM NM_SOUVR WHERE COD_EMPL = :P_COD_EMPL AND COD_EMPR = :P_COD_EMPR "
+                     "AND RMT_SOUV = :P_RMT_SOUV\n",
+                     {"P_COD_EMPL", "P_COD_EMPR", "P_RMT_SOUV"},
+                     "COD_EMPR > 0",
+                     {"MON_CRED", "COD_EMPR"}},
+        DataSetCase {"QryNmPauvr",
+                     &TDtmNmRuvel::QryNmPauvr,
+                     "DtsPNmPauvr",
+                     "SELECT TAS_EMPR, COD_CONC FROM NM_PAUVR WHERE COD_EMPR = :P_COD_EMPR\n",
+                     {"P_COD_EMPR"},
+                     "",
+                     {"TAS_EMPR", "COD_CONC"}},
+        DataSetCase {"QryNmContr",
+                     &TDtmNmRuvel::QryNmContr,
+                     "DtsPNmContr",
+                     "SELECT COD_CCOS FROM NM_CONTR WHERE COD_EMPR = :P_COD_EMPR AND COD_EMPL = :P_COD_EMPL AND "
+                     "NRO_CONT = :P_NRO_CONT\n",
+                     {"P_COD_EMPR", "P_COD_EMPL", "P_NRO_CONT"},
+                     "",
+                     {"COD_CCOS"}},
+        DataSetCase {"QryRmtRuvel",
+                     &TDtmNmRuvel::QryRmtRuvel,
+                     "DtsPRmtRuvel",
+                     "SELECT MAX(RMT_RUVE) MAXIMO       FROM NM_RUVEL WHERE COD_EMPR = :P_COD_EMPR\n",
+                     {"P_COD_EMPR"},
+                     "",
+                     {"MAXIMO"}},
+        DataSetCase {"QryGnEmpre",
+                     &TDtmNmRuvel::QryGnEmpre,
+                     "DtsGnEmpre",
+                     "",
+                     {"PSM_COD_EMPR"},
+                     "",
+                     {"COD_EMPR", "INI_EMPR", "NOM_EMPR", "NIT_EMPR", "BMP_REPO", "PAI_EMPR"}},
+        DataSetCase {
+            "QryGnWebse", &TDtmNmRuvel::QryGnWebse, "DtsPGnWebse", "", {"P_COD_EMPR"}, "", {"WES_URLU", "RUT_CONT"}},
+        DataSetCase {"QryWfNhtar",
+                     &TDtmNmRuvel::QryWfNhtar,
+                     "DtsPWfNhtar",
+                     "",
+                     {"P_CAS_CONT"},
+                     "",
+                     {"CAS_CONT", "COD_RESP", "COD_FLUJ"}},
+        DataSetCase {
+            "QryGnUsuar", &TDtmNmRuvel::QryGnUsuar, "DtsPGnUsuari", "", {"P_COD_USUA"}, "", {"COD_EMPL", "USU_WIND"}},
+        DataSetCase {"QryGnInfno",
+                     &TDtmNmRuvel::QryGnInfno,
+                     "DtsPGnInfno",
+                     "",
+                     {"P_COD_EMPR", "P_COD_PROG", "P_TIP_MAIL"},
+                     "",
+                     {"ASU_NTOM", "CUE_RPOM"}},
+        DataSetCase {"QryTemporal", &TDtmNmRuvel::QryTemporal, "DtsPTemporal", "", {}, "", {}}),
     [](const ::testing::TestParamInfo<DataSetCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PaymentsLayout, ProvidersOwnStatementsGetTheirParametersTyped)
@@ -285,9 +331,12 @@ struct CountCase {
     const char* name;
     std::vector<Variant> values;
 };
-void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CountCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PaymentsLLenarCdsCount : public PaymentsFixture, public ::testing::WithParamInterface<CountCase> {};
+class PaymentsLLenarCdsCount : public PaymentsFixture, public ::testing::WithParamInterface<CountCase> { };
 
 TEST_P(PaymentsLLenarCdsCount, RefusesAListThatDoesNotMatchTheFields)
 {
@@ -299,8 +348,8 @@ TEST_P(PaymentsLLenarCdsCount, RefusesAListThatDoesNotMatchTheFields)
 }
 
 INSTANTIATE_TEST_SUITE_P(Payments, PaymentsLLenarCdsCount,
-                         ::testing::Values(CountCase{"None", {}}, CountCase{"One", {Variant("X")}},
-                                           CountCase{"Three", {Variant("X"), Variant("Otro"), Variant("Z")}}),
+                         ::testing::Values(CountCase {"None", {}}, CountCase {"One", {Variant("X")}},
+                                           CountCase {"Three", {Variant("X"), Variant("Otro"), Variant("Z")}}),
                          [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PaymentsLayout, LLenarCdsLeavesNothingBehindWhenAValueDoesNotFit)

@@ -34,8 +34,8 @@ QString Insertar(const QString& caso)
                "FOR_PRI2, FOR_CESA, \tCOD_CCOS, \tCOD_TERC, ABR_APLI, SEC_APLI, \tOBS_ERVA, \tEST_NOVE, ACT_USUA, "
                "ACT_HORA, \tACT_ESTA) VALUES ( :P_COD_EMPR, 0, :P_COD_EMPL,\t:P_NRO_CONT, :P_COD_CONC, :P_SEC_CONC, "
                ":P_FEC_PAGO, :P_FEC_REAL, 'V',\t:P_CAN_NOVE,\t:P_VAL_CUOT,\t:P_NUM_CUOT, :P_VAL_TOTA, 0, NULL, NULL, "
-               "NULL, NULL, :P_COD_CCOS, NULL, 'UV', :P_SEC_APLI, 'INSERTAR SUBSIDIO UVR ") +
-           caso + QStringLiteral("', 'D', :P_ACT_USUA, :P_ACT_HORA, :P_ACT_ESTA)");
+               "NULL, NULL, :P_COD_CCOS, NULL, 'UV', :P_SEC_APLI, 'INSERTAR SUBSIDIO UVR ")
+        + caso + QStringLiteral("', 'D', :P_ACT_USUA, :P_ACT_HORA, :P_ACT_ESTA)");
 }
 
 QString Actualizar(const QString& caso)
@@ -46,11 +46,11 @@ QString Actualizar(const QString& caso)
                "TIP_NOVE = 'V', CAN_NOVE = :P_CAN_NOVE, VAL_CUOT = :P_VAL_CUOT, NUM_CUOT = :P_NUM_CUOT, VAL_TOTA = "
                ":P_VAL_TOTA, SAL_NOVE = 0, FOR_VACA = NULL, FOR_PRI1 = NULL, FOR_PRI2 = NULL, FOR_CESA = NULL, "
                "COD_CCOS = :P_COD_CCOS, COD_TERC = NULL, ABR_APLI = 'UV', SEC_APLI = :P_SEC_APLI, OBS_ERVA = "
-               "'MODIFICACIÓN SUBSIDIO UVR ") +
-           caso +
-           QStringLiteral("', EST_NOVE = 'D', ACT_USUA = :P_ACT_USUA, ACT_HORA = :P_ACT_HORA, ACT_ESTA = :P_ACT_ESTA "
-                          "WHERE  SEC_CONC = :P_RMT_RUVE AND COD_EMPR = :P_COD_EMPR1 AND COD_EMPL = :P_COD_EMPL1 AND "
-                          "NRO_CONT = :P_NRO_CONT1 AND COD_CONC = :P_COD_CONC1 ");
+               "'MODIFICACIÓN SUBSIDIO UVR ")
+        + caso
+        + QStringLiteral("', EST_NOVE = 'D', ACT_USUA = :P_ACT_USUA, ACT_HORA = :P_ACT_HORA, ACT_ESTA = :P_ACT_ESTA "
+                         "WHERE  SEC_CONC = :P_RMT_RUVE AND COD_EMPR = :P_COD_EMPR1 AND COD_EMPL = :P_COD_EMPL1 AND "
+                         "NRO_CONT = :P_NRO_CONT1 AND COD_CONC = :P_COD_CONC1 ");
 }
 
 // ---- rows of NM_NOVED, as column texts joined by '|' (NULL as "~")
@@ -71,20 +71,31 @@ QString Fila(Celdas celdas, const Celdas& cambios = {})
 // The novelty that the approval of the default record (below) inserts.
 Celdas Insertada()
 {
-    return {{"COD_EMPR", "1"},          {"RMT_NOVE", "0"},
-            {"COD_EMPL", "1001"},       {"NRO_CONT", "C-1001"},
-            {"COD_CONC", "77"},         {"SEC_CONC", "7"},
+    return {{"COD_EMPR", "1"},
+            {"RMT_NOVE", "0"},
+            {"COD_EMPL", "1001"},
+            {"NRO_CONT", "C-1001"},
+            {"COD_CONC", "77"},
+            {"SEC_CONC", "7"},
             {"FEC_PAGO", "2024-02-15 10:30:00.000"},
             {"FEC_REAL", "2024-02-29 00:00:00.000"},
-            {"TIP_NOVE", "V"},          {"CAN_NOVE", "0"},
-            {"VAL_CUOT", "1234.5"},     {"NUM_CUOT", "0"},
-            {"VAL_TOTA", "0"},          {"SAL_NOVE", "0"},
-            {"FOR_VACA", "~"},          {"FOR_PRI1", "~"},
-            {"FOR_PRI2", "~"},          {"FOR_CESA", "~"},
-            {"COD_CCOS", "10"},         {"COD_TERC", "~"},
-            {"ABR_APLI", "UV"},         {"SEC_APLI", "501"},
+            {"TIP_NOVE", "V"},
+            {"CAN_NOVE", "0"},
+            {"VAL_CUOT", "1234.5"},
+            {"NUM_CUOT", "0"},
+            {"VAL_TOTA", "0"},
+            {"SAL_NOVE", "0"},
+            {"FOR_VACA", "~"},
+            {"FOR_PRI1", "~"},
+            {"FOR_PRI2", "~"},
+            {"FOR_CESA", "~"},
+            {"COD_CCOS", "10"},
+            {"COD_TERC", "~"},
+            {"ABR_APLI", "UV"},
+            {"SEC_APLI", "501"},
             {"OBS_ERVA", "INSERTAR SUBSIDIO UVR 9001"},
-            {"EST_NOVE", "D"},          {"ACT_USUA", "ANA"},
+            {"EST_NOVE", "D"},
+            {"ACT_USUA", "ANA"},
             {"ACT_ESTA", "A"}};
 }
 
@@ -93,7 +104,7 @@ Celdas Actualizada()
 {
     Celdas c = Insertada();
     c["RMT_NOVE"] = "55";
-    c["CAN_NOVE"] = "8";   // TAS_PORC 7.5
+    c["CAN_NOVE"] = "8";  // TAS_PORC 7.5
     c["NUM_CUOT"] = "13";  // TAS_EMPR 12.5
     c["VAL_TOTA"] = "1234.5";
     c["OBS_ERVA"] = "MODIFICACIÓN SUBSIDIO UVR 9001";
@@ -104,21 +115,32 @@ Celdas Actualizada()
 // An existing novelty as AddNovelty stores it.
 Celdas Existente(int secConc, const char* fecReal, int codConc = 77)
 {
-    return {{"COD_EMPR", "1"},          {"RMT_NOVE", "55"},
-            {"COD_EMPL", "1001"},       {"NRO_CONT", "C-1001"},
+    return {{"COD_EMPR", "1"},
+            {"RMT_NOVE", "55"},
+            {"COD_EMPL", "1001"},
+            {"NRO_CONT", "C-1001"},
             {"COD_CONC", QString::number(codConc)},
             {"SEC_CONC", QString::number(secConc)},
             {"FEC_PAGO", "2024-01-05 00:00:00.000"},
             {"FEC_REAL", fecReal},
-            {"TIP_NOVE", "X"},          {"CAN_NOVE", "1"},
-            {"VAL_CUOT", "1"},          {"NUM_CUOT", "1"},
-            {"VAL_TOTA", "1"},          {"SAL_NOVE", "5"},
-            {"FOR_VACA", "S"},          {"FOR_PRI1", "S"},
-            {"FOR_PRI2", "S"},          {"FOR_CESA", "S"},
-            {"COD_CCOS", "3"},          {"COD_TERC", "44"},
-            {"ABR_APLI", "XX"},         {"SEC_APLI", "1"},
-            {"OBS_ERVA", "ANTERIOR"},   {"EST_NOVE", "P"},
-            {"ACT_USUA", "CARGA"},      {"ACT_ESTA", "A"}};
+            {"TIP_NOVE", "X"},
+            {"CAN_NOVE", "1"},
+            {"VAL_CUOT", "1"},
+            {"NUM_CUOT", "1"},
+            {"VAL_TOTA", "1"},
+            {"SAL_NOVE", "5"},
+            {"FOR_VACA", "S"},
+            {"FOR_PRI1", "S"},
+            {"FOR_PRI2", "S"},
+            {"FOR_CESA", "S"},
+            {"COD_CCOS", "3"},
+            {"COD_TERC", "44"},
+            {"ABR_APLI", "XX"},
+            {"SEC_APLI", "1"},
+            {"OBS_ERVA", "ANTERIOR"},
+            {"EST_NOVE", "P"},
+            {"ACT_USUA", "CARGA"},
+            {"ACT_ESTA", "A"}};
 }
 
 // A parameter as "NAME Type value".
@@ -138,8 +160,8 @@ public:
 
     int EjecutarSQL(Variant& statementAndValues, Variant& output, WideString& errorText) override
     {
-        const bool novelty = statementAndValues.IsArray() && statementAndValues.ArrayCount() > 0 &&
-                             statementAndValues[0].AsString().contains(QLatin1String("NM_NOVED"));
+        const bool novelty = statementAndValues.IsArray() && statementAndValues.ArrayCount() > 0
+            && statementAndValues[0].AsString().contains(QLatin1String("NM_NOVED"));
         if (!novelty) {
             if (!RefuseHistory) return FReal->EjecutarSQL(statementAndValues, output, errorText);
             errorText = ErrorText;
@@ -183,8 +205,8 @@ protected:
         qputenv("VNMRUVEL_EDITOR", "visor-de-texto");
 
         PaymentsFixture::SetUp();
-        db.Insert("GN_USUAR", {{"COD_USUA", "ANA"}, {"NOM_USUA", "Ana Nómina"}, {"COD_EMPL", 555.0},
-                               {"USU_WIND", "ana.nomina"}});
+        db.Insert("GN_USUAR",
+                  {{"COD_USUA", "ANA"}, {"NOM_USUA", "Ana Nómina"}, {"COD_EMPL", 555.0}, {"USU_WIND", "ana.nomina"}});
         for (int caso : {815, 9002})
             db.Insert("WF_TAREA", {{"COD_EMPR", 1}, {"CAS_CONT", caso}, {"COD_FLUJ", 3}, {"COD_RESP", 555.0}});
         dm->QryGnUsuar->Close();
@@ -230,8 +252,9 @@ protected:
     {
         if (dm->QryNmRuvelCAS_CONT->IsNull()) return;
         const QString service = folder.filePath(QStringLiteral("documentos"));
-        const QString inbox = service + QStringLiteral("/inbox/1/%1/%2/VNmRuvel/soporte.pdf")
-                                            .arg(dm->QryNmRuvelCOD_EMPL->AsString(), dm->QryNmRuvelCAS_CONT->AsString());
+        const QString inbox = service
+            + QStringLiteral("/inbox/1/%1/%2/VNmRuvel/soporte.pdf")
+                  .arg(dm->QryNmRuvelCOD_EMPL->AsString(), dm->QryNmRuvelCAS_CONT->AsString());
         const QString local = drive + QStringLiteral("/Integracion/soporte.pdf");
         for (const QString& path : {inbox, local}) {
             ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
@@ -271,30 +294,44 @@ protected:
     // The record that the tests approve: payment 7 of February 2024, case 9001.
     void AddRecord(const QVariantMap& values = {})
     {
-        QVariantMap row = {{"RMT_RUVE", 7},
-                           {"MES_PAGO", 2},
-                           {"ANO_PAGO", 2024},
-                           {"FEC_PAGO", DateTimeText(2024, 2, 15, 10, 30)},
-                           {"TAS_PORC", 7.5},
-                           {"TAS_EMPR", 12.5},
-                           {"VAL_SUBS", 1234.5},
-                           {"CAS_CONT", 9001}};
+        QVariantMap row = {{"RMT_RUVE", 7},      {"MES_PAGO", 2},
+                           {"ANO_PAGO", 2024},   {"FEC_PAGO", DateTimeText(2024, 2, 15, 10, 30)},
+                           {"TAS_PORC", 7.5},    {"TAS_EMPR", 12.5},
+                           {"VAL_SUBS", 1234.5}, {"CAS_CONT", 9001}};
         for (auto it = values.begin(); it != values.end(); ++it) row[it.key()] = it.value();
         AddPayment(row);
     }
 
     void AddNovelty(int secConc, const QString& fecReal, int codConc = 77)
     {
-        db.Insert("NM_NOVED", {{"COD_EMPR", 1},          {"RMT_NOVE", 55},         {"COD_EMPL", 1001.0},
-                               {"NRO_CONT", "C-1001"},   {"COD_CONC", codConc},    {"SEC_CONC", secConc},
-                               {"FEC_PAGO", DateTimeText(2024, 1, 5)},             {"FEC_REAL", fecReal},
-                               {"TIP_NOVE", "X"},        {"CAN_NOVE", 1.0},        {"VAL_CUOT", 1.0},
-                               {"NUM_CUOT", 1},          {"VAL_TOTA", 1.0},        {"SAL_NOVE", 5.0},
-                               {"FOR_VACA", "S"},        {"FOR_PRI1", "S"},        {"FOR_PRI2", "S"},
-                               {"FOR_CESA", "S"},        {"COD_CCOS", 3},          {"COD_TERC", 44.0},
-                               {"ABR_APLI", "XX"},       {"SEC_APLI", 1},          {"OBS_ERVA", "ANTERIOR"},
-                               {"EST_NOVE", "P"},        {"ACT_USUA", "CARGA"},
-                               {"ACT_HORA", DateTimeText(2024, 1, 5)},             {"ACT_ESTA", "A"}});
+        db.Insert("NM_NOVED",
+                  {{"COD_EMPR", 1},
+                   {"RMT_NOVE", 55},
+                   {"COD_EMPL", 1001.0},
+                   {"NRO_CONT", "C-1001"},
+                   {"COD_CONC", codConc},
+                   {"SEC_CONC", secConc},
+                   {"FEC_PAGO", DateTimeText(2024, 1, 5)},
+                   {"FEC_REAL", fecReal},
+                   {"TIP_NOVE", "X"},
+                   {"CAN_NOVE", 1.0},
+                   {"VAL_CUOT", 1.0},
+                   {"NUM_CUOT", 1},
+                   {"VAL_TOTA", 1.0},
+                   {"SAL_NOVE", 5.0},
+                   {"FOR_VACA", "S"},
+                   {"FOR_PRI1", "S"},
+                   {"FOR_PRI2", "S"},
+                   {"FOR_CESA", "S"},
+                   {"COD_CCOS", 3},
+                   {"COD_TERC", 44.0},
+                   {"ABR_APLI", "XX"},
+                   {"SEC_APLI", 1},
+                   {"OBS_ERVA", "ANTERIOR"},
+                   {"EST_NOVE", "P"},
+                   {"ACT_USUA", "CARGA"},
+                   {"ACT_HORA", DateTimeText(2024, 1, 5)},
+                   {"ACT_ESTA", "A"}});
     }
 
     // Opens the records as the screen does, then the user sets the state of the first one and
@@ -316,8 +353,8 @@ protected:
 
     QStringList Novelties() const
     {
-        return db.Dump(QStringLiteral("SELECT ") + kColumnas.join(QStringLiteral(", ")) +
-                       QStringLiteral(" FROM NM_NOVED ORDER BY RMT_NOVE, FEC_REAL"));
+        return db.Dump(QStringLiteral("SELECT ") + kColumnas.join(QStringLiteral(", "))
+                       + QStringLiteral(" FROM NM_NOVED ORDER BY RMT_NOVE, FEC_REAL"));
     }
 
     // The search, contract and statement lines of the reaction, since the mark.
@@ -325,8 +362,8 @@ protected:
     {
         std::vector<SqlTraceLine> out;
         for (const SqlTraceLine& l : TraceSinceMark()) {
-            const bool search = l.Kind == QLatin1String("open") && l.Provider == QLatin1String("DtsPTemporal") &&
-                                l.Sql.contains(QLatin1String("NM_NOVED"));
+            const bool search = l.Kind == QLatin1String("open") && l.Provider == QLatin1String("DtsPTemporal")
+                && l.Sql.contains(QLatin1String("NM_NOVED"));
             const bool contract = l.Kind == QLatin1String("open") && l.Provider == QLatin1String("DtsPNmContr");
             const bool novelty = l.Kind == QLatin1String("execute") && l.Sql.contains(QLatin1String("NM_NOVED"));
             if (search || contract || novelty) out.push_back(l);
@@ -387,13 +424,13 @@ TEST_F(PaymentsNovelty, InsertReachesTheServerAsWritten)
     EXPECT_EQ(18, insert.Sql.count(u'\t'));
     QStringList params = Parametros(insert);
     ASSERT_EQ(16, params.size());
-    EXPECT_EQ(QStringList({"P_COD_EMPR Integer 1", "P_COD_EMPL Float 1001", "P_NRO_CONT String C-1001",
-                           "P_COD_CONC Integer 77", "P_SEC_CONC Integer 7", "P_FEC_PAGO DateTime 2024-02-15 10:30:00.000",
-                           "P_FEC_REAL DateTime 2024-02-29 00:00:00.000", "P_CAN_NOVE Byte 0",
-                           "P_VAL_CUOT Float 1234.5", "P_NUM_CUOT Byte 0", "P_VAL_TOTA Byte 0",
-                           "P_COD_CCOS Integer 10", "P_SEC_APLI Integer 501", "P_ACT_USUA String ANA",
-                           "P_ACT_HORA DateTime 2026-03-20 10:15:30.250", "P_ACT_ESTA String A"}),
-              params);
+    EXPECT_EQ(
+        QStringList({"P_COD_EMPR Integer 1", "P_COD_EMPL Float 1001", "P_NRO_CONT String C-1001",
+                     "P_COD_CONC Integer 77", "P_SEC_CONC Integer 7", "P_FEC_PAGO DateTime 2024-02-15 10:30:00.000",
+                     "P_FEC_REAL DateTime 2024-02-29 00:00:00.000", "P_CAN_NOVE Byte 0", "P_VAL_CUOT Float 1234.5",
+                     "P_NUM_CUOT Byte 0", "P_VAL_TOTA Byte 0", "P_COD_CCOS Integer 10", "P_SEC_APLI Integer 501",
+                     "P_ACT_USUA String ANA", "P_ACT_HORA DateTime 2026-03-20 10:15:30.250", "P_ACT_ESTA String A"}),
+        params);
 
     EXPECT_EQ(1, server->Calls);
     EXPECT_TRUE(server->OutputWasEmpty);
@@ -413,13 +450,26 @@ TEST_F(PaymentsNovelty, UpdateReachesTheServerAsWritten)
     EXPECT_EQ(0, update.Sql.count(u'\t'));
     QStringList params = Parametros(update);
     ASSERT_EQ(21, params.size());
-    EXPECT_EQ(QStringList({"P_COD_EMPR Integer 1", "P_COD_EMPL Float 1001", "P_NRO_CONT String C-1001",
-                           "P_COD_CONC Integer 77", "P_SEC_CONC Integer 7", "P_FEC_PAGO DateTime 2024-02-15 10:30:00.000",
-                           "P_FEC_REAL DateTime 2024-02-29 00:00:00.000", "P_CAN_NOVE Integer 8",
-                           "P_VAL_CUOT Float 1234.5", "P_NUM_CUOT Integer 13", "P_VAL_TOTA Float 1234.5",
-                           "P_COD_CCOS Integer 10", "P_SEC_APLI Integer 501", "P_ACT_USUA String ANA",
-                           "P_ACT_HORA DateTime 2026-03-20 10:15:30.250", "P_ACT_ESTA String M", "P_RMT_RUVE Integer 7",
-                           "P_COD_EMPR1 Integer 1", "P_COD_EMPL1 Float 1001", "P_NRO_CONT1 String C-1001",
+    EXPECT_EQ(QStringList({"P_COD_EMPR Integer 1",
+                           "P_COD_EMPL Float 1001",
+                           "P_NRO_CONT String C-1001",
+                           "P_COD_CONC Integer 77",
+                           "P_SEC_CONC Integer 7",
+                           "P_FEC_PAGO DateTime 2024-02-15 10:30:00.000",
+                           "P_FEC_REAL DateTime 2024-02-29 00:00:00.000",
+                           "P_CAN_NOVE Integer 8",
+                           "P_VAL_CUOT Float 1234.5",
+                           "P_NUM_CUOT Integer 13",
+                           "P_VAL_TOTA Float 1234.5",
+                           "P_COD_CCOS Integer 10",
+                           "P_SEC_APLI Integer 501",
+                           "P_ACT_USUA String ANA",
+                           "P_ACT_HORA DateTime 2026-03-20 10:15:30.250",
+                           "P_ACT_ESTA String M",
+                           "P_RMT_RUVE Integer 7",
+                           "P_COD_EMPR1 Integer 1",
+                           "P_COD_EMPL1 Float 1001",
+                           "P_NRO_CONT1 String C-1001",
                            "P_COD_CONC1 Integer 77"}),
               params);
     EXPECT_TRUE(server->OutputWasEmpty);
@@ -440,18 +490,21 @@ TEST_F(PaymentsNovelty, CaseTextStandsBetweenTheQuotesOfTheRemark)
 
 struct NovedadCaso {
     const char* name;
-    QVariantMap record;                // changes to the default record
-    std::vector<QVariantMap> existing; // novelties before: SEC_CONC, FEC_REAL text, COD_CONC
-    QStringList expected;              // NM_NOVED afterwards, by RMT_NOVE and FEC_REAL
+    QVariantMap record;  // changes to the default record
+    std::vector<QVariantMap> existing;  // novelties before: SEC_CONC, FEC_REAL text, COD_CONC
+    QStringList expected;  // NM_NOVED afterwards, by RMT_NOVE and FEC_REAL
 };
-void PrintTo(const NovedadCaso& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NovedadCaso& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 QVariantMap Previa(int secConc, const QString& fecReal, int codConc = 77)
 {
     return {{"SEC_CONC", secConc}, {"FEC_REAL", fecReal}, {"COD_CONC", codConc}};
 }
 
-class PaymentsNoveltyRows : public PaymentsNovelty, public ::testing::WithParamInterface<NovedadCaso> {};
+class PaymentsNoveltyRows : public PaymentsNovelty, public ::testing::WithParamInterface<NovedadCaso> { };
 
 TEST_P(PaymentsNoveltyRows, LeavesTheseNovelties)
 {
@@ -470,55 +523,56 @@ TEST_P(PaymentsNoveltyRows, LeavesTheseNovelties)
 INSTANTIATE_TEST_SUITE_P(
     Payments, PaymentsNoveltyRows,
     ::testing::Values(
-        NovedadCaso{"LeapFebruaryInserts", {}, {}, {Fila(Insertada())}},
-        NovedadCaso{"DecemberSearchesItsOwnMonth",
-                    {{"MES_PAGO", 12}, {"ANO_PAGO", 2023}},
-                    {Previa(7, DateTimeText(2024, 1, 1))},
-                    {Fila(Insertada(), {{"FEC_REAL", "2023-12-31 00:00:00.000"}}),
-                     Fila(Existente(7, "2024-01-01 00:00:00.000"))}},
-        NovedadCaso{"FirstMillisecondIsFound", {}, {Previa(7, DateTimeText(2024, 2, 1))}, {Fila(Actualizada())}},
-        NovedadCaso{"LastMillisecondIsFound",
-                    {},
-                    {Previa(7, DateTimeText(2024, 2, 29, 23, 59, 59, 999))},
-                    {Fila(Actualizada())}},
-        NovedadCaso{"NextMonthsFirstInstantIsNotFound",
-                    {},
-                    {Previa(7, DateTimeText(2024, 3, 1))},
-                    {Fila(Insertada()), Fila(Existente(7, "2024-03-01 00:00:00.000"))}},
-        NovedadCaso{"PreviousMonthsLastMillisecondIsNotFound",
-                    {},
-                    {Previa(7, DateTimeText(2024, 1, 31, 23, 59, 59, 999))},
-                    {Fila(Insertada()), Fila(Existente(7, "2024-01-31 23:59:59.999"))}},
-        NovedadCaso{"AnotherConceptIsNotFound",
-                    {},
-                    {Previa(7, DateTimeText(2024, 2, 10), 78)},
-                    {Fila(Insertada()), Fila(Existente(7, "2024-02-10 00:00:00.000", 78))}},
-        NovedadCaso{"AnotherRecordsNoveltyOfTheMonthLeavesThisOneItsOwn",
-                    {},
-                    {Previa(99, DateTimeText(2024, 2, 10))},
-                    {Fila(Insertada()), Fila(Existente(99, "2024-02-10 00:00:00.000"))}},
-        NovedadCaso{"ItsNumberInAnotherMonthIsNotThisMonthsNovelty",
-                    {},
-                    {Previa(99, DateTimeText(2024, 2, 10)), Previa(7, DateTimeText(2023, 11, 30))},
-                    {Fila(Insertada()), Fila(Existente(7, "2023-11-30 00:00:00.000")),
-                     Fila(Existente(99, "2024-02-10 00:00:00.000"))}},
-        NovedadCaso{"ItsNumberAmongOthersOfTheMonthIsUpdated",
-                    {},
-                    {Previa(99, DateTimeText(2024, 2, 10)), Previa(7, DateTimeText(2024, 2, 12))},
-                    {Fila(Existente(99, "2024-02-10 00:00:00.000")), Fila(Actualizada())}},
-        NovedadCaso{"WithoutCaseTheRemarkEndsInTheBlank",
-                    {{"CAS_CONT", QVariant()}},
-                    {},
-                    {Fila(Insertada(), {{"OBS_ERVA", "INSERTAR SUBSIDIO UVR "}})}},
-        NovedadCaso{"Case815", {{"CAS_CONT", 815}}, {}, {Fila(Insertada(), {{"OBS_ERVA", "INSERTAR SUBSIDIO UVR 815"}})}},
-        NovedadCaso{"ContractWithoutRowHasCostCentreZero",
-                    {{"NRO_CONT", "C-9999"}},
-                    {},
-                    {Fila(Insertada(), {{"NRO_CONT", "C-9999"}, {"COD_CCOS", "0"}})}},
-        NovedadCaso{"WithoutPaymentDateSendsDateTimeZero",
-                    {{"FEC_PAGO", QVariant()}},
-                    {},
-                    {Fila(Insertada(), {{"FEC_PAGO", "1899-12-30 00:00:00.000"}})}}),
+        NovedadCaso {"LeapFebruaryInserts", {}, {}, {Fila(Insertada())}},
+        NovedadCaso {"DecemberSearchesItsOwnMonth",
+                     {{"MES_PAGO", 12}, {"ANO_PAGO", 2023}},
+                     {Previa(7, DateTimeText(2024, 1, 1))},
+                     {Fila(Insertada(), {{"FEC_REAL", "2023-12-31 00:00:00.000"}}),
+                      Fila(Existente(7, "2024-01-01 00:00:00.000"))}},
+        NovedadCaso {"FirstMillisecondIsFound", {}, {Previa(7, DateTimeText(2024, 2, 1))}, {Fila(Actualizada())}},
+        NovedadCaso {"LastMillisecondIsFound",
+                     {},
+                     {Previa(7, DateTimeText(2024, 2, 29, 23, 59, 59, 999))},
+                     {Fila(Actualizada())}},
+        NovedadCaso {"NextMonthsFirstInstantIsNotFound",
+                     {},
+                     {Previa(7, DateTimeText(2024, 3, 1))},
+                     {Fila(Insertada()), Fila(Existente(7, "2024-03-01 00:00:00.000"))}},
+        NovedadCaso {"PreviousMonthsLastMillisecondIsNotFound",
+                     {},
+                     {Previa(7, DateTimeText(2024, 1, 31, 23, 59, 59, 999))},
+                     {Fila(Insertada()), Fila(Existente(7, "2024-01-31 23:59:59.999"))}},
+        NovedadCaso {"AnotherConceptIsNotFound",
+                     {},
+                     {Previa(7, DateTimeText(2024, 2, 10), 78)},
+                     {Fila(Insertada()), Fila(Existente(7, "2024-02-10 00:00:00.000", 78))}},
+        NovedadCaso {"AnotherRecordsNoveltyOfTheMonthLeavesThisOneItsOwn",
+                     {},
+                     {Previa(99, DateTimeText(2024, 2, 10))},
+                     {Fila(Insertada()), Fila(Existente(99, "2024-02-10 00:00:00.000"))}},
+        NovedadCaso {"ItsNumberInAnotherMonthIsNotThisMonthsNovelty",
+                     {},
+                     {Previa(99, DateTimeText(2024, 2, 10)), Previa(7, DateTimeText(2023, 11, 30))},
+                     {Fila(Insertada()), Fila(Existente(7, "2023-11-30 00:00:00.000")),
+                      Fila(Existente(99, "2024-02-10 00:00:00.000"))}},
+        NovedadCaso {"ItsNumberAmongOthersOfTheMonthIsUpdated",
+                     {},
+                     {Previa(99, DateTimeText(2024, 2, 10)), Previa(7, DateTimeText(2024, 2, 12))},
+                     {Fila(Existente(99, "2024-02-10 00:00:00.000")), Fila(Actualizada())}},
+        NovedadCaso {"WithoutCaseTheRemarkEndsInTheBlank",
+                     {{"CAS_CONT", QVariant()}},
+                     {},
+                     {Fila(Insertada(), {{"OBS_ERVA", "INSERTAR SUBSIDIO UVR "}})}},
+        NovedadCaso {
+            "Case815", {{"CAS_CONT", 815}}, {}, {Fila(Insertada(), {{"OBS_ERVA", "INSERTAR SUBSIDIO UVR 815"}})}},
+        NovedadCaso {"ContractWithoutRowHasCostCentreZero",
+                     {{"NRO_CONT", "C-9999"}},
+                     {},
+                     {Fila(Insertada(), {{"NRO_CONT", "C-9999"}, {"COD_CCOS", "0"}})}},
+        NovedadCaso {"WithoutPaymentDateSendsDateTimeZero",
+                     {{"FEC_PAGO", QVariant()}},
+                     {},
+                     {Fila(Insertada(), {{"FEC_PAGO", "1899-12-30 00:00:00.000"}})}}),
     [](const ::testing::TestParamInfo<NovedadCaso>& info) { return std::string(info.param.name); });
 
 // ---- rates as whole numbers in the update: the nearest one, halfway away from zero
@@ -529,9 +583,12 @@ struct TasaCaso {
     const char* canNove;
     const char* numCuot;
 };
-void PrintTo(const TasaCaso& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TasaCaso& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PaymentsNoveltyRates : public PaymentsNovelty, public ::testing::WithParamInterface<TasaCaso> {};
+class PaymentsNoveltyRates : public PaymentsNovelty, public ::testing::WithParamInterface<TasaCaso> { };
 
 TEST_P(PaymentsNoveltyRates, UpdateSendsTheRatesAsWholeNumbers)
 {
@@ -549,10 +606,10 @@ TEST_P(PaymentsNoveltyRates, UpdateSendsTheRatesAsWholeNumbers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Payments, PaymentsNoveltyRates,
-                         ::testing::Values(TasaCaso{"HalfwayGoesUp", 7.5, 12.5, "8", "13"},
-                                           TasaCaso{"NearestBelowAndAbove", 2.4, 2.6, "2", "3"},
-                                           TasaCaso{"NegativeHalfwayGoesDown", -0.5, -2.5, "-1", "-3"},
-                                           TasaCaso{"EmptyRatesAreZero", QVariant(), QVariant(), "0", "0"}),
+                         ::testing::Values(TasaCaso {"HalfwayGoesUp", 7.5, 12.5, "8", "13"},
+                                           TasaCaso {"NearestBelowAndAbove", 2.4, 2.6, "2", "3"},
+                                           TasaCaso {"NegativeHalfwayGoesDown", -0.5, -2.5, "-1", "-3"},
+                                           TasaCaso {"EmptyRatesAreZero", QVariant(), QVariant(), "0", "0"}),
                          [](const ::testing::TestParamInfo<TasaCaso>& info) { return std::string(info.param.name); });
 
 // ---- the server's answer
@@ -563,9 +620,12 @@ struct RespuestaCaso {
     bool update;
     const char* message;  // "" on success
 };
-void PrintTo(const RespuestaCaso& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RespuestaCaso& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PaymentsNoveltyAnswer : public PaymentsNovelty, public ::testing::WithParamInterface<RespuestaCaso> {};
+class PaymentsNoveltyAnswer : public PaymentsNovelty, public ::testing::WithParamInterface<RespuestaCaso> { };
 
 TEST_P(PaymentsNoveltyAnswer, OnlyOneMeansFailure)
 {
@@ -596,13 +656,11 @@ TEST_P(PaymentsNoveltyAnswer, OnlyOneMeansFailure)
 
 INSTANTIATE_TEST_SUITE_P(
     Payments, PaymentsNoveltyAnswer,
-    ::testing::Values(RespuestaCaso{"InsertAnsweredZero", 0, false, ""},
-                      RespuestaCaso{"InsertAnsweredTwo", 2, false, ""},
-                      RespuestaCaso{"InsertAnsweredOne", 1, false, "Error al insertar la novedad. \rdatabase is locked"},
-                      RespuestaCaso{"UpdateAnsweredZero", 0, true, ""},
-                      RespuestaCaso{"UpdateAnsweredTwo", 2, true, ""},
-                      RespuestaCaso{"UpdateAnsweredOne", 1, true,
-                                    "Error al actualizar la novedad. \rdatabase is locked"}),
+    ::testing::Values(
+        RespuestaCaso {"InsertAnsweredZero", 0, false, ""}, RespuestaCaso {"InsertAnsweredTwo", 2, false, ""},
+        RespuestaCaso {"InsertAnsweredOne", 1, false, "Error al insertar la novedad. \rdatabase is locked"},
+        RespuestaCaso {"UpdateAnsweredZero", 0, true, ""}, RespuestaCaso {"UpdateAnsweredTwo", 2, true, ""},
+        RespuestaCaso {"UpdateAnsweredOne", 1, true, "Error al actualizar la novedad. \rdatabase is locked"}),
     [](const ::testing::TestParamInfo<RespuestaCaso>& info) { return std::string(info.param.name); });
 
 TEST_F(PaymentsNovelty, RealServerRefusalReachesTheUserWithItsText)
@@ -610,13 +668,16 @@ TEST_F(PaymentsNovelty, RealServerRefusalReachesTheUserWithItsText)
     AddRecord();
     // The database refuses every new novelty.
     if (OnPostgres()) {
-        ASSERT_EQ(QString(), db.Exec(QStringLiteral("CREATE FUNCTION NO_NOVED() RETURNS trigger LANGUAGE plpgsql AS $$ "
-                                                    "BEGIN RAISE EXCEPTION 'sin novedades'; END $$")));
-        ASSERT_EQ(QString(), db.Exec(QStringLiteral("CREATE TRIGGER NO_NOVED BEFORE INSERT ON NM_NOVED FOR EACH ROW "
-                                                    "EXECUTE FUNCTION NO_NOVED()")));
+        ASSERT_EQ(QString(),
+                  db.Exec(QStringLiteral("CREATE FUNCTION NO_NOVED() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                                         "BEGIN RAISE EXCEPTION 'sin novedades'; END $$")));
+        ASSERT_EQ(QString(),
+                  db.Exec(QStringLiteral("CREATE TRIGGER NO_NOVED BEFORE INSERT ON NM_NOVED FOR EACH ROW "
+                                         "EXECUTE FUNCTION NO_NOVED()")));
     } else {
-        ASSERT_EQ(QString(), db.Exec(QStringLiteral("CREATE TRIGGER NO_NOVED BEFORE INSERT ON NM_NOVED BEGIN "
-                                                    "SELECT RAISE(ABORT, 'sin novedades'); END")));
+        ASSERT_EQ(QString(),
+                  db.Exec(QStringLiteral("CREATE TRIGGER NO_NOVED BEFORE INSERT ON NM_NOVED BEGIN "
+                                         "SELECT RAISE(ABORT, 'sin novedades'); END")));
     }
     const QString shown = PostWithState("A");
     EXPECT_EQ(QStringLiteral("Error al insertar la novedad. \r"), shown.left(31));
@@ -639,17 +700,21 @@ TEST_F(PaymentsNovelty, TwoRecordsOfOneEmployeeContractConceptAndMonthGetTwoNove
         ASSERT_TRUE(dm->QryNmRuvel->Locate(QStringLiteral("RMT_RUVE"), Variant(int32_t(numero))));
         ViewDocument();
         EXPECT_EQ(QString(), Run([&] {
-            dm->QryNmRuvel->Edit();
-            dm->QryNmRuvelEST_SOLI->SetAsString(QStringLiteral("A"));
-            dm->QryNmRuvel->Post();
-        }));
+                      dm->QryNmRuvel->Edit();
+                      dm->QryNmRuvelEST_SOLI->SetAsString(QStringLiteral("A"));
+                      dm->QryNmRuvel->Post();
+                  }));
     }
-    EXPECT_EQ(QStringList({Fila(Insertada()), Fila(Insertada(), {{"SEC_CONC", "8"}, {"VAL_CUOT", "999.25"},
-                                                                   {"SEC_APLI", "502"},
-                                                                   {"OBS_ERVA", "INSERTAR SUBSIDIO UVR 9002"}})}),
-              db.Dump(QStringLiteral("SELECT ") + QStringList(kColumnas).join(QStringLiteral(", ")) +
-                      QStringLiteral(" FROM NM_NOVED ORDER BY SEC_CONC")));
-    EXPECT_EQ(QStringList({"7|A", "8|A"}), db.Dump(QStringLiteral("SELECT RMT_RUVE, EST_SOLI FROM NM_RUVEL ORDER BY RMT_RUVE")));
+    EXPECT_EQ(QStringList({Fila(Insertada()),
+                           Fila(Insertada(),
+                                {{"SEC_CONC", "8"},
+                                 {"VAL_CUOT", "999.25"},
+                                 {"SEC_APLI", "502"},
+                                 {"OBS_ERVA", "INSERTAR SUBSIDIO UVR 9002"}})}),
+              db.Dump(QStringLiteral("SELECT ") + QStringList(kColumnas).join(QStringLiteral(", "))
+                      + QStringLiteral(" FROM NM_NOVED ORDER BY SEC_CONC")));
+    EXPECT_EQ(QStringList({"7|A", "8|A"}),
+              db.Dump(QStringLiteral("SELECT RMT_RUVE, EST_SOLI FROM NM_RUVEL ORDER BY RMT_RUVE")));
 }
 
 TEST_F(PaymentsNovelty, UpdateThatChangesNoRowStoresNothing)
@@ -659,13 +724,16 @@ TEST_F(PaymentsNovelty, UpdateThatChangesNoRowStoresNothing)
     const QStringList previous = Novelties();
     // The database skips every change of a novelty without an error.
     if (OnPostgres()) {
-        ASSERT_EQ(QString(), db.Exec(QStringLiteral("CREATE FUNCTION SIN_CAMBIO() RETURNS trigger LANGUAGE plpgsql AS $$ "
-                                                    "BEGIN RETURN NULL; END $$")));
-        ASSERT_EQ(QString(), db.Exec(QStringLiteral("CREATE TRIGGER SIN_CAMBIO BEFORE UPDATE ON NM_NOVED FOR EACH ROW "
-                                                    "EXECUTE FUNCTION SIN_CAMBIO()")));
+        ASSERT_EQ(QString(),
+                  db.Exec(QStringLiteral("CREATE FUNCTION SIN_CAMBIO() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                                         "BEGIN RETURN NULL; END $$")));
+        ASSERT_EQ(QString(),
+                  db.Exec(QStringLiteral("CREATE TRIGGER SIN_CAMBIO BEFORE UPDATE ON NM_NOVED FOR EACH ROW "
+                                         "EXECUTE FUNCTION SIN_CAMBIO()")));
     } else {
-        ASSERT_EQ(QString(), db.Exec(QStringLiteral("CREATE TRIGGER SIN_CAMBIO BEFORE UPDATE ON NM_NOVED BEGIN "
-                                                    "SELECT RAISE(IGNORE); END")));
+        ASSERT_EQ(QString(),
+                  db.Exec(QStringLiteral("CREATE TRIGGER SIN_CAMBIO BEFORE UPDATE ON NM_NOVED BEGIN "
+                                         "SELECT RAISE(IGNORE); END")));
     }
     EXPECT_EQ(QStringLiteral("Error al actualizar la novedad. \rLa actualización no cambió ninguna novedad del "
                              "registro 7."),
@@ -681,16 +749,19 @@ TEST_F(PaymentsNovelty, UpdateThatChangesNoRowStoresNothing)
 
 struct ConceptoCaso {
     const char* name;
-    bool insertar;       // a new record, else an edit of the stored one
+    bool insertar;  // a new record, else an edit of the stored one
     const char* state;
     const char* message;
     QStringList stored;  // NM_RUVEL afterwards: RMT_RUVE|EST_SOLI
     TDataSetState after;
-    int decisions;       // decisions checked and processed
+    int decisions;  // decisions checked and processed
 };
-void PrintTo(const ConceptoCaso& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ConceptoCaso& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PaymentsNoveltyWithoutConcept : public PaymentsNovelty, public ::testing::WithParamInterface<ConceptoCaso> {};
+class PaymentsNoveltyWithoutConcept : public PaymentsNovelty, public ::testing::WithParamInterface<ConceptoCaso> { };
 
 TEST_P(PaymentsNoveltyWithoutConcept, ApprovalIsRefusedBeforeAnythingIsStored)
 {
@@ -735,10 +806,10 @@ const char* const kSinConcepto = "No existe Concepto de Nómina en Parámetros U
 
 INSTANTIATE_TEST_SUITE_P(
     Payments, PaymentsNoveltyWithoutConcept,
-    ::testing::Values(ConceptoCaso{"EditApproved", false, "A", kSinConcepto, {"7|P"}, dsEdit, 0},
-                      ConceptoCaso{"NewApproved", true, "A", kSinConcepto, {"7|P"}, dsInsert, 0},
-                      ConceptoCaso{"EditRejectedNeedsNoConcept", false, "N", "", {"7|N"}, dsBrowse, 1},
-                      ConceptoCaso{"NewPendingNeedsNoConcept", true, "P", "", {"7|P", "8|P"}, dsBrowse, 0}),
+    ::testing::Values(ConceptoCaso {"EditApproved", false, "A", kSinConcepto, {"7|P"}, dsEdit, 0},
+                      ConceptoCaso {"NewApproved", true, "A", kSinConcepto, {"7|P"}, dsInsert, 0},
+                      ConceptoCaso {"EditRejectedNeedsNoConcept", false, "N", "", {"7|N"}, dsBrowse, 1},
+                      ConceptoCaso {"NewPendingNeedsNoConcept", true, "P", "", {"7|P", "8|P"}, dsBrowse, 0}),
     [](const ::testing::TestParamInfo<ConceptoCaso>& info) { return std::string(info.param.name); });
 
 // ---- an approved record stays: its novelty is in the payroll
@@ -749,9 +820,12 @@ struct BorradoCaso {
     const char* message;
     QStringList stored;  // NM_RUVEL afterwards
 };
-void PrintTo(const BorradoCaso& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BorradoCaso& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PaymentsDelete : public PaymentsNovelty, public ::testing::WithParamInterface<BorradoCaso> {};
+class PaymentsDelete : public PaymentsNovelty, public ::testing::WithParamInterface<BorradoCaso> { };
 
 TEST_P(PaymentsDelete, OnlyRecordsNotApprovedAreDeleted)
 {
@@ -767,11 +841,10 @@ TEST_P(PaymentsDelete, OnlyRecordsNotApprovedAreDeleted)
 
 INSTANTIATE_TEST_SUITE_P(
     Payments, PaymentsDelete,
-    ::testing::Values(BorradoCaso{"ApprovedIsRefused", "A", "La solicitud se encuentra aprobada, no se puede eliminar...",
-                                  {"7|A"}},
-                      BorradoCaso{"PendingIsDeleted", "P", "", {}},
-                      BorradoCaso{"RejectedIsDeleted", "N", "", {}},
-                      BorradoCaso{"InactiveIsDeleted", "I", "", {}}),
+    ::testing::Values(
+        BorradoCaso {"ApprovedIsRefused", "A", "La solicitud se encuentra aprobada, no se puede eliminar...", {"7|A"}},
+        BorradoCaso {"PendingIsDeleted", "P", "", {}}, BorradoCaso {"RejectedIsDeleted", "N", "", {}},
+        BorradoCaso {"InactiveIsDeleted", "I", "", {}}),
     [](const ::testing::TestParamInfo<BorradoCaso>& info) { return std::string(info.param.name); });
 
 // ---- states other than approved, and the order of the three steps
@@ -783,9 +856,12 @@ struct EstadoCaso {
     int procesar;
     bool combo;
 };
-void PrintTo(const EstadoCaso& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EstadoCaso& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PaymentsNoveltyStates : public PaymentsNovelty, public ::testing::WithParamInterface<EstadoCaso> {};
+class PaymentsNoveltyStates : public PaymentsNovelty, public ::testing::WithParamInterface<EstadoCaso> { };
 
 TEST_P(PaymentsNoveltyStates, WriteNoNoveltyAndProcessOnlyWithACase)
 {
@@ -800,13 +876,13 @@ TEST_P(PaymentsNoveltyStates, WriteNoNoveltyAndProcessOnlyWithACase)
 }
 
 INSTANTIATE_TEST_SUITE_P(Payments, PaymentsNoveltyStates,
-                         ::testing::Values(EstadoCaso{"PendingWithCase", "P", true, 0, true},
-                                           EstadoCaso{"PendingWithoutCase", "P", false, 0, true},
-                                           EstadoCaso{"InactiveWithCase", "I", true, 1, false},
-                                           EstadoCaso{"InactiveWithoutCase", "I", false, 0, false},
-                                           EstadoCaso{"RejectedWithCase", "N", true, 1, false},
-                                           EstadoCaso{"RejectedWithoutCase", "N", false, 0, false},
-                                           EstadoCaso{"LowerCaseApprovedWithCase", "a", true, 0, false}),
+                         ::testing::Values(EstadoCaso {"PendingWithCase", "P", true, 0, true},
+                                           EstadoCaso {"PendingWithoutCase", "P", false, 0, true},
+                                           EstadoCaso {"InactiveWithCase", "I", true, 1, false},
+                                           EstadoCaso {"InactiveWithoutCase", "I", false, 0, false},
+                                           EstadoCaso {"RejectedWithCase", "N", true, 1, false},
+                                           EstadoCaso {"RejectedWithoutCase", "N", false, 0, false},
+                                           EstadoCaso {"LowerCaseApprovedWithCase", "a", true, 0, false}),
                          [](const ::testing::TestParamInfo<EstadoCaso>& info) { return std::string(info.param.name); });
 
 TEST_F(PaymentsNovelty, NoveltyIsWrittenBeforeProcessingAndTheComboFollowsLast)
@@ -855,9 +931,12 @@ struct MesCaso {
     const char* name;
     int month;
 };
-void PrintTo(const MesCaso& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MesCaso& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PaymentsNoveltyMonth : public PaymentsNovelty, public ::testing::WithParamInterface<MesCaso> {};
+class PaymentsNoveltyMonth : public PaymentsNovelty, public ::testing::WithParamInterface<MesCaso> { };
 
 TEST_P(PaymentsNoveltyMonth, FailsBeforeTheSearch)
 {
@@ -873,7 +952,7 @@ TEST_P(PaymentsNoveltyMonth, FailsBeforeTheSearch)
 }
 
 INSTANTIATE_TEST_SUITE_P(Payments, PaymentsNoveltyMonth,
-                         ::testing::Values(MesCaso{"Zero", 0}, MesCaso{"Thirteen", 13}),
+                         ::testing::Values(MesCaso {"Zero", 0}, MesCaso {"Thirteen", 13}),
                          [](const ::testing::TestParamInfo<MesCaso>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,12 +6,13 @@
 
 namespace {
 
-const QString kMaximo = QStringLiteral("SELECT MAX(RMT_RUVE) MAXIMO       FROM NM_RUVEL WHERE COD_EMPR = :P_COD_EMPR\n");
+const QString kMaximo = QStringLiteral(
+    "SELECT MAX(RMT_RUVE) MAXIMO       FROM NM_RUVEL WHERE COD_EMPR = :P_COD_EMPR\n");
 // The database's refusal at the number index; PostgreSQL names the index and the values.
-const QString kNumberIndexText =
-    OnPostgres() ? QStringLiteral("duplicate key value violates unique constraint \"uq_nm_ruvel_rmt_ruve\" DETAIL: Key "
-                                  "(cod_empr, rmt_ruve)=(1, 0) already exists.")
-                 : QStringLiteral("UNIQUE constraint failed: NM_RUVEL.COD_EMPR, NM_RUVEL.RMT_RUVE");
+const QString kNumberIndexText = OnPostgres()
+    ? QStringLiteral("duplicate key value violates unique constraint \"uq_nm_ruvel_rmt_ruve\" DETAIL: Key "
+                     "(cod_empr, rmt_ruve)=(1, 0) already exists.")
+    : QStringLiteral("UNIQUE constraint failed: NM_RUVEL.COD_EMPR, NM_RUVEL.RMT_RUVE");
 
 class PaymentsNumbering : public PaymentsFixture {
 protected:
@@ -39,7 +40,8 @@ protected:
     }
     QStringList Numbers(int company)
     {
-        return db.Dump(QStringLiteral("SELECT RMT_RUVE FROM NM_RUVEL WHERE COD_EMPR = %1 ORDER BY RMT_RUVE").arg(company));
+        return db.Dump(
+            QStringLiteral("SELECT RMT_RUVE FROM NM_RUVEL WHERE COD_EMPR = %1 ORDER BY RMT_RUVE").arg(company));
     }
     int Count(const std::vector<SqlTraceLine>& lines, const char* kind, const char* provider)
     {
@@ -59,7 +61,8 @@ TEST_F(PaymentsNumbering, FirstRecordOfTheCompanyGetsZeroTheNextOne)
     EXPECT_EQ(0, dm->QryNmRuvelRMT_RUVE->AsInteger());
 
     const std::vector<SqlTraceLine> lines = TraceSinceMark();
-    auto numbering = std::find_if(lines.begin(), lines.end(), [](const SqlTraceLine& l) { return l.Provider == "DtsPRmtRuvel"; });
+    auto numbering = std::find_if(lines.begin(), lines.end(),
+                                  [](const SqlTraceLine& l) { return l.Provider == "DtsPRmtRuvel"; });
     ASSERT_NE(lines.end(), numbering);
     EXPECT_EQ(kMaximo, numbering->Sql);
     ASSERT_EQ(1u, numbering->Params.size());
@@ -76,13 +79,16 @@ TEST_F(PaymentsNumbering, FirstRecordOfTheCompanyGetsZeroTheNextOne)
 // Near the largest 32-bit number: the last one is still given, past it the post stops.
 struct LimiteCaso {
     const char* name;
-    int32_t highest;     // the company's highest number before
-    const char* message; // "" when the record is stored
-    QStringList after;   // the company's numbers afterwards
+    int32_t highest;  // the company's highest number before
+    const char* message;  // "" when the record is stored
+    QStringList after;  // the company's numbers afterwards
 };
-void PrintTo(const LimiteCaso& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LimiteCaso& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PaymentsNumberingLimit : public PaymentsNumbering, public ::testing::WithParamInterface<LimiteCaso> {};
+class PaymentsNumberingLimit : public PaymentsNumbering, public ::testing::WithParamInterface<LimiteCaso> { };
 
 TEST_P(PaymentsNumberingLimit, StopsPastTheLargestNumber)
 {
@@ -101,11 +107,12 @@ TEST_P(PaymentsNumberingLimit, StopsPastTheLargestNumber)
 
 INSTANTIATE_TEST_SUITE_P(
     Payments, PaymentsNumberingLimit,
-    ::testing::Values(LimiteCaso{"LastNumberIsGiven", 2147483646, "", {"2147483646", "2147483647"}},
-                      LimiteCaso{"PastTheLastNumberStops", 2147483647,
-                                 "La empresa ya tiene el número de registro de pago máximo (2147483647); no se puede "
-                                 "registrar otro pago.",
-                                 {"2147483647"}}),
+    ::testing::Values(LimiteCaso {"LastNumberIsGiven", 2147483646, "", {"2147483646", "2147483647"}},
+                      LimiteCaso {"PastTheLastNumberStops",
+                                  2147483647,
+                                  "La empresa ya tiene el número de registro de pago máximo (2147483647); no se puede "
+                                  "registrar otro pago.",
+                                  {"2147483647"}}),
     [](const ::testing::TestParamInfo<LimiteCaso>& info) { return std::string(info.param.name); });
 
 TEST_F(PaymentsNumbering, DeletedHighestNumberIsGivenAgain)
@@ -189,8 +196,9 @@ TEST_F(PaymentsNumbering, KeyViolationIsNotNumberedAgain)
     const QString dbText = db.Exec(QStringLiteral(
         "INSERT INTO NM_RUVEL (COD_EMPR, COD_EMPL, NRO_CONT, RMT_SOUV, MES_PAGO, ANO_PAGO, EST_SOLI, RMT_RUVE) "
         "VALUES (1, 1001, 'C-1001', 501, 1, 2024, 'P', 99)"));
-    ASSERT_TRUE(dbText.startsWith(OnPostgres() ? QLatin1String("ERROR:  duplicate key value violates unique constraint \"pk_nm_ruvel\"")
-                                                : QLatin1String("UNIQUE constraint failed: NM_RUVEL.COD_EMPR, NM_RUVEL.COD_EMPL")))
+    ASSERT_TRUE(dbText.startsWith(
+        OnPostgres() ? QLatin1String("ERROR:  duplicate key value violates unique constraint \"pk_nm_ruvel\"")
+                     : QLatin1String("UNIQUE constraint failed: NM_RUVEL.COD_EMPR, NM_RUVEL.COD_EMPL")))
         << dbText.toStdString();
     MarkTrace();
     EXPECT_EQ(ServerText(dbText), InsertRecord(501, 1));
@@ -209,15 +217,18 @@ TEST_F(PaymentsNumbering, NumberingGivesUpAfterItsAttempts)
         "INSERT INTO NM_RUVEL (COD_EMPR, COD_EMPL, NRO_CONT, RMT_SOUV, MES_PAGO, ANO_PAGO, EST_SOLI, RMT_RUVE) VALUES "
         "(NEW.COD_EMPR, NEW.COD_EMPL, NEW.NRO_CONT, NEW.RMT_SOUV, NEW.MES_PAGO, NEW.ANO_PAGO + 3000, 'P', NEW.RMT_RUVE);");
     if (OnPostgres()) {
-        ASSERT_EQ(QString(), db.Exec(QStringLiteral("CREATE FUNCTION TR_CHOQUE() RETURNS trigger LANGUAGE plpgsql AS $$ "
-                                                    "BEGIN IF NEW.ANO_PAGO < 3000 THEN %1 END IF; RETURN NEW; END $$")
-                                         .arg(clash)));
-        ASSERT_EQ(QString(), db.Exec(QStringLiteral("CREATE TRIGGER TR_CHOQUE BEFORE INSERT ON NM_RUVEL FOR EACH ROW "
-                                                    "EXECUTE FUNCTION TR_CHOQUE()")));
+        ASSERT_EQ(QString(),
+                  db.Exec(QStringLiteral("CREATE FUNCTION TR_CHOQUE() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                                         "BEGIN IF NEW.ANO_PAGO < 3000 THEN %1 END IF; RETURN NEW; END $$")
+                              .arg(clash)));
+        ASSERT_EQ(QString(),
+                  db.Exec(QStringLiteral("CREATE TRIGGER TR_CHOQUE BEFORE INSERT ON NM_RUVEL FOR EACH ROW "
+                                         "EXECUTE FUNCTION TR_CHOQUE()")));
     } else {
-        ASSERT_EQ(QString(), db.Exec(QStringLiteral("CREATE TRIGGER TR_CHOQUE BEFORE INSERT ON NM_RUVEL WHEN NEW.ANO_PAGO < "
-                                                    "3000 BEGIN %1 END")
-                                         .arg(clash)));
+        ASSERT_EQ(QString(),
+                  db.Exec(QStringLiteral("CREATE TRIGGER TR_CHOQUE BEFORE INSERT ON NM_RUVEL WHEN NEW.ANO_PAGO < "
+                                         "3000 BEGIN %1 END")
+                              .arg(clash)));
     }
     OpenAsTheScreenDoes();
     MarkTrace();

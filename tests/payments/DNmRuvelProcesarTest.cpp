@@ -49,8 +49,8 @@ const QString kEmployeeMail = QStringLiteral("ana.perez@empresa.test");
 
 const QString kNoAutorizado = QStringLiteral("Usted no esta autorizado para aprobar esta solicitud.");
 const QString kNoVisualizado = QStringLiteral("No ha Visualizado el archivo Por Favor Verifique...");
-const QString kSinUsuarioWindows =
-    QStringLiteral("Usted no tiene asociado su usario de windows, por favor contactar al administrador del sistema.");
+const QString kSinUsuarioWindows = QStringLiteral(
+    "Usted no tiene asociado su usario de windows, por favor contactar al administrador del sistema.");
 const QString kConfirmacion = QStringLiteral("Está seguro de realizar este proceso?");
 
 const QByteArray kDocument = QByteArrayLiteral("%PDF-1.4\n soporte del caso 9001 \x00\xff\n%%EOF\n");
@@ -60,13 +60,13 @@ QString Historico()
 {
     const QString b23(23, u' ');
     const QString b10(10, u' ');
-    return QStringLiteral(" INSERT INTO WF_NHTAR (ACT_USUA, ACT_HORA, ACT_ESTA, COD_EMPR,") + b23 +
-           QStringLiteral("CAS_CONT, RMT_CONT, PAD_CONT, COD_FLUJ,") + b23 +
-           QStringLiteral("COD_PROC, COD_RESP, COD_EMPL, NRO_CONT,") + b23 +
-           QStringLiteral("FEC_REGI, COD_ESTA)  VALUES (:P_ACT_USUA, :P_ACT_HORA, :P_ACT_ESTA, :P_COD_EMPR,") + b10 +
-           QStringLiteral(":P_CAS_CONT, :P_RMT_CONT, :P_PAD_CONT, :P_COD_FLUJ,") + b10 +
-           QStringLiteral(":P_COD_PROC, :P_COD_RESP, :P_COD_EMPL, :P_NRO_CONT,") + b10 +
-           QStringLiteral(":P_FEC_REGI, :P_COD_ESTA) ");
+    return QStringLiteral(" INSERT INTO WF_NHTAR (ACT_USUA, ACT_HORA, ACT_ESTA, COD_EMPR,") + b23
+        + QStringLiteral("CAS_CONT, RMT_CONT, PAD_CONT, COD_FLUJ,") + b23
+        + QStringLiteral("COD_PROC, COD_RESP, COD_EMPL, NRO_CONT,") + b23
+        + QStringLiteral("FEC_REGI, COD_ESTA)  VALUES (:P_ACT_USUA, :P_ACT_HORA, :P_ACT_ESTA, :P_COD_EMPR,") + b10
+        + QStringLiteral(":P_CAS_CONT, :P_RMT_CONT, :P_PAD_CONT, :P_COD_FLUJ,") + b10
+        + QStringLiteral(":P_COD_PROC, :P_COD_RESP, :P_COD_EMPL, :P_NRO_CONT,") + b10
+        + QStringLiteral(":P_FEC_REGI, :P_COD_ESTA) ");
 }
 
 QStringList Strings(const QJsonValue& value)
@@ -93,9 +93,12 @@ QByteArray ReadAll(const QString& path)
 // What the progress window shows each time it paints: process | employee | done | errors | ended | error.
 QString ProgressText(TFrmInfoP50& form)
 {
-    return QStringList{form.LblProceso->text(), form.LblEmpleado->text(), QString::number(form.Terminados()),
-                       QString::number(form.Errores()), form.Finalizado() ? QStringLiteral("fin") : QStringLiteral("-"),
-                       form.LblError->text()}
+    return QStringList {form.LblProceso->text(),
+                        form.LblEmpleado->text(),
+                        QString::number(form.Terminados()),
+                        QString::number(form.Errores()),
+                        form.Finalizado() ? QStringLiteral("fin") : QStringLiteral("-"),
+                        form.LblError->text()}
         .join(u'|');
 }
 
@@ -137,20 +140,30 @@ protected:
 
         PaymentsFixture::SetUp();
 
-        smtp = std::make_unique<SmtpTestServer>(SmtpTestServer::Options{kMailUser, kMailPassword, {}, {}, false});
+        smtp = std::make_unique<SmtpTestServer>(SmtpTestServer::Options {kMailUser, kMailPassword, {}, {}, false});
         QFile ini(drive + QStringLiteral("/VELKOR/Version/Textos.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write(QStringLiteral("[CORREO]\r\nSERVIDOR=127.0.0.1\r\nPORT=%1\r\n").arg(smtp->Port()).toUtf8());
         ini.close();
 
-        db.Insert("GN_USUAR", {{"COD_USUA", "ANA"}, {"NOM_USUA", "Ana Nómina"}, {"USU_MBOX", kMailUser},
-                               {"PAS_MBOX", kMailPassword}, {"COD_EMPL", 555.0}, {"USU_WIND", kWindowsAccount}});
-        EXPECT_EQ(QString(), db.Exec(QStringLiteral("UPDATE BI_EMPLE SET BOX_MAIL = ? WHERE COD_EMPL = 1001"), {kEmployeeMail}));
+        db.Insert("GN_USUAR",
+                  {{"COD_USUA", "ANA"},
+                   {"NOM_USUA", "Ana Nómina"},
+                   {"USU_MBOX", kMailUser},
+                   {"PAS_MBOX", kMailPassword},
+                   {"COD_EMPL", 555.0},
+                   {"USU_WIND", kWindowsAccount}});
+        EXPECT_EQ(QString(),
+                  db.Exec(QStringLiteral("UPDATE BI_EMPLE SET BOX_MAIL = ? WHERE COD_EMPL = 1001"), {kEmployeeMail}));
         for (const char* tipo : {"AP", "IC", "RZ"})
-            db.Insert("GN_INFNO", {{"COD_EMPR", 1}, {"COD_PROG", "VNmRuvel"}, {"TIP_MAIL", tipo},
-                                   {"ASU_NTOM", QStringLiteral("Solicitud <<numsoli>> %1").arg(QLatin1String(tipo))},
-                                   {"CUE_RPOM", QStringLiteral("Señor(a) <<NomEmpl>>:\r\nSu solicitud <<numsoli>> fue "
-                                                               "decidida (<<NUMSOLI>>).\r\nÁrea de Nómina")}});
+            db.Insert("GN_INFNO",
+                      {{"COD_EMPR", 1},
+                       {"COD_PROG", "VNmRuvel"},
+                       {"TIP_MAIL", tipo},
+                       {"ASU_NTOM", QStringLiteral("Solicitud <<numsoli>> %1").arg(QLatin1String(tipo))},
+                       {"CUE_RPOM",
+                        QStringLiteral("Señor(a) <<NomEmpl>>:\r\nSu solicitud <<numsoli>> fue "
+                                       "decidida (<<NUMSOLI>>).\r\nÁrea de Nómina")}});
         // The same type for another company and another program: never the one meant.
         db.Insert("GN_INFNO", {{"COD_EMPR", 2}, {"COD_PROG", "VNmRuvel"}, {"TIP_MAIL", "RZ"}, {"ASU_NTOM", "OTRA"}});
         db.Insert("GN_INFNO", {{"COD_EMPR", 1}, {"COD_PROG", "VOtroPrg"}, {"TIP_MAIL", "RZ"}, {"ASU_NTOM", "OTRO"}});
@@ -170,7 +183,7 @@ protected:
                                          return true;
                                      },
                                      [this](const QString& program, const QStringList& arguments) {
-                                         editor << QStringList{program, arguments.join(u' ')}.join(u'|');
+                                         editor << QStringList {program, arguments.join(u' ')}.join(u'|');
                                          logAtEditor = ReadAll(MailLogPath());
                                          progressGoneAtEditor = progress.Window.isNull();
                                          if (atEditor) atEditor();
@@ -321,13 +334,13 @@ protected:
     QString dialogPassword = kWindowsPassword;
     int dialogs = 0;
 
-    WindowWatch<TFrmInfoP50> progress{ProgressText};
+    WindowWatch<TFrmInfoP50> progress {ProgressText};
 
     QStringList editor;
     QByteArray logAtEditor;
     bool progressGoneAtEditor = false;
     std::function<void()> atEditor;  // runs when the editor is started, before the copies are removed
-    QStringList opened;              // documents opened by the document button
+    QStringList opened;  // documents opened by the document button
 
     // Makes the inbox copy impossible to remove, as far as this machine lets a test do it (a
     // read-only folder; for root, the immutable flag too); false when it cannot.
@@ -363,7 +376,7 @@ TEST_F(PaymentsProcesar, RejectionRunsEveryStepInOrder)
 {
     EXPECT_EQ(QString(), Decide("N"));
 
-    EXPECT_EQ(QStringList{kConfirmacion}, confirmations);
+    EXPECT_EQ(QStringList {kConfirmacion}, confirmations);
     EXPECT_EQ(1, dialogs);
     EXPECT_EQ(kWindowsPassword, dm->gStPass);
 
@@ -384,14 +397,15 @@ TEST_F(PaymentsProcesar, RejectionRunsEveryStepInOrder)
     // The notification of a rejection.
     const QList<QJsonObject> messages = smtp->Messages();
     ASSERT_EQ(1, messages.size()) << smtp->Log().toStdString();
-    EXPECT_EQ(QStringList{kEmployeeMail}, Strings(messages[0]["rcpt_tos"]));
+    EXPECT_EQ(QStringList {kEmployeeMail}, Strings(messages[0]["rcpt_tos"]));
     EXPECT_EQ(kMailUser, messages[0]["from_addr"].toString());
     EXPECT_EQ(QStringLiteral("Solicitud <<numsoli>> RZ"), messages[0]["subject"].toString());
 
     // The log, complete and closed when the editor was started on it, the progress window gone.
     EXPECT_EQ(QByteArrayLiteral("Correo Enviado Exitosamente\r\n"), ReadAll(MailLogPath()));
-    EXPECT_EQ(QStringList{QStringLiteral("visor-de-texto|--solo-lectura ") + QFileInfo(MailLogPath()).absoluteFilePath()},
-              editor);
+    EXPECT_EQ(
+        QStringList {QStringLiteral("visor-de-texto|--solo-lectura ") + QFileInfo(MailLogPath()).absoluteFilePath()},
+        editor);
     EXPECT_EQ(QByteArrayLiteral("Correo Enviado Exitosamente\r\n"), logAtEditor);
     EXPECT_TRUE(progressGoneAtEditor);
     EXPECT_EQ(1, progress.Shown);
@@ -408,38 +422,39 @@ TEST_F(PaymentsProcesar, RejectionRunsEveryStepInOrder)
     ASSERT_EQ(14u, lines[0].Params.size());
     QStringList params;
     for (const SqlTraceParam& p : lines[0].Params) params << p.Name + u' ' + p.Type + u' ' + p.Text();
-    EXPECT_EQ(QStringList({"P_ACT_USUA String ANA", "P_ACT_HORA DateTime 2026-03-20 10:15:30.250", "P_ACT_ESTA String A",
-                           "P_COD_EMPR Integer 1", "P_CAS_CONT Integer 9001", "P_RMT_CONT Integer 2",
-                           "P_PAD_CONT Integer 2", "P_COD_FLUJ Integer 3", "P_COD_PROC Integer 2",
-                           "P_COD_RESP Float 555", "P_COD_EMPL Float 1001", "P_NRO_CONT String C-1001",
-                           "P_FEC_REGI DateTime 2026-03-20 10:15:30.250", "P_COD_ESTA Integer 2"}),
+    EXPECT_EQ(QStringList(
+                  {"P_ACT_USUA String ANA", "P_ACT_HORA DateTime 2026-03-20 10:15:30.250", "P_ACT_ESTA String A",
+                   "P_COD_EMPR Integer 1", "P_CAS_CONT Integer 9001", "P_RMT_CONT Integer 2", "P_PAD_CONT Integer 2",
+                   "P_COD_FLUJ Integer 3", "P_COD_PROC Integer 2", "P_COD_RESP Float 555", "P_COD_EMPL Float 1001",
+                   "P_NRO_CONT String C-1001", "P_FEC_REGI DateTime 2026-03-20 10:15:30.250", "P_COD_ESTA Integer 2"}),
               params);
-    EXPECT_EQ(QStringList{"ANA|A|1|9001|2|2|3|2|555|1001|C-1001|2"}, History());
+    EXPECT_EQ(QStringList {"ANA|A|1|9001|2|2|3|2|555|1001|C-1001|2"}, History());
 
     // The Windows password went nowhere but the request.
     EXPECT_FALSE(trace.Contents().contains(kWindowsPassword.toUtf8()));
     EXPECT_FALSE(ReadAll(MailLogPath()).contains(kWindowsPassword.toLatin1()));
-    EXPECT_EQ(QStringLiteral("N"), db.Dump(QStringLiteral("SELECT EST_SOLI FROM NM_RUVEL WHERE RMT_RUVE = 7")).value(0));
+    EXPECT_EQ(QStringLiteral("N"),
+              db.Dump(QStringLiteral("SELECT EST_SOLI FROM NM_RUVEL WHERE RMT_RUVE = 7")).value(0));
 }
 
 TEST_F(PaymentsProcesar, WithoutAnEditorTheClerkIsToldWhatIsMissingAndTheDecisionGoesOn)
 {
     TShellLauncher::SetLauncher({nullptr, [](const QString&, const QStringList&) { return false; }});
-    EXPECT_EQ(QStringLiteral("No se pudo abrir \"%1\" en el editor de textos: no se encontró el programa \"visor-de-texto\". "
-                             "Revise el editor indicado en VNMRUVEL_EDITOR.")
-                  .arg(QFileInfo(MailLogPath()).absoluteFilePath()),
-              Decide("N"));
+    EXPECT_EQ(
+        QStringLiteral("No se pudo abrir \"%1\" en el editor de textos: no se encontró el programa \"visor-de-texto\". "
+                       "Revise el editor indicado en VNMRUVEL_EDITOR.")
+            .arg(QFileInfo(MailLogPath()).absoluteFilePath()),
+        Decide("N"));
     EXPECT_EQ(QByteArrayLiteral("Correo Enviado Exitosamente\r\n"), ReadAll(MailLogPath()));
     EXPECT_FALSE(QFile::exists(LocalPath()));
-    EXPECT_EQ(QStringList{"ANA|A|1|9001|2|2|3|2|555|1001|C-1001|2"}, History());
+    EXPECT_EQ(QStringList {"ANA|A|1|9001|2|2|3|2|555|1001|C-1001|2"}, History());
 }
 
 TEST_F(PaymentsProcesar, ProgressWindowShowsTheNotificationAndEnds)
 {
     EXPECT_EQ(QString(), Decide("I"));
     ASSERT_EQ(1, progress.Shown);
-    EXPECT_EQ(QStringList({"Iniciando el proceso...||0|0|-|",
-                           "Enviando correo de notifación...||0|0|-|",
+    EXPECT_EQ(QStringList({"Iniciando el proceso...||0|0|-|", "Enviando correo de notifación...||0|0|-|",
                            "Enviando correo de notifación...|Empleado: 1001 - PEREZ ANA|0|0|-|",
                            "Enviando correo de notifación...|Empleado: 1001 - PEREZ ANA|1|0|-|",
                            "Proceso terminado|Empleado: 1001 - PEREZ ANA|1|0|fin|"}),
@@ -454,9 +469,12 @@ struct PlantillaCaso {
     const char* state;
     const char* subject;
 };
-void PrintTo(const PlantillaCaso& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PlantillaCaso& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PaymentsProcesarTemplate : public PaymentsProcesar, public ::testing::WithParamInterface<PlantillaCaso> {};
+class PaymentsProcesarTemplate : public PaymentsProcesar, public ::testing::WithParamInterface<PlantillaCaso> { };
 
 TEST_P(PaymentsProcesarTemplate, MarkersAreReplacedInTheBodyOnly)
 {
@@ -473,9 +491,9 @@ TEST_P(PaymentsProcesarTemplate, MarkersAreReplacedInTheBodyOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Payments, PaymentsProcesarTemplate,
-                         ::testing::Values(PlantillaCaso{"ApprovalUsesAP", "A", "Solicitud <<numsoli>> AP"},
-                                           PlantillaCaso{"InactivationUsesIC", "I", "Solicitud <<numsoli>> IC"},
-                                           PlantillaCaso{"RejectionUsesRZ", "N", "Solicitud <<numsoli>> RZ"}),
+                         ::testing::Values(PlantillaCaso {"ApprovalUsesAP", "A", "Solicitud <<numsoli>> AP"},
+                                           PlantillaCaso {"InactivationUsesIC", "I", "Solicitud <<numsoli>> IC"},
+                                           PlantillaCaso {"RejectionUsesRZ", "N", "Solicitud <<numsoli>> RZ"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- refusals and quiet ends: nothing of the decision happens
@@ -484,11 +502,14 @@ class PaymentsProcesarRefusal;
 struct RechazoCaso {
     const char* name;
     std::function<void(PaymentsProcesarRefusal&)> arrange;
-    QString shown;        // the message box, "" for a quiet end
-    int confirmations;    // confirmation boxes shown
-    int dialogs;          // credential dialogs shown
+    QString shown;  // the message box, "" for a quiet end
+    int confirmations;  // confirmation boxes shown
+    int dialogs;  // credential dialogs shown
 };
-void PrintTo(const RechazoCaso& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RechazoCaso& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PaymentsProcesarRefusal : public PaymentsProcesar, public ::testing::WithParamInterface<RechazoCaso> {
 public:
@@ -534,35 +555,36 @@ void SetUser(PaymentsProcesarRefusal& t, const char* column, const QVariant& val
 INSTANTIATE_TEST_SUITE_P(
     Payments, PaymentsProcesarRefusal,
     ::testing::Values(
-        RechazoCaso{"NotTheResponsible", [](PaymentsProcesarRefusal& t) { SetUser(t, "COD_EMPL", 556.0); }, kNoAutorizado, 0, 0},
-        RechazoCaso{"NotTheResponsibleEvenWithoutDocument",
-                    [](PaymentsProcesarRefusal& t) {
-                        SetUser(t, "COD_EMPL", 666.0);
-                        t.Dm()->gStRutaArchivo.clear();
-                    },
-                    kNoAutorizado, 0, 0},
-        RechazoCaso{"UserWithoutEmployeeNumber", [](PaymentsProcesarRefusal& t) { SetUser(t, "COD_EMPL", QVariant()); },
-                    kNoAutorizado, 0, 0},
-        RechazoCaso{"CaseWithoutTask",
-                    [](PaymentsProcesarRefusal& t) {
-                        EXPECT_EQ(QString(), t.Db().Exec(QStringLiteral("UPDATE NM_RUVEL SET CAS_CONT = 9002")));
-                        t.Reopen();
-                    },
-                    kNoAutorizado, 0, 0},
-        RechazoCaso{"NoDocumentViewed", [](PaymentsProcesarRefusal& t) { t.Dm()->gStRutaArchivo.clear(); },
-                    kNoVisualizado, 0, 0},
-        RechazoCaso{"ViewedDocumentGone", [](PaymentsProcesarRefusal& t) { QFile::remove(t.Dm()->gStRutaArchivo); },
-                    kNoVisualizado, 0, 0},
-        RechazoCaso{"ConfirmationNo", [](PaymentsProcesarRefusal& t) { t.Answers(mrNo, mrOk, kWindowsPassword); },
-                    QString(), 1, 0},
-        RechazoCaso{"ConfirmationClosed", [](PaymentsProcesarRefusal& t) { t.Answers(mrCancel, mrOk, kWindowsPassword); },
-                    QString(), 1, 0},
-        RechazoCaso{"NoWindowsAccount", [](PaymentsProcesarRefusal& t) { SetUser(t, "USU_WIND", QVariant()); },
-                    kSinUsuarioWindows, 1, 0},
-        RechazoCaso{"DialogCancelled", [](PaymentsProcesarRefusal& t) { t.Answers(mrYes, mrCancel, kWindowsPassword); },
-                    QString(), 1, 1},
-        RechazoCaso{"EmptyPasswordAccepted", [](PaymentsProcesarRefusal& t) { t.Answers(mrYes, mrOk, QString()); },
-                    QString(), 1, 1}),
+        RechazoCaso {"NotTheResponsible", [](PaymentsProcesarRefusal& t) { SetUser(t, "COD_EMPL", 556.0); },
+                     kNoAutorizado, 0, 0},
+        RechazoCaso {"NotTheResponsibleEvenWithoutDocument",
+                     [](PaymentsProcesarRefusal& t) {
+                         SetUser(t, "COD_EMPL", 666.0);
+                         t.Dm()->gStRutaArchivo.clear();
+                     },
+                     kNoAutorizado, 0, 0},
+        RechazoCaso {"UserWithoutEmployeeNumber",
+                     [](PaymentsProcesarRefusal& t) { SetUser(t, "COD_EMPL", QVariant()); }, kNoAutorizado, 0, 0},
+        RechazoCaso {"CaseWithoutTask",
+                     [](PaymentsProcesarRefusal& t) {
+                         EXPECT_EQ(QString(), t.Db().Exec(QStringLiteral("UPDATE NM_RUVEL SET CAS_CONT = 9002")));
+                         t.Reopen();
+                     },
+                     kNoAutorizado, 0, 0},
+        RechazoCaso {"NoDocumentViewed", [](PaymentsProcesarRefusal& t) { t.Dm()->gStRutaArchivo.clear(); },
+                     kNoVisualizado, 0, 0},
+        RechazoCaso {"ViewedDocumentGone", [](PaymentsProcesarRefusal& t) { QFile::remove(t.Dm()->gStRutaArchivo); },
+                     kNoVisualizado, 0, 0},
+        RechazoCaso {"ConfirmationNo", [](PaymentsProcesarRefusal& t) { t.Answers(mrNo, mrOk, kWindowsPassword); },
+                     QString(), 1, 0},
+        RechazoCaso {"ConfirmationClosed",
+                     [](PaymentsProcesarRefusal& t) { t.Answers(mrCancel, mrOk, kWindowsPassword); }, QString(), 1, 0},
+        RechazoCaso {"NoWindowsAccount", [](PaymentsProcesarRefusal& t) { SetUser(t, "USU_WIND", QVariant()); },
+                     kSinUsuarioWindows, 1, 0},
+        RechazoCaso {"DialogCancelled",
+                     [](PaymentsProcesarRefusal& t) { t.Answers(mrYes, mrCancel, kWindowsPassword); }, QString(), 1, 1},
+        RechazoCaso {"EmptyPasswordAccepted", [](PaymentsProcesarRefusal& t) { t.Answers(mrYes, mrOk, QString()); },
+                     QString(), 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the password is asked until one is accepted, then never again
@@ -606,14 +628,16 @@ TEST_F(PaymentsProcesar, FailedNotificationIsLoggedAndTheDecisionGoesOn)
     EXPECT_EQ(QString(), db.Exec(QStringLiteral("UPDATE BI_EMPLE SET BOX_MAIL = NULL WHERE COD_EMPL = 1001")));
     EXPECT_EQ(QString(), Decide("N"));
 
-    const QByteArray expected = QByteArrayLiteral("Problemas Enviando Correo : La c\xe9" "dula: 1001 no tiene parametrizado "
-                                                  "el campo Mail Box en el Maestro de Empleado.\rRevise por favor.\r\n");
+    const QByteArray expected = QByteArrayLiteral(
+        "Problemas Enviando Correo : La c\xe9"
+        "dula: 1001 no tiene parametrizado "
+        "el campo Mail Box en el Maestro de Empleado.\rRevise por favor.\r\n");
     EXPECT_EQ(expected, ReadAll(MailLogPath()));
     EXPECT_EQ(expected, logAtEditor);
     EXPECT_EQ(0, smtp->Messages().size());
     EXPECT_FALSE(QFile::exists(LocalPath()));
     EXPECT_FALSE(QFile::exists(InboxPath()));
-    EXPECT_EQ(QStringList{"ANA|A|1|9001|2|2|3|2|555|1001|C-1001|2"}, History());
+    EXPECT_EQ(QStringList {"ANA|A|1|9001|2|2|3|2|555|1001|C-1001|2"}, History());
 }
 
 TEST_F(PaymentsProcesar, LogOfTheLatestNotificationOnly)
@@ -632,12 +656,13 @@ TEST_F(PaymentsProcesar, MissingLogFolderFailsAfterTheUploadOnly)
 {
     ASSERT_TRUE(QDir(drive + QStringLiteral("/Velkor/Duvo/nm/wrk")).removeRecursively());
     // The system's own text of the error, in the language the process runs in.
-    EXPECT_EQ(QStringLiteral("No se puede abrir el archivo \"%1\" para escribir: %2").arg(MailLogPath(), qt_error_string(ENOENT)),
+    EXPECT_EQ(QStringLiteral("No se puede abrir el archivo \"%1\" para escribir: %2")
+                  .arg(MailLogPath(), qt_error_string(ENOENT)),
               Decide("N"));
     EXPECT_EQ(QStringLiteral("N"), StoredState());
 
     EXPECT_EQ(kDocument, ReadAll(ArchivePath()));  // the upload came before
-    EXPECT_EQ(0, progress.Shown);                  // the log failed before the window showed
+    EXPECT_EQ(0, progress.Shown);  // the log failed before the window showed
     EXPECT_EQ(0, smtp->Messages().size());
     EXPECT_EQ(QStringList(), editor);
     EXPECT_EQ(kDocument, ReadAll(LocalPath()));
@@ -653,9 +678,12 @@ struct TBlankService {
     const char* Key;
 };
 
-void PrintTo(const TBlankService& row, std::ostream* os) { *os << row.Name; }
+void PrintTo(const TBlankService& row, std::ostream* os)
+{
+    *os << row.Name;
+}
 
-class PaymentsProcesarSinServicio : public PaymentsProcesar, public ::testing::WithParamInterface<TBlankService> {};
+class PaymentsProcesarSinServicio : public PaymentsProcesar, public ::testing::WithParamInterface<TBlankService> { };
 
 TEST_P(PaymentsProcesarSinServicio, BlankKeyStopsBeforeTheUploadAndTouchesNothing)
 {
@@ -674,10 +702,11 @@ TEST_P(PaymentsProcesarSinServicio, BlankKeyStopsBeforeTheUploadAndTouchesNothin
     const QString shown = Decide("N");
     QDir::setCurrent(previous);
 
-    EXPECT_EQ(QStringLiteral("No hay un servicio de documentos configurado para la empresa: WES_URLU y RUT_CONT están vacíos."),
+    EXPECT_EQ(QStringLiteral(
+                  "No hay un servicio de documentos configurado para la empresa: WES_URLU y RUT_CONT están vacíos."),
               shown);
     EXPECT_EQ(kDocument, ReadAll(stray));
-    EXPECT_EQ(QStringList{"inbox"}, QDir(working.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot));
+    EXPECT_EQ(QStringList {"inbox"}, QDir(working.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot));
     EXPECT_EQ(kDocument, ReadAll(LocalPath()));
     EXPECT_EQ(kDocument, ReadAll(InboxPath()));
     EXPECT_FALSE(QFile::exists(ArchivePath()));
@@ -688,7 +717,7 @@ TEST_P(PaymentsProcesarSinServicio, BlankKeyStopsBeforeTheUploadAndTouchesNothin
 }
 
 INSTANTIATE_TEST_SUITE_P(Claves, PaymentsProcesarSinServicio,
-                         ::testing::Values(TBlankService{"Vacia", ""}, TBlankService{"Blancos", "  \t"}),
+                         ::testing::Values(TBlankService {"Vacia", ""}, TBlankService {"Blancos", "  \t"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- an error while the progress window is shown goes to the window, and the decision goes on
@@ -721,13 +750,15 @@ TEST_F(PaymentsProcesar, UnwritableLogGivesItsErrorToTheProgressWindow)
 TEST_F(PaymentsProcesar, RefusedHistoryRowShowsTheServersText)
 {
     RefuseHistory(false);
-    EXPECT_EQ(QStringLiteral("Error al insertar en el histórico WF_NHTAR. ") + kCR + QStringLiteral("database is locked"),
+    EXPECT_EQ(QStringLiteral("Error al insertar en el histórico WF_NHTAR. ") + kCR
+                  + QStringLiteral("database is locked"),
               Decide("N"));
     EXPECT_EQ(1, smtp->Messages().size());
     EXPECT_FALSE(QFile::exists(LocalPath()));
     EXPECT_FALSE(QFile::exists(InboxPath()));
     EXPECT_EQ(QStringList(), History());
-    EXPECT_EQ(QStringLiteral("N"), db.Dump(QStringLiteral("SELECT EST_SOLI FROM NM_RUVEL WHERE RMT_RUVE = 7")).value(0));
+    EXPECT_EQ(QStringLiteral("N"),
+              db.Dump(QStringLiteral("SELECT EST_SOLI FROM NM_RUVEL WHERE RMT_RUVE = 7")).value(0));
 }
 
 // ---- no template for the decision: the mail still goes, empty
@@ -785,13 +816,14 @@ TEST_F(PaymentsProcesar, DocumentOfAnotherRecordIsNotTaken)
     ASSERT_TRUE(dm->QryNmRuvel->Locate(QStringLiteral("RMT_RUVE"), Variant(int32_t(8))));
     ASSERT_TRUE(Application->Dispatch([&] { FrmNmRuvel->SpdBttnDocumentosClick(FrmNmRuvel); }));
     const QString viewed = drive + QStringLiteral("/Integracion/Soporte_9005.pdf");
-    ASSERT_EQ(QStringList{viewed}, opened);
+    ASSERT_EQ(QStringList {viewed}, opened);
     ASSERT_TRUE(dm->QryNmRuvel->Locate(QStringLiteral("RMT_RUVE"), Variant(int32_t(7))));
     FrmNmRuvel->_MTOMClientObject.reset();  // the button's client; the decision must make none
     EXPECT_EQ(kNoVisualizado, Decide("A"));
 
     // Nothing uploaded, mailed, deleted or written.
-    EXPECT_EQ(QStringList(), QDir(Service() + QStringLiteral("/archive")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries));
+    EXPECT_EQ(QStringList(),
+              QDir(Service() + QStringLiteral("/archive")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries));
     ExpectNothingDone();
     EXPECT_EQ(otherDocument, ReadAll(otherInbox));
     EXPECT_EQ(otherDocument, ReadAll(viewed));
@@ -821,9 +853,10 @@ TEST_F(PaymentsProcesar, NewRecordIsDecidedOnTheTaskOfItsOwnCase)
     });
     Application->OnMessageDlg = nullptr;
     EXPECT_EQ(QStringList(), shown);
-    EXPECT_EQ(QStringList({"7|P", "8|A"}), db.Dump(QStringLiteral("SELECT RMT_RUVE, EST_SOLI FROM NM_RUVEL ORDER BY RMT_RUVE")));
-    EXPECT_EQ(QStringList{"8|250|INSERTAR SUBSIDIO UVR 9001"}, Novelties());
-    EXPECT_EQ(QStringList{"ANA|A|1|9001|2|2|3|2|555|1001|C-1001|2"}, History());
+    EXPECT_EQ(QStringList({"7|P", "8|A"}),
+              db.Dump(QStringLiteral("SELECT RMT_RUVE, EST_SOLI FROM NM_RUVEL ORDER BY RMT_RUVE")));
+    EXPECT_EQ(QStringList {"8|250|INSERTAR SUBSIDIO UVR 9001"}, Novelties());
+    EXPECT_EQ(QStringList {"ANA|A|1|9001|2|2|3|2|555|1001|C-1001|2"}, History());
     EXPECT_EQ(kDocument, ReadAll(ArchivePath()));
 }
 
@@ -835,16 +868,19 @@ struct FallaCaso {
     std::function<void(PaymentsProcesarFailures&)> arrange;
     std::function<QString(PaymentsProcesarFailures&)> shown;  // the message box, "" for none
     const char* stored;  // EST_SOLI of the record in NM_RUVEL afterwards
-    bool novelty;        // its novelty stored
-    bool archived;       // the document uploaded
-    int mails;           // notifications received
-    QByteArray log;      // the mail log's bytes ("<not a file>": none written)
-    int editors;         // editors started on the log
-    bool local;          // the viewed document still in the document folder
-    bool inbox;          // the stored copy still on the service
-    int history;         // WF_NHTAR rows
+    bool novelty;  // its novelty stored
+    bool archived;  // the document uploaded
+    int mails;  // notifications received
+    QByteArray log;  // the mail log's bytes ("<not a file>": none written)
+    int editors;  // editors started on the log
+    bool local;  // the viewed document still in the document folder
+    bool inbox;  // the stored copy still on the service
+    int history;  // WF_NHTAR rows
 };
-void PrintTo(const FallaCaso& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FallaCaso& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PaymentsProcesarFailures : public PaymentsProcesar, public ::testing::WithParamInterface<FallaCaso> {
 public:
@@ -886,7 +922,7 @@ TEST_P(PaymentsProcesarFailures, StoresWhatTheStepsBeforeTheFailureDid)
     EXPECT_EQ(c.shown(*this), Decide("A"));
 
     EXPECT_EQ(QString::fromLatin1(c.stored), StoredState());
-    EXPECT_EQ(c.novelty ? QStringList{"7|1000|INSERTAR SUBSIDIO UVR 9001"} : QStringList(), Novelties());
+    EXPECT_EQ(c.novelty ? QStringList {"7|1000|INSERTAR SUBSIDIO UVR 9001"} : QStringList(), Novelties());
     EXPECT_EQ(c.archived, QFile::exists(ArchivePath()));
     EXPECT_EQ(c.mails, smtp->Messages().size());
     EXPECT_EQ(c.log, ReadAll(MailLogPath()));
@@ -906,7 +942,10 @@ TEST_P(PaymentsProcesarFailures, StoresWhatTheStepsBeforeTheFailureDid)
 const QByteArray kNoLog = QByteArrayLiteral("<not a file>");
 const QByteArray kLogEnviado = QByteArrayLiteral("Correo Enviado Exitosamente\r\n");
 
-QString Nada(PaymentsProcesarFailures&) { return QString(); }
+QString Nada(PaymentsProcesarFailures&)
+{
+    return QString();
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Payments, PaymentsProcesarFailures,

@@ -81,9 +81,17 @@ private:
 void AddDosRegistros(ReporteFixture* f, const std::function<void(const QVariantMap&)>& add)
 {
     (void)f;
-    add({{"MES_PAGO", 1}, {"VAL_CUOT", 1234.5}, {"TAS_PORC", 12.25}, {"TAS_EMPR", 12.5},
-         {"FEC_PAGO", DateTimeText(2024, 3, 15)}, {"INT_PAGA", 150000.0}, {"INT_ETVD", 94887.93}});
-    add({{"MES_PAGO", 12}, {"COD_EMPL", 1003.0}, {"NRO_CONT", "C-1003"}, {"VAL_SUBS", QVariant()},
+    add({{"MES_PAGO", 1},
+         {"VAL_CUOT", 1234.5},
+         {"TAS_PORC", 12.25},
+         {"TAS_EMPR", 12.5},
+         {"FEC_PAGO", DateTimeText(2024, 3, 15)},
+         {"INT_PAGA", 150000.0},
+         {"INT_ETVD", 94887.93}});
+    add({{"MES_PAGO", 12},
+         {"COD_EMPL", 1003.0},
+         {"NRO_CONT", "C-1003"},
+         {"VAL_SUBS", QVariant()},
          {"FEC_PAGO", DateTimeText(2024, 12, 1, 9, 30)}});
 }
 
@@ -93,15 +101,16 @@ TEST_F(ReporteFixture, LaPaginaCartaVerticalConSusVariablesEnDosGrupos)
     EXPECT_EQ(215.9, l.Page.PaperWidth);
     EXPECT_EQ(279.4, l.Page.PaperHeight);
     EXPECT_EQ(roPortrait, l.Page.Orientation);
-    EXPECT_EQ((std::vector<double>{10, 10, 10, 10}),
-              (std::vector<double>{l.Page.LeftMargin, l.Page.TopMargin, l.Page.RightMargin, l.Page.BottomMargin}));
+    EXPECT_EQ((std::vector<double> {10, 10, 10, 10}),
+              (std::vector<double> {l.Page.LeftMargin, l.Page.TopMargin, l.Page.RightMargin, l.Page.BottomMargin}));
     QStringList vars;
     for (const TReportVariable& v : l.Variables) vars << v.Group + u':' + v.Name;
-    EXPECT_EQ((QStringList{" Globales:gStCodUsua", " Globales:gStDateFormat", " Globales:gStNomProg", " Reporte:gSmCodEmpr"}),
+    EXPECT_EQ((QStringList {" Globales:gStCodUsua", " Globales:gStDateFormat", " Globales:gStNomProg",
+                            " Reporte:gSmCodEmpr"}),
               vars);
     QStringList bands;
     for (const TReportBand& b : l.Bands) bands << QString::number(b.Kind) + u'/' + QString::number(b.Height);
-    EXPECT_EQ((QStringList{"0/25", "2/19", "3/4", "4/4"}), bands);
+    EXPECT_EQ((QStringList {"0/25", "2/19", "3/4", "4/4"}), bands);
     EXPECT_EQ(QString("QryGnEmpre"), dm->frxDBQryGnEmpre->UserName);
     EXPECT_EQ(static_cast<TDataSet*>(dm->QryGnEmpre), dm->frxDBQryGnEmpre->DataSet);
     EXPECT_EQ(QString("QryNmRuvel"), dm->frxDBQryNmRuvel->UserName);
@@ -149,11 +158,12 @@ TEST_F(ReporteFixture, ElLogoVaAlPdfComoJpeg)
     const QString path = tmp.filePath(QStringLiteral("logo.pdf"));
     dm->frxRNmRuvel->ExportToPdf(path, *dm->frxPDFExport1);
     // pdfimages: page num type width height color comp bpc enc ...
-    QStringList rows = RunProgram(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).split(u'\n', Qt::SkipEmptyParts);
+    QStringList rows = RunProgram(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path})
+                           .split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(3, rows.size());  // the heading, its rule and the logo
     const QStringList logoRow = rows[2].split(u' ', Qt::SkipEmptyParts);
     ASSERT_GE(logoRow.size(), 9);
-    EXPECT_EQ((QStringList{"1", "0", "image", "100", "50", "rgb", "3", "8", "jpeg"}), logoRow.mid(0, 9));
+    EXPECT_EQ((QStringList {"1", "0", "image", "100", "50", "rgb", "3", "8", "jpeg"}), logoRow.mid(0, 9));
 }
 
 // Page body: from 35 mm (under the 25 mm header) to 265.4 mm (over the footer): twelve
@@ -162,12 +172,15 @@ struct Paginas {
     const char* name;
     int records;
     std::vector<int> blocks;  // record blocks on each page
-    int summaryPage;          // 0-based
+    int summaryPage;  // 0-based
 };
 
-void PrintTo(const Paginas& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const Paginas& p, std::ostream* os)
+{
+    *os << p.name;
+}
 
-class ReportePaginas : public ReporteFixture, public ::testing::WithParamInterface<Paginas> {};
+class ReportePaginas : public ReporteFixture, public ::testing::WithParamInterface<Paginas> { };
 
 TEST_P(ReportePaginas, CadaPaginaConEncabezadoYPie)
 {
@@ -182,16 +195,16 @@ TEST_P(ReportePaginas, CadaPaginaConEncabezadoYPie)
         EXPECT_EQ(p.blocks[size_t(page)], int(t.count(QStringLiteral("Solicitud")))) << page;
         EXPECT_EQ(QStringLiteral("EMPRESA UNO"), t.value(0)) << page;
         EXPECT_TRUE(t.contains(QStringLiteral("Página: %1").arg(page + 1))) << page;
-        EXPECT_EQ((QStringList{"Velkor: VNmRuvel", "Usuario: ANA", "Marbeq"}), t.mid(t.size() - 3)) << page;
+        EXPECT_EQ((QStringList {"Velkor: VNmRuvel", "Usuario: ANA", "Marbeq"}), t.mid(t.size() - 3)) << page;
         EXPECT_EQ(page == p.summaryPage, t.contains(summary)) << page;
         EXPECT_EQ(215.9, r.Pages[size_t(page)].Width);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Registros, ReportePaginas,
-                         ::testing::Values(Paginas{"Ninguno", 0, {0}, 0}, Paginas{"Doce", 12, {12, 0}, 1},
-                                           Paginas{"Once", 11, {11}, 0}, Paginas{"Trece", 13, {12, 1}, 1},
-                                           Paginas{"Veinticinco", 25, {12, 12, 1}, 2}),
+                         ::testing::Values(Paginas {"Ninguno", 0, {0}, 0}, Paginas {"Doce", 12, {12, 0}, 1},
+                                           Paginas {"Once", 11, {11}, 0}, Paginas {"Trece", 13, {12, 1}, 1},
+                                           Paginas {"Veinticinco", 25, {12, 12, 1}, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReporteFixture, ElMesSeImprimeComoNumero)
@@ -202,7 +215,7 @@ TEST_F(ReporteFixture, ElMesSeImprimeComoNumero)
     QStringList meses;
     for (qsizetype i = 0; i + 1 < t.size(); ++i)
         if (t[i] == QLatin1String("Mes")) meses << t[i + 1];
-    EXPECT_EQ((QStringList{"1", "9", "10", "12"}), meses);
+    EXPECT_EQ((QStringList {"1", "9", "10", "12"}), meses);
 }
 
 TEST_F(ReporteFixture, ElResumenCuentaLosRegistrosDelFiltro)
@@ -222,9 +235,12 @@ struct Variable {
     Variant expected;
 };
 
-void PrintTo(const Variable& v, std::ostream* os) { *os << v.name; }
+void PrintTo(const Variable& v, std::ostream* os)
+{
+    *os << v.name;
+}
 
-class ReporteVariables : public ReporteFixture, public ::testing::WithParamInterface<Variable> {};
+class ReporteVariables : public ReporteFixture, public ::testing::WithParamInterface<Variable> { };
 
 TEST_P(ReporteVariables, ValorDeCadaVariable)
 {
@@ -236,15 +252,15 @@ TEST_P(ReporteVariables, ValorDeCadaVariable)
     EXPECT_EQ(GetParam().expected.AsString(), value.AsString());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Nombres, ReporteVariables,
-    ::testing::Values(Variable{"Usuario", "gStCodUsua", Variant(QStringLiteral("ANA"))},
-                      Variable{"FormatoFecha", "gStDateFormat", Variant(QStringLiteral("d/mm/yy"))},
-                      Variable{"Programa", "gStNomProg", Variant(QStringLiteral("VNmRuvel"))},
-                      Variable{"Empresa", "gSmCodEmpr", Variant(int32_t(2))},
-                      Variable{"OtraLetra", "gstnomprog", Variant(QStringLiteral("sin tocar"))},
-                      Variable{"Otra", "gStOtra", Variant(QStringLiteral("sin tocar"))}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Nombres, ReporteVariables,
+                         ::testing::Values(Variable {"Usuario", "gStCodUsua", Variant(QStringLiteral("ANA"))},
+                                           Variable {"FormatoFecha", "gStDateFormat",
+                                                     Variant(QStringLiteral("d/mm/yy"))},
+                                           Variable {"Programa", "gStNomProg", Variant(QStringLiteral("VNmRuvel"))},
+                                           Variable {"Empresa", "gSmCodEmpr", Variant(int32_t(2))},
+                                           Variable {"OtraLetra", "gstnomprog", Variant(QStringLiteral("sin tocar"))},
+                                           Variable {"Otra", "gStOtra", Variant(QStringLiteral("sin tocar"))}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReporteFixture, ElPdfEsCartaVerticalConLosDatosDelDocumento)
 {
@@ -283,7 +299,8 @@ TEST_F(ReporteFixture, ElPdfEsCartaVerticalConLosDatosDelDocumento)
     EXPECT_EQ(QString("612 x 792 pts (letter)"), field("Page size"));
     EXPECT_EQ(QString("no"), field("Encrypted"));
 
-    const QString text = RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    const QString text = RunProgram(QStringLiteral("pdftotext"),
+                                    {QStringLiteral("-layout"), path, QStringLiteral("-")});
     for (const char* s : {"EMPRESA UNO", "NIT: 800100200", "NÓMINA - SUBSIDIOS", "Definición de Pagos Subsidios UVR",
                           "Página: 2", "Fecha: 27/12/2026", "Hora: 13:05:09", "Número de Registros de Detalle: 13",
                           "Velkor: VNmRuvel", "Usuario: ANA", "Marbeq", "Intereses Pagados Banco"})
@@ -369,7 +386,10 @@ struct Emisor {
     std::function<void(TFrmNmRuvel*)> click;
 };
 
-void PrintTo(const Emisor& e, std::ostream* os) { *os << e.name; }
+void PrintTo(const Emisor& e, std::ostream* os)
+{
+    *os << e.name;
+}
 
 class ReporteDesdeLaVentana : public ReporteFixture, public ::testing::WithParamInterface<Emisor> {
 protected:
@@ -422,12 +442,11 @@ TEST_P(ReporteDesdeLaVentana, TomaLaOrientacionYAbreLaVistaPrevia)
     EXPECT_EQ(0, seen[1].FindText(QStringLiteral("Número de Registros de Detalle: 2")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Emisores, ReporteDesdeLaVentana,
-    ::testing::Values(Emisor{"spbReporte", [](TFrmNmRuvel* f) { f->spbReporte->Click(); }},
-                      Emisor{"spbPreview", [](TFrmNmRuvel* f) { f->spbPreview->Click(); }},
-                      Emisor{"Imprimir3", [](TFrmNmRuvel* f) { f->Imprimir3->Click(); }},
-                      Emisor{"Imprimir1", [](TFrmNmRuvel* f) { f->Imprimir1->Click(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Emisores, ReporteDesdeLaVentana,
+                         ::testing::Values(Emisor {"spbReporte", [](TFrmNmRuvel* f) { f->spbReporte->Click(); }},
+                                           Emisor {"spbPreview", [](TFrmNmRuvel* f) { f->spbPreview->Click(); }},
+                                           Emisor {"Imprimir3", [](TFrmNmRuvel* f) { f->Imprimir3->Click(); }},
+                                           Emisor {"Imprimir1", [](TFrmNmRuvel* f) { f->Imprimir1->Click(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

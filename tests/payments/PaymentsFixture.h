@@ -71,7 +71,7 @@ protected:
     // The moment of every stamp a test's actions write.
     static TDateTime Ahora() { return TDateTime::EncodeDateTime(2026, 3, 20, 10, 15, 30, 250); }
     static QString AhoraTexto() { return QStringLiteral("2026-03-20 10:15:30.250"); }
-    FixedClock clock{2026, 3, 20, 10, 15, 30, 250};
+    FixedClock clock {2026, 3, 20, 10, 15, 30, 250};
 
     void SetUp() override
     {
@@ -107,25 +107,53 @@ protected:
 
     void AddReferenceData()
     {
-        db.Insert("GN_EMPRE", {{"COD_EMPR", 1}, {"INI_EMPR", "EMP1"}, {"NOM_EMPR", "EMPRESA UNO"}, {"NIT_EMPR", 800100200.0}});
-        db.Insert("GN_EMPRE", {{"COD_EMPR", 2}, {"INI_EMPR", "EMP2"}, {"NOM_EMPR", "EMPRESA DOS"}, {"NIT_EMPR", 800300400.0}});
+        db.Insert("GN_EMPRE",
+                  {{"COD_EMPR", 1}, {"INI_EMPR", "EMP1"}, {"NOM_EMPR", "EMPRESA UNO"}, {"NIT_EMPR", 800100200.0}});
+        db.Insert("GN_EMPRE",
+                  {{"COD_EMPR", 2}, {"INI_EMPR", "EMP2"}, {"NOM_EMPR", "EMPRESA DOS"}, {"NIT_EMPR", 800300400.0}});
         db.Insert("NM_PAUVR", {{"COD_EMPR", 1}, {"TAS_EMPR", 12.5}, {"COD_CONC", 77}});
         db.Insert("NM_PAUVR", {{"COD_EMPR", 2}, {"TAS_EMPR", 9.75}, {"COD_CONC", 78}});
         db.Insert("NM_PAUVR", {{"COD_EMPR", 4}, {"TAS_EMPR", QVariant()}, {"COD_CONC", 79}});
-        db.Insert("BI_EMPLE", {{"COD_EMPR", 1}, {"COD_EMPL", 1001.0}, {"APE_EMPL", "PEREZ"}, {"NOM_EMPL", "ANA"},
-                               {"COD_INTE", "INT-1001"}});
-        db.Insert("BI_EMPLE", {{"COD_EMPR", 1}, {"COD_EMPL", 1002.0}, {"APE_EMPL", QString(25, u'A')},
-                               {"NOM_EMPL", QString(24, u'B') + u'Z'}, {"COD_INTE", "INT-1002"}});
+        db.Insert("BI_EMPLE",
+                  {{"COD_EMPR", 1},
+                   {"COD_EMPL", 1001.0},
+                   {"APE_EMPL", "PEREZ"},
+                   {"NOM_EMPL", "ANA"},
+                   {"COD_INTE", "INT-1001"}});
+        db.Insert("BI_EMPLE",
+                  {{"COD_EMPR", 1},
+                   {"COD_EMPL", 1002.0},
+                   {"APE_EMPL", QString(25, u'A')},
+                   {"NOM_EMPL", QString(24, u'B') + u'Z'},
+                   {"COD_INTE", "INT-1002"}});
         for (int e : {1001, 1002, 1003})
-            db.Insert("NM_CONTR", {{"COD_EMPR", 1}, {"COD_EMPL", double(e)}, {"NRO_CONT", QStringLiteral("C-%1").arg(e)},
-                                   {"COD_CCOS", 10}});
-        db.Insert("NM_SOUVR", {{"COD_EMPR", 1}, {"RMT_SOUV", 501}, {"COD_EMPL", 1001.0}, {"NRO_CONT", "C-1001"},
-                               {"MON_CRED", 2500000.75}, {"EST_SOLI", "N"}});
-        db.Insert("NM_SOUVR", {{"COD_EMPR", 2}, {"RMT_SOUV", 501}, {"COD_EMPL", 1001.0}, {"NRO_CONT", "C-1001"},
-                               {"MON_CRED", 1.5}, {"EST_SOLI", "N"}});
+            db.Insert("NM_CONTR",
+                      {{"COD_EMPR", 1},
+                       {"COD_EMPL", double(e)},
+                       {"NRO_CONT", QStringLiteral("C-%1").arg(e)},
+                       {"COD_CCOS", 10}});
+        db.Insert("NM_SOUVR",
+                  {{"COD_EMPR", 1},
+                   {"RMT_SOUV", 501},
+                   {"COD_EMPL", 1001.0},
+                   {"NRO_CONT", "C-1001"},
+                   {"MON_CRED", 2500000.75},
+                   {"EST_SOLI", "N"}});
+        db.Insert("NM_SOUVR",
+                  {{"COD_EMPR", 2},
+                   {"RMT_SOUV", 501},
+                   {"COD_EMPL", 1001.0},
+                   {"NRO_CONT", "C-1001"},
+                   {"MON_CRED", 1.5},
+                   {"EST_SOLI", "N"}});
         auto logfi = [this](double empl, int caso, const char* prog, const char* rad, const char* flag) {
-            db.Insert("GN_LOGFI", {{"COD_EMPR", 1}, {"COD_EMPL", empl}, {"RMT_REGI", caso}, {"COD_PROG", prog},
-                                   {"LOG_IDFL", rad}, {"LOG_USCO", flag}});
+            db.Insert("GN_LOGFI",
+                      {{"COD_EMPR", 1},
+                       {"COD_EMPL", empl},
+                       {"RMT_REGI", caso},
+                       {"COD_PROG", prog},
+                       {"LOG_IDFL", rad},
+                       {"LOG_USCO", flag}});
         };
         logfi(1001, 9001, "VNmRuvel", "RAD-9001", "S");
         logfi(1001, 9002, "VOtroPrg", "RAD-9002", "N");
@@ -138,13 +166,13 @@ protected:
     // A payment record of company 1 for employee 1001, overridden by `values`.
     void AddPayment(const QVariantMap& values = {})
     {
-        QVariantMap row = {{"ACT_USUA", "CARGA"},        {"ACT_HORA", DateTimeText(2024, 1, 2, 8)},
-                           {"ACT_ESTA", "A"},            {"COD_EMPR", 1},
-                           {"COD_EMPL", 1001.0},         {"NRO_CONT", "C-1001"},
-                           {"RMT_SOUV", 501},            {"MES_PAGO", 1},
-                           {"ANO_PAGO", 2024},           {"VAL_SUBS", 1000.0},
-                           {"RMT_RUVE", FNextNumber++},  {"EST_SOLI", "P"},
-                           {"SAL_ANTE", 900.0},          {"SAL_NUEV", 800.0}};
+        QVariantMap row = {{"ACT_USUA", "CARGA"},       {"ACT_HORA", DateTimeText(2024, 1, 2, 8)},
+                           {"ACT_ESTA", "A"},           {"COD_EMPR", 1},
+                           {"COD_EMPL", 1001.0},        {"NRO_CONT", "C-1001"},
+                           {"RMT_SOUV", 501},           {"MES_PAGO", 1},
+                           {"ANO_PAGO", 2024},          {"VAL_SUBS", 1000.0},
+                           {"RMT_RUVE", FNextNumber++}, {"EST_SOLI", "P"},
+                           {"SAL_ANTE", 900.0},         {"SAL_NUEV", 800.0}};
         for (auto it = values.begin(); it != values.end(); ++it) row[it.key()] = it.value();
         db.Insert("NM_RUVEL", row);
     }
@@ -197,7 +225,7 @@ protected:
     // The database client library's labels ("DETAIL:", "LINE 1:") untranslated, as the tests write them.
     std::optional<TPeerMessagesScope> peerMessages;
     QTemporaryDir traceDir;
-    ScopedSqlTrace trace{traceDir.filePath(QStringLiteral("trace.jsonl"))};
+    ScopedSqlTrace trace {traceDir.filePath(QStringLiteral("trace.jsonl"))};
     PaymentsDatabase db;
     TDtmNmRuvel* dm = nullptr;
 

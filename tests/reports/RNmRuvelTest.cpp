@@ -30,8 +30,8 @@ QStringList Texts(const TPreparedReport& r, int page)
 
 QString FontOf(const TReportElement* el)
 {
-    return el->Font.Family + u'/' + QString::number(el->Font.PixelHeight) + (el->Font.Bold ? "b" : "") +
-           (el->Font.Italic ? "i" : "");
+    return el->Font.Family + u'/' + QString::number(el->Font.PixelHeight) + (el->Font.Bold ? "b" : "")
+        + (el->Font.Italic ? "i" : "");
 }
 
 // The forms are widgets: the Qt application object comes first, as the host makes it.
@@ -50,10 +50,10 @@ TEST_F(ReporteMaestro, DisenoDelMaestro)
     EXPECT_EQ(215.9, l.Page.PaperWidth);
     EXPECT_EQ(279.4, l.Page.PaperHeight);
     EXPECT_EQ(poPortrait, form.QCKReporte->Orientation());
-    EXPECT_EQ((std::vector<double>{10, 10, 10, 10}),
-              (std::vector<double>{l.Page.LeftMargin, l.Page.TopMargin, l.Page.RightMargin, l.Page.BottomMargin}));
+    EXPECT_EQ((std::vector<double> {10, 10, 10, 10}),
+              (std::vector<double> {l.Page.LeftMargin, l.Page.TopMargin, l.Page.RightMargin, l.Page.BottomMargin}));
     EXPECT_FALSE(l.PrintIfEmpty);
-    EXPECT_EQ((QStringList{"0/24.6", "1/13.2", "2/6.1", "3/7.1", "4/10.8"}), BandHeights(l));
+    EXPECT_EQ((QStringList {"0/24.6", "1/13.2", "2/6.1", "3/7.1", "4/10.8"}), BandHeights(l));
     EXPECT_EQ(QString("Descripcion Informe    "), form.QRLblDescripcion->Text);
     EXPECT_EQ(QString("Times New Roman/11b"), FontOf(form.QRLblDescripcion));
     EXPECT_EQ(QString("Times New Roman/15b"), FontOf(form.QRDBTxtNomEmpr));
@@ -67,7 +67,7 @@ TEST_F(ReporteMaestro, DisenoDelMaestro)
     QStringList columnas;
     for (const TReportElement* el : {form.QRLblUsuario, form.QRLblHoraAct, form.QRLblOp})
         columnas << el->Text + u'|' + FontOf(el);
-    EXPECT_EQ((QStringList{"Usuario|MS Sans Serif/11", "Hora|MS Sans Serif/11", "Op.|MS Sans Serif/11"}), columnas);
+    EXPECT_EQ((QStringList {"Usuario|MS Sans Serif/11", "Hora|MS Sans Serif/11", "Op.|MS Sans Serif/11"}), columnas);
     for (const TReportElement* line : {form.QRShpArriba, form.QRShpAbajo}) {
         EXPECT_EQ(ekLine, line->Kind);
         EXPECT_EQ(198.4, line->Width);
@@ -75,9 +75,9 @@ TEST_F(ReporteMaestro, DisenoDelMaestro)
     }
     QStringList pie;
     for (const TReportElement& el : form.QRBndPie->Elements) pie << el.Text + u'|' + FontOf(&el);
-    EXPECT_EQ((QStringList{"Velkor:|Courier New/11", "Programa |Courier New/11", "Usuario:|Courier New/11",
-                           "Nombre Usuario|Courier New/11", "Formato Fecha:|Courier New/11",
-                           "Formato Fecha|Courier New/11", "Marbeq|Courier New/11i"}),
+    EXPECT_EQ((QStringList {"Velkor:|Courier New/11", "Programa |Courier New/11", "Usuario:|Courier New/11",
+                            "Nombre Usuario|Courier New/11", "Formato Fecha:|Courier New/11",
+                            "Formato Fecha|Courier New/11", "Marbeq|Courier New/11i"}),
               pie);
     EXPECT_EQ(QString("QRLblVelkor"), form.QRLblVelkor->Name);
     EXPECT_EQ(QString("QRMarbeq"), form.QRMarbeq->Name);
@@ -106,7 +106,7 @@ TEST_F(RptNmRuvelForma, CreacionDelDerivado)
     EXPECT_EQ(QString("RptNmRuvel"), form.Name);
     EXPECT_EQ(QString("NÓMINA - SUBSIDIOS"), form.QCKReporte->ReportTitle());
     EXPECT_EQ(QString("Definición de Pagos Subsidios UVR"), form.QRLblDescripcion->Text);
-    EXPECT_EQ((QStringList{"0/24.6", "1/13.2", "2/18", "3/7.1", "4/10.8"}), BandHeights(form.QCKReporte->Layout));
+    EXPECT_EQ((QStringList {"0/24.6", "1/13.2", "2/18", "3/7.1", "4/10.8"}), BandHeights(form.QCKReporte->Layout));
     EXPECT_EQ(136.5, form.QRDBTxtNomEmpr->Width);
     EXPECT_TRUE(form.QRDBTxtNomEmpr->CanGrow);
     EXPECT_EQ(38.4, form.QRDBImgLogo->Width);
@@ -115,17 +115,17 @@ TEST_F(RptNmRuvelForma, CreacionDelDerivado)
     QStringList campos;
     for (const TReportElement& el : form.QRBndDetalle->Elements)
         if (el.Kind == ekDataText && !el.FieldName.isEmpty()) campos << el.FieldName + u'|' + FontOf(&el);
-    EXPECT_EQ((QStringList{"RMT_SOUV|Arial/11", "COD_EMPL|Arial/11", "DtfNmbEmpleado|Arial/11", "MES_PAGO|Arial/11",
-                           "ANO_PAGO|Arial/11", "VAL_CUOT|Arial/11", "VAL_SUBS|Arial/11", "TAS_PORC|Arial/11",
-                           "TAS_EMPR|Arial/11", "FEC_PAGO|Arial/11", "INT_PAGA|Arial/11", "INT_ETVD|Arial/11"}),
+    EXPECT_EQ((QStringList {"RMT_SOUV|Arial/11", "COD_EMPL|Arial/11", "DtfNmbEmpleado|Arial/11", "MES_PAGO|Arial/11",
+                            "ANO_PAGO|Arial/11", "VAL_CUOT|Arial/11", "VAL_SUBS|Arial/11", "TAS_PORC|Arial/11",
+                            "TAS_EMPR|Arial/11", "FEC_PAGO|Arial/11", "INT_PAGA|Arial/11", "INT_ETVD|Arial/11"}),
               campos);
     QStringList titulos;
     for (const TReportElement& el : form.QRBndDetalle->Elements)
         if (el.Kind == ekText) titulos << el.Text + u'|' + FontOf(&el);
-    EXPECT_EQ((QStringList{"Solicitud|Arial/11b", "Registro:|Arial/11b", "Empleado:|Arial/11b", "Mes|Arial/11b",
-                           "Año|Arial/11b", "Valor Cuota|Arial/11b", "Valor Subsidio|Arial/11b", "Tasa %|Arial/11b",
-                           "Tasa % Empresa|Arial/11b", "Fecha Pago|Arial/11b", "Intereses Pagados Banco|Arial/11b",
-                           "Interes TVD|Arial/11b"}),
+    EXPECT_EQ((QStringList {"Solicitud|Arial/11b", "Registro:|Arial/11b", "Empleado:|Arial/11b", "Mes|Arial/11b",
+                            "Año|Arial/11b", "Valor Cuota|Arial/11b", "Valor Subsidio|Arial/11b", "Tasa %|Arial/11b",
+                            "Tasa % Empresa|Arial/11b", "Fecha Pago|Arial/11b", "Intereses Pagados Banco|Arial/11b",
+                            "Interes TVD|Arial/11b"}),
               titulos);
 }
 
@@ -135,9 +135,12 @@ struct Mes {
     const char* printed;
 };
 
-void PrintTo(const Mes& m, std::ostream* os) { *os << m.name; }
+void PrintTo(const Mes& m, std::ostream* os)
+{
+    *os << m.name;
+}
 
-class RptNmRuvelMes : public FormasFixture, public ::testing::WithParamInterface<Mes> {};
+class RptNmRuvelMes : public FormasFixture, public ::testing::WithParamInterface<Mes> { };
 
 TEST_P(RptNmRuvelMes, NombreDelMes)
 {
@@ -154,12 +157,12 @@ TEST_P(RptNmRuvelMes, NombreDelMes)
 
 INSTANTIATE_TEST_SUITE_P(
     Textos, RptNmRuvelMes,
-    ::testing::Values(Mes{"Uno", "1", "ENERO"}, Mes{"Dos", "2", "FEBRERO"}, Mes{"Tres", "3", "MARZO"},
-                      Mes{"Cuatro", "4", "ABRIL"}, Mes{"Cinco", "5", "MAYO"}, Mes{"Seis", "6", "JUNIO"},
-                      Mes{"Siete", "7", "JULIO"}, Mes{"Ocho", "8", "AGOSTO"}, Mes{"Nueve", "9", "SEPTIEMBRE"},
-                      Mes{"Diez", "10", "OCTUBRE"}, Mes{"Once", "11", "NOVIEMBRE"}, Mes{"Doce", "12", "DICIEMBRE"},
-                      Mes{"Cero", "0", "0"}, Mes{"Trece", "13", "13"}, Mes{"CeroUno", "01", "01"},
-                      Mes{"Vacio", "", ""}, Mes{"Nombre", "ENERO", "ENERO"}, Mes{"ConBlanco", " 1", " 1"}),
+    ::testing::Values(Mes {"Uno", "1", "ENERO"}, Mes {"Dos", "2", "FEBRERO"}, Mes {"Tres", "3", "MARZO"},
+                      Mes {"Cuatro", "4", "ABRIL"}, Mes {"Cinco", "5", "MAYO"}, Mes {"Seis", "6", "JUNIO"},
+                      Mes {"Siete", "7", "JULIO"}, Mes {"Ocho", "8", "AGOSTO"}, Mes {"Nueve", "9", "SEPTIEMBRE"},
+                      Mes {"Diez", "10", "OCTUBRE"}, Mes {"Once", "11", "NOVIEMBRE"}, Mes {"Doce", "12", "DICIEMBRE"},
+                      Mes {"Cero", "0", "0"}, Mes {"Trece", "13", "13"}, Mes {"CeroUno", "01", "01"},
+                      Mes {"Vacio", "", ""}, Mes {"Nombre", "ENERO", "ENERO"}, Mes {"ConBlanco", " 1", " 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The layout over the data module's payment records.
@@ -207,7 +210,7 @@ TEST_F(RptNmRuvelDatos, ListaLosRegistrosConElMesPorNombre)
     QStringList meses;
     for (qsizetype i = 0; i < t.size(); ++i)
         if (t[i] == QLatin1String("Mes")) meses << t.value(i + 1);
-    EXPECT_EQ((QStringList{"ENERO", "DICIEMBRE", "0"}), meses);
+    EXPECT_EQ((QStringList {"ENERO", "DICIEMBRE", "0"}), meses);
     EXPECT_EQ(3, int(t.count(QStringLiteral("Solicitud"))));
     EXPECT_TRUE(t.contains(QStringLiteral("NÓMINA - SUBSIDIOS")));
     EXPECT_TRUE(t.contains(QStringLiteral("Definición de Pagos Subsidios UVR")));
@@ -229,9 +232,12 @@ struct Orientacion {
     double width, height;
 };
 
-void PrintTo(const Orientacion& o, std::ostream* os) { *os << o.name; }
+void PrintTo(const Orientacion& o, std::ostream* os)
+{
+    *os << o.name;
+}
 
-class RptNmRuvelOrientacion : public RptNmRuvelDatos, public ::testing::WithParamInterface<Orientacion> {};
+class RptNmRuvelOrientacion : public RptNmRuvelDatos, public ::testing::WithParamInterface<Orientacion> { };
 
 TEST_P(RptNmRuvelOrientacion, LaDeLaImpresoraYElReporteDePagosSigueVertical)
 {
@@ -250,8 +256,8 @@ TEST_P(RptNmRuvelOrientacion, LaDeLaImpresoraYElReporteDePagosSigueVertical)
 }
 
 INSTANTIATE_TEST_SUITE_P(Impresora, RptNmRuvelOrientacion,
-                         ::testing::Values(Orientacion{"Horizontal", poLandscape, 279.4, 215.9},
-                                           Orientacion{"Vertical", poPortrait, 215.9, 279.4}),
+                         ::testing::Values(Orientacion {"Horizontal", poLandscape, 279.4, 215.9},
+                                           Orientacion {"Vertical", poPortrait, 215.9, 279.4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

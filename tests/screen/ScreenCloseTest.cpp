@@ -27,7 +27,8 @@ protected:
     // The installment of the company's first record (RMT_RUVE 0) as stored.
     QString StoredInstallment() const
     {
-        return Dump(QStringLiteral("SELECT CAST(VAL_CUOT AS INTEGER) FROM NM_RUVEL WHERE COD_EMPR = 1 AND RMT_RUVE = 0"))
+        return Dump(
+                   QStringLiteral("SELECT CAST(VAL_CUOT AS INTEGER) FROM NM_RUVEL WHERE COD_EMPR = 1 AND RMT_RUVE = 0"))
             .value(0);
     }
     int Rows() const { return int(Dump(QStringLiteral("SELECT RMT_RUVE FROM NM_RUVEL WHERE COD_EMPR = 1")).size()); }
@@ -48,15 +49,18 @@ protected:
 
 struct CloseCase {
     const char* name;
-    bool written;           // the typed text was written into the field (Enter) before closing
+    bool written;  // the typed text was written into the field (Enter) before closing
     TModalResult answer;
     const char* installment;  // VAL_CUOT in the table afterwards
     TDataSetState state;
-    bool visible;             // the window is still shown
+    bool visible;  // the window is still shown
 };
-void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CloseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class ScreenCloseAnswers : public ScreenClose, public ::testing::WithParamInterface<CloseCase> {};
+class ScreenCloseAnswers : public ScreenClose, public ::testing::WithParamInterface<CloseCase> { };
 
 TEST_P(ScreenCloseAnswers, TheAnswerDecidesWhatReachesTheTable)
 {
@@ -71,7 +75,7 @@ TEST_P(ScreenCloseAnswers, TheAnswerDecidesWhatReachesTheTable)
 
     ASSERT_EQ(1, boxes.size()) << shown.join(u'\n').toStdString();
     EXPECT_EQ(kPregunta, boxes[0].message);
-    EXPECT_EQ((TMsgDlgButtons{mbYes, mbNo, mbCancel}), boxes[0].buttons);
+    EXPECT_EQ((TMsgDlgButtons {mbYes, mbNo, mbCancel}), boxes[0].buttons);
     EXPECT_EQ(QString::fromLatin1(c.installment), StoredInstallment());
     EXPECT_EQ(c.state, dm->QryNmRuvel->State());
     EXPECT_EQ(c.visible, form->isVisible());
@@ -82,12 +86,12 @@ TEST_P(ScreenCloseAnswers, TheAnswerDecidesWhatReachesTheTable)
 
 INSTANTIATE_TEST_SUITE_P(
     Screen, ScreenCloseAnswers,
-    ::testing::Values(CloseCase{"SiGraba", true, mrYes, "777777", dsBrowse, false},
-                      CloseCase{"SiGrabaLoTecleadoSinEnter", false, mrYes, "777777", dsBrowse, false},
-                      CloseCase{"NoCancela", true, mrNo, "950000", dsBrowse, false},
-                      CloseCase{"NoCancelaLoTecleadoSinEnter", false, mrNo, "950000", dsBrowse, false},
-                      CloseCase{"CancelarSeQueda", true, mrCancel, "950000", dsEdit, true},
-                      CloseCase{"CancelarSeQuedaConLoTecleado", false, mrCancel, "950000", dsEdit, true}),
+    ::testing::Values(CloseCase {"SiGraba", true, mrYes, "777777", dsBrowse, false},
+                      CloseCase {"SiGrabaLoTecleadoSinEnter", false, mrYes, "777777", dsBrowse, false},
+                      CloseCase {"NoCancela", true, mrNo, "950000", dsBrowse, false},
+                      CloseCase {"NoCancelaLoTecleadoSinEnter", false, mrNo, "950000", dsBrowse, false},
+                      CloseCase {"CancelarSeQueda", true, mrCancel, "950000", dsEdit, true},
+                      CloseCase {"CancelarSeQuedaConLoTecleado", false, mrCancel, "950000", dsEdit, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenClose, ARefusedPostKeepsTheWindowAndTheRecordForCorrection)
@@ -95,7 +99,7 @@ TEST_F(ScreenClose, ARefusedPostKeepsTheWindowAndTheRecordForCorrection)
     InsertUnpostable();
     answers = {mrYes};
     form->Close();
-    EXPECT_EQ((QStringList{kPregunta, QStringLiteral("No ha calculado el valor del Subsidio")}), shown);
+    EXPECT_EQ((QStringList {kPregunta, QStringLiteral("No ha calculado el valor del Subsidio")}), shown);
     EXPECT_EQ(dsInsert, dm->QryNmRuvel->State());
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(85000000.0, dm->QryNmRuvelSAL_ANTE->AsFloat());
@@ -108,7 +112,7 @@ TEST_F(ScreenClose, NoDropsATypedTextThatWouldNotConvertWithoutAWord)
     Type(form->DBEValCuota, QStringLiteral("-"));
     answers = {mrNo};
     form->Close();
-    EXPECT_EQ(QStringList{kPregunta}, shown);
+    EXPECT_EQ(QStringList {kPregunta}, shown);
     EXPECT_EQ(dsBrowse, dm->QryNmRuvel->State());
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(QStringLiteral("950000"), StoredInstallment());
@@ -129,7 +133,7 @@ TEST_F(ScreenClose, AnUnloadAsksOnlyGrabarOrNotAndGrabaOnSi)
     EXPECT_EQ(nullptr, FrmNmRuvel);
     ASSERT_EQ(1, boxes.size());
     EXPECT_EQ(kPregunta, boxes[0].message);
-    EXPECT_EQ((TMsgDlgButtons{mbYes, mbNo}), boxes[0].buttons);
+    EXPECT_EQ((TMsgDlgButtons {mbYes, mbNo}), boxes[0].buttons);
     EXPECT_EQ(QStringLiteral("777777"), StoredInstallment());
 }
 
@@ -139,7 +143,7 @@ TEST_F(ScreenClose, AnUnloadAsksAgainAfterARefusedPostUntilTheClerkLetsTheRecord
     answers = {mrYes, mrNo};
     CNmRuvel::VNuUnLoadDll();
     EXPECT_EQ(nullptr, FrmNmRuvel);
-    EXPECT_EQ((QStringList{kPregunta, QStringLiteral("No ha calculado el valor del Subsidio"), kPregunta}), shown);
+    EXPECT_EQ((QStringList {kPregunta, QStringLiteral("No ha calculado el valor del Subsidio"), kPregunta}), shown);
     EXPECT_EQ(3, Rows());
 }
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-class ScreenCompany : public ScreenTest {};
+class ScreenCompany : public ScreenTest { };
 
 const QStringList kProviders = {"DtsPNmRuvel", "DtsPNmPauvr", "DtsGnEmpre", "DtsPGnWebse", "DtsPGnUsuari"};
 
@@ -17,8 +17,8 @@ TEST_F(ScreenCompany, ChoosingACompanyReopensItsRecordsParametersAndDataButNotTh
 
     EXPECT_EQ(QStringList(), shown);
     EXPECT_EQ(2, int(Application->Tag));
-    EXPECT_EQ((QStringList{"DtsPNmRuvel P_COD_EMPR=Integer:2", "DtsPNmPauvr P_COD_EMPR=Integer:2",
-                           "DtsGnEmpre PSM_COD_EMPR=Smallint:2"}),
+    EXPECT_EQ((QStringList {"DtsPNmRuvel P_COD_EMPR=Integer:2", "DtsPNmPauvr P_COD_EMPR=Integer:2",
+                            "DtsGnEmpre PSM_COD_EMPR=Smallint:2"}),
               OpensSinceMark(kProviders));
     EXPECT_EQ(2, dm->QryNmRuvel->RecordCount());
     EXPECT_EQ(2, form->DBGFrm->Model()->rowCount());
@@ -28,7 +28,7 @@ TEST_F(ScreenCompany, ChoosingACompanyReopensItsRecordsParametersAndDataButNotTh
 
     // The new record's rate comes from the parameters just read: company 2 has none.
     EXPECT_FALSE(form->VNvgdrFrm->BtnClick(nbInsert));
-    EXPECT_EQ(QStringList{"No existe Tasa % Empresa en Parámetros UVR"}, shown);
+    EXPECT_EQ(QStringList {"No existe Tasa % Empresa en Parámetros UVR"}, shown);
     EXPECT_EQ(dsBrowse, dm->QryNmRuvel->State());
 
     // Back to company 1: its rate again.
@@ -36,8 +36,8 @@ TEST_F(ScreenCompany, ChoosingACompanyReopensItsRecordsParametersAndDataButNotTh
     MarkTrace();
     QTest::keyClick(form->cmbEmpresa, Qt::Key_Up);
     EXPECT_EQ(1, int(Application->Tag));
-    EXPECT_EQ((QStringList{"DtsPNmRuvel P_COD_EMPR=Integer:1", "DtsPNmPauvr P_COD_EMPR=Integer:1",
-                           "DtsGnEmpre PSM_COD_EMPR=Smallint:1"}),
+    EXPECT_EQ((QStringList {"DtsPNmRuvel P_COD_EMPR=Integer:1", "DtsPNmPauvr P_COD_EMPR=Integer:1",
+                            "DtsGnEmpre PSM_COD_EMPR=Smallint:1"}),
               OpensSinceMark(kProviders));
     Insert();
     EXPECT_EQ(4.5, dm->QryNmRuvelTAS_EMPR->AsFloat());
@@ -60,11 +60,11 @@ QStringList CompanyColumn(TFrmNmRuvel* form)
 
 TEST_F(ScreenCompany, TheCompanyNameOfTheCurrentRowIsFilledOnOpeningAndAfterAChange)
 {
-    EXPECT_EQ((QStringList{"DEMOUNO", "DEMOUNO", "DEMOUNO"}), CompanyColumn(form));
+    EXPECT_EQ((QStringList {"DEMOUNO", "DEMOUNO", "DEMOUNO"}), CompanyColumn(form));
     EXPECT_EQ(QStringLiteral("DEMOUNO"), dm->QryNmRuvelDtfNmbEmpresa->AsString());
     form->cmbEmpresa->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(form->cmbEmpresa, Qt::Key_Down);
-    EXPECT_EQ((QStringList{"DEMODOS", "DEMODOS"}), CompanyColumn(form));
+    EXPECT_EQ((QStringList {"DEMODOS", "DEMODOS"}), CompanyColumn(form));
     EXPECT_EQ(QStringLiteral("DEMODOS"), dm->QryNmRuvelDtfNmbEmpresa->AsString());
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 const QString kCaption = QStringLiteral("NÓMINA - SUBSIDIOS - Pagos Subsidios UVR");
 
-class ScreenCreation : public ScreenTest {};
+class ScreenCreation : public ScreenTest { };
 
 TEST_F(ScreenCreation, SetsTheProgramsGlobalsAndBindsTheScreenToThePaymentRecords)
 {
@@ -53,9 +53,9 @@ TEST_F(ScreenCreation, SetsTheProgramsGlobalsAndBindsTheScreenToThePaymentRecord
 TEST_F(ScreenCreation, OpensTheCompanysDataThenTheUsersAndTheDocumentServicesRows)
 {
     const QStringList providers = {"DtsPNmRuvel", "DtsPNmPauvr", "DtsGnEmpre", "DtsPGnUsuari", "DtsPGnWebse"};
-    EXPECT_EQ((QStringList{"DtsPNmRuvel P_COD_EMPR=Integer:1", "DtsPNmPauvr P_COD_EMPR=Integer:1",
-                           "DtsGnEmpre PSM_COD_EMPR=Smallint:1", "DtsPGnUsuari P_COD_USUA=String:" + user,
-                           "DtsPGnWebse P_COD_EMPR=Smallint:1"}),
+    EXPECT_EQ((QStringList {"DtsPNmRuvel P_COD_EMPR=Integer:1", "DtsPNmPauvr P_COD_EMPR=Integer:1",
+                            "DtsGnEmpre PSM_COD_EMPR=Smallint:1", "DtsPGnUsuari P_COD_USUA=String:" + user,
+                            "DtsPGnWebse P_COD_EMPR=Smallint:1"}),
               OpensSinceMark(providers));
     for (SClientDataSet* ds : {dm->QryNmPauvr, dm->QryGnEmpre, dm->QryGnUsuar, dm->QryGnWebse})
         EXPECT_TRUE(ds->Active()) << ds->Name().toStdString();
@@ -74,12 +74,16 @@ protected:
 // A database the load cannot reach, and the start of what the host is told.
 struct UnreachableCase {
     const char* name;
-    std::function<void(QString& protocol, QString& alias, QString& server, QString& password, const QString& folder)> change;
+    std::function<void(QString& protocol, QString& alias, QString& server, QString& password, const QString& folder)>
+        change;
     std::function<QString(const QString& alias, const QString& server, const QString& user)> message;
 };
-void PrintTo(const UnreachableCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UnreachableCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class ScreenUnreachable : public ScreenCreationDeferred, public ::testing::WithParamInterface<UnreachableCase> {};
+class ScreenUnreachable : public ScreenCreationDeferred, public ::testing::WithParamInterface<UnreachableCase> { };
 
 TEST_P(ScreenUnreachable, TheLoadFailsWithAClearMessageAndLeavesNoWindow)
 {
@@ -105,16 +109,23 @@ std::vector<UnreachableCase> UnreachableCases()
                      alias = folder + QStringLiteral("/no-existe.db");
                  },
                  [](const QString& alias, const QString&, const QString&) {
-                     return QStringLiteral("No se puede abrir la base de datos %1: unable to open database file").arg(alias);
+                     return QStringLiteral("No se puede abrir la base de datos %1: unable to open database file")
+                         .arg(alias);
                  }}};
     return {
-        {"MissingDatabase", [](QString&, QString& alias, QString&, QString&, const QString&) { alias += QStringLiteral("_no_existe"); },
+        {"MissingDatabase",
+         [](QString&, QString& alias, QString&, QString&, const QString&) { alias += QStringLiteral("_no_existe"); },
          [](const QString& alias, const QString& server, const QString&) {
-             return QStringLiteral("No se puede conectar a la base de datos %1 en %2: database \"%1\" does not exist").arg(alias, server);
+             return QStringLiteral("No se puede conectar a la base de datos %1 en %2: database \"%1\" does not exist")
+                 .arg(alias, server);
          }},
-        {"RefusedLogin", [](QString&, QString&, QString&, QString& password, const QString&) { password = QStringLiteral("no-es-la-clave"); },
+        {"RefusedLogin",
+         [](QString&, QString&, QString&, QString& password, const QString&) {
+             password = QStringLiteral("no-es-la-clave");
+         },
          [](const QString& alias, const QString& server, const QString& user) {
-             return QStringLiteral("No se puede conectar a la base de datos %1 en %2: password authentication failed for user \"%3\"")
+             return QStringLiteral(
+                        "No se puede conectar a la base de datos %1 en %2: password authentication failed for user \"%3\"")
                  .arg(alias, server, user);
          }},
         {"ServerDown",
@@ -123,8 +134,9 @@ std::vector<UnreachableCase> UnreachableCases()
              server = QStringLiteral("127.0.0.1:%1").arg(ListeningSocket::ClosedPort());
          },
          [](const QString& alias, const QString& server, const QString&) {
-             return QStringLiteral("No se puede conectar a la base de datos %1 en %2: Connection refused Is the server running on that "
-                                   "host and accepting TCP/IP connections?")
+             return QStringLiteral(
+                        "No se puede conectar a la base de datos %1 en %2: Connection refused Is the server running on that "
+                        "host and accepting TCP/IP connections?")
                  .arg(alias, server);
          }},
     };
@@ -148,10 +160,10 @@ TEST_F(ScreenCreation, TheOtherRecordControlsHaveTheirBindingsAndSettings)
     // The request lookup's definition
     TVPField* lupa = form->VpfCodEmpl;
     EXPECT_EQ(QStringLiteral("Lupa de Ayuda"), lupa->Hint());
-    EXPECT_EQ((QStringList{"RMT_SOUV", "COD_EMPL", "NRO_CONT"}), lupa->Variables().List());
-    EXPECT_EQ((QStringList{"RMT_SOUV", "COD_EMPL", "NRO_CONT"}), lupa->Destino().List());
+    EXPECT_EQ((QStringList {"RMT_SOUV", "COD_EMPL", "NRO_CONT"}), lupa->Variables().List());
+    EXPECT_EQ((QStringList {"RMT_SOUV", "COD_EMPL", "NRO_CONT"}), lupa->Destino().List());
     EXPECT_EQ(QStringLiteral(" Lista de Solicitudes"), lupa->Titulo());
-    EXPECT_EQ((QStringList{"Registro", "Código Empleado", "Nro. Contrato", "Apellidos", "Nombres", "Codigo Interno"}),
+    EXPECT_EQ((QStringList {"Registro", "Código Empleado", "Nro. Contrato", "Apellidos", "Nombres", "Codigo Interno"}),
               lupa->Titulos().List());
     EXPECT_EQ(static_cast<TDataSet*>(dm->QryNmRuvel), lupa->DataSet());
     EXPECT_EQ(QStringLiteral("DBVelkor"), lupa->DataBaseName());
@@ -166,16 +178,17 @@ TEST_F(ScreenCreation, TheOtherRecordControlsHaveTheirBindingsAndSettings)
     EXPECT_EQ(QStringLiteral("NOM_ESTA"), form->DBCbxEstado->ListField());
     QStringList states;
     for (int i = 0; i < form->DBCbxEstado->count(); ++i) states << form->DBCbxEstado->itemText(i);
-    EXPECT_EQ((QStringList{"Pendiente", "Aprobado", "Rechazado", "Inactivo"}), states);
+    EXPECT_EQ((QStringList {"Pendiente", "Aprobado", "Rechazado", "Inactivo"}), states);
     EXPECT_EQ(QStringLiteral("Pendiente"), form->DBCbxEstado->Text());
     EXPECT_TRUE(form->DBCbxEstado->isEnabled());  // the record is in "P"
 
     // Month names shown, 1 to 12 stored
     EXPECT_EQ(QStringLiteral("MES_PAGO"), form->DBCmbMesPago->DataField());
-    EXPECT_EQ((QStringList{"ENERO", "FEBRERO", "MARZO", "ABRIL", "MAYO", "JUNIO", "JULIO", "AGOSTO", "SEPTIEMBRE",
-                           "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"}),
+    EXPECT_EQ((QStringList {"ENERO", "FEBRERO", "MARZO", "ABRIL", "MAYO", "JUNIO", "JULIO", "AGOSTO", "SEPTIEMBRE",
+                            "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"}),
               form->DBCmbMesPago->Items());
-    EXPECT_EQ((QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}), form->DBCmbMesPago->Codigos());
+    EXPECT_EQ((QStringList {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}),
+              form->DBCmbMesPago->Codigos());
     EXPECT_EQ(QStringLiteral("ENERO"), form->DBCmbMesPago->currentText());
 
     // The year's spin edit, not bound, over the year's data edit
@@ -219,15 +232,16 @@ TEST_F(ScreenCreation, TheRecordViewHasItsThreeGroupsAndTheHeaderItsOrder)
                               form->DBENomEmple, form->DBERmtSouv,  form->VpfCodEmpl};
     std::sort(header.begin(), header.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
     for (QWidget* w : header) byPosition << w->objectName();
-    EXPECT_EQ((QStringList{"DBECasCont", "DBECodEmple", "VNtsNroCont", "DBENroContr", "DBENomEmple", "DBERmtSouv",
-                           "VpfCodEmpl"}),
+    EXPECT_EQ((QStringList {"DBECasCont", "DBECodEmple", "VNtsNroCont", "DBENroContr", "DBENomEmple", "DBERmtSouv",
+                            "VpfCodEmpl"}),
               byPosition);
 
     // The payment group's panels, in their order
     QStringList panels;
     for (QFrame* p : form->GrbPago->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly))
         if (p->objectName().startsWith(QLatin1String("Pnl"))) panels << p->objectName();
-    EXPECT_EQ((QStringList{"PnlPeriodo", "PnlFechaPago", "PnlTasas", "PnlSaldos", "PnlCalculo", "PnlRadicado"}), panels);
+    EXPECT_EQ((QStringList {"PnlPeriodo", "PnlFechaPago", "PnlTasas", "PnlSaldos", "PnlCalculo", "PnlRadicado"}),
+              panels);
     EXPECT_TRUE(form->PnlCalculo->isAncestorOf(form->BitBtnCalcular));
     EXPECT_TRUE(form->PnlRadicado->isAncestorOf(form->DBCheckBox1));
     EXPECT_TRUE(form->PnlRadicado->isAncestorOf(form->SpdBttnDocumentos));
@@ -274,7 +288,10 @@ struct ReportCase {
     const char* name;
     std::function<void(TFrmNmRuvel*)> click;
 };
-void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReportCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ScreenReport : public ScreenTest, public ::testing::WithParamInterface<ReportCase> {
 protected:
@@ -304,12 +321,11 @@ TEST_P(ScreenReport, TheLayoutPageTakesThePrintersOrientation)
     EXPECT_EQ(2, previews);  // the report's preview, shown modally each time
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screen, ScreenReport,
-    ::testing::Values(ReportCase{"spbReporte", [](TFrmNmRuvel* f) { f->spbReporte->Click(); }},
-                      ReportCase{"spbPreview", [](TFrmNmRuvel* f) { f->spbPreview->Click(); }},
-                      ReportCase{"Imprimir3", [](TFrmNmRuvel* f) { f->Imprimir3->Click(); }},
-                      ReportCase{"Imprimir1", [](TFrmNmRuvel* f) { f->Imprimir1->Click(); }}),
-    [](const ::testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screen, ScreenReport,
+                         ::testing::Values(ReportCase {"spbReporte", [](TFrmNmRuvel* f) { f->spbReporte->Click(); }},
+                                           ReportCase {"spbPreview", [](TFrmNmRuvel* f) { f->spbPreview->Click(); }},
+                                           ReportCase {"Imprimir3", [](TFrmNmRuvel* f) { f->Imprimir3->Click(); }},
+                                           ReportCase {"Imprimir1", [](TFrmNmRuvel* f) { f->Imprimir1->Click(); }}),
+                         [](const ::testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

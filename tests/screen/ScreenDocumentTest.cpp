@@ -19,9 +19,12 @@ protected:
         ScreenTest::SetUp();
         qputenv("VNMRUVEL_DRIVE_C", driveC.path().toLocal8Bit());
         ASSERT_TRUE(QDir(driveC.path()).mkpath(QStringLiteral("Integracion")));
-        FOld = TShellLauncher::SetLauncher(TShellLauncher::Launcher{
-            [this](const QUrl& url) { opened << url.toLocalFile(); return true; },
-            [](const QString&, const QStringList&) { return true; }});
+        FOld = TShellLauncher::SetLauncher(
+            TShellLauncher::Launcher {[this](const QUrl& url) {
+                                          opened << url.toLocalFile();
+                                          return true;
+                                      },
+                                      [](const QString&, const QStringList&) { return true; }});
     }
 
     void TearDown() override
@@ -50,7 +53,7 @@ TEST_F(ScreenDocument, FetchStoresTheCaseDocumentInTheDocumentFolderAndOpensIt)
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(form->ByteDyArray, stored.readAll());
     EXPECT_TRUE(form->ByteDyArray.startsWith("%PDF"));
-    EXPECT_EQ(QStringList{expected}, opened);
+    EXPECT_EQ(QStringList {expected}, opened);
     ASSERT_NE(nullptr, form->_MTOMClientObject);
     EXPECT_EQ(815, form->_MTOMClientObject->Request.Case);
     EXPECT_EQ(QStringLiteral("VNmRuvel"), form->_MTOMClientObject->Request.Program);
@@ -79,13 +82,16 @@ TEST_F(ScreenDocument, ACaseWithoutDocumentStopsWithTheMessageAndWritesNothing)
 
 struct TBlankSetting {
     const char* Name;
-    QVariant Url;   // WES_URLU
+    QVariant Url;  // WES_URLU
     QVariant Path;  // RUT_CONT
 };
 
-void PrintTo(const TBlankSetting& row, std::ostream* os) { *os << row.Name; }
+void PrintTo(const TBlankSetting& row, std::ostream* os)
+{
+    *os << row.Name;
+}
 
-class ScreenDocumentSinServicio : public ScreenDocument, public ::testing::WithParamInterface<TBlankSetting> {};
+class ScreenDocumentSinServicio : public ScreenDocument, public ::testing::WithParamInterface<TBlankSetting> { };
 
 // Without a document service the fetch stops with its message: the working folder, where a
 // case's document may lie, is neither read nor written.
@@ -94,8 +100,9 @@ TEST_P(ScreenDocumentSinServicio, FetchStopsWithTheMessageAndReadsNothing)
     Exec(QStringLiteral("UPDATE GN_WEBSE SET WES_URLU = ?, RUT_CONT = ?"), {GetParam().Url, GetParam().Path});
     Load();
     QTemporaryDir working;
-    const QString stray = working.filePath(
-        QStringLiteral("inbox/%1/%2/815/VNmRuvel/ajeno.pdf").arg(Application->Tag).arg(dm->QryNmRuvelCOD_EMPL->AsInteger()));
+    const QString stray = working.filePath(QStringLiteral("inbox/%1/%2/815/VNmRuvel/ajeno.pdf")
+                                               .arg(Application->Tag)
+                                               .arg(dm->QryNmRuvelCOD_EMPL->AsInteger()));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(stray).path()));
     QFile file(stray);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -107,7 +114,8 @@ TEST_P(ScreenDocumentSinServicio, FetchStopsWithTheMessageAndReadsNothing)
     EXPECT_FALSE(Application->Dispatch([&] { form->SpdBttnDocumentosClick(form); }));
     QDir::setCurrent(previous);
     ASSERT_FALSE(shown.isEmpty());
-    EXPECT_EQ(QStringLiteral("No hay un servicio de documentos configurado para la empresa: WES_URLU y RUT_CONT están vacíos."),
+    EXPECT_EQ(QStringLiteral(
+                  "No hay un servicio de documentos configurado para la empresa: WES_URLU y RUT_CONT están vacíos."),
               shown.last());
     EXPECT_EQ(before, dm->gStRutaArchivo);
     EXPECT_EQ(QByteArray(), form->ByteDyArray);
@@ -117,9 +125,10 @@ TEST_P(ScreenDocumentSinServicio, FetchStopsWithTheMessageAndReadsNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ajustes, ScreenDocumentSinServicio,
-                         ::testing::Values(TBlankSetting{"AmbosNulos", QVariant(), QVariant()},
-                                           TBlankSetting{"RutaEnBlanco", QVariant(), QVariant(QStringLiteral("   "))},
-                                           TBlankSetting{"UrlVacia", QVariant(QStringLiteral("")), QVariant(QStringLiteral("/tmp"))}),
+                         ::testing::Values(TBlankSetting {"AmbosNulos", QVariant(), QVariant()},
+                                           TBlankSetting {"RutaEnBlanco", QVariant(), QVariant(QStringLiteral("   "))},
+                                           TBlankSetting {"UrlVacia", QVariant(QStringLiteral("")),
+                                                          QVariant(QStringLiteral("/tmp"))}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ScreenDocument, CompanyChangeAsksForTheLinksAndRegistersBothLabels)
@@ -130,7 +139,7 @@ TEST_F(ScreenDocument, CompanyChangeAsksForTheLinksAndRegistersBothLabels)
     for (const SqlTraceLine& l : lines)
         if (l.Method == QLatin1String("BuscarPathProgramaArreglo")) ++calls;
     EXPECT_EQ(1, calls);
-    ASSERT_EQ((QList<QLabel*>{form->Label9, form->Label10}), form->VInfoAyuda1->Etiquetas());
+    ASSERT_EQ((QList<QLabel*> {form->Label9, form->Label10}), form->VInfoAyuda1->Etiquetas());
     EXPECT_EQ(QStringLiteral("VBiEmple.vrlx"), form->VInfoAyuda1->LlaveEnlace(form->Label9));
     EXPECT_EQ(QStringLiteral("VNmContr.vrlx"), form->VInfoAyuda1->LlaveEnlace(form->Label10));
 }
@@ -141,10 +150,11 @@ TEST_F(ScreenDocument, WithoutAnOpenerTheDocumentIsStoredAndTheClerkIsToldWhatIs
     Load();
     EXPECT_FALSE(Application->Dispatch([&] { form->SpdBttnDocumentosClick(form); }));
     const QString stored = driveC.filePath(QStringLiteral("Integracion/Soporte_815.pdf"));
-    EXPECT_EQ(QStringList{QStringLiteral("No se pudo abrir el documento \"%1\": no se encontró el programa \"xdg-open\", que "
-                                         "abre los documentos y enlaces con el programa asociado a su tipo. Instale el "
-                                         "paquete xdg-utils.")
-                              .arg(stored)},
+    EXPECT_EQ(QStringList {QStringLiteral(
+                               "No se pudo abrir el documento \"%1\": no se encontró el programa \"xdg-open\", que "
+                               "abre los documentos y enlaces con el programa asociado a su tipo. Instale el "
+                               "paquete xdg-utils.")
+                               .arg(stored)},
               shown);
     EXPECT_TRUE(QFile::exists(stored));
     EXPECT_EQ(stored, dm->gStRutaArchivo);
@@ -163,7 +173,7 @@ TEST_F(ScreenDocument, TheIdentificationLinkStartsTheEmployeeMasterOnTheSuitesHo
     module.close();
     QList<QStringList> started;
     TShellLauncher::SetLauncher({nullptr, [&started](const QString& program, const QStringList& arguments) {
-                                     started << (QStringList{program} + arguments);
+                                     started << (QStringList {program} + arguments);
                                      return true;
                                  }});
     Load();
@@ -171,13 +181,19 @@ TEST_F(ScreenDocument, TheIdentificationLinkStartsTheEmployeeMasterOnTheSuitesHo
     QTest::mouseClick(form->Label9, Qt::LeftButton);
     qunsetenv("VNMRUVEL_PROGRAM_FOLDER");
     EXPECT_EQ(QStringList(), shown);
-    QStringList expected = {programas.filePath(QStringLiteral("velkor-host")), QStringLiteral("--module"),
-                            programas.filePath(QStringLiteral("VBiEmple.vrlx")), QStringLiteral("--user"), user,
-                            QStringLiteral("--company"), QStringLiteral("1"), QStringLiteral("--database"), dbPath};
+    QStringList expected = {programas.filePath(QStringLiteral("velkor-host")),
+                            QStringLiteral("--module"),
+                            programas.filePath(QStringLiteral("VBiEmple.vrlx")),
+                            QStringLiteral("--user"),
+                            user,
+                            QStringLiteral("--company"),
+                            QStringLiteral("1"),
+                            QStringLiteral("--database"),
+                            dbPath};
     // On a database server the host is told which one.
     if (!database->Server().isEmpty()) expected << QStringLiteral("--server") << database->Server();
     expected << QStringLiteral("--params") << QStringLiteral("cod_empl=") + employee;
-    EXPECT_EQ(QList<QStringList>{expected}, started);
+    EXPECT_EQ(QList<QStringList> {expected}, started);
     EXPECT_EQ(QStringList(), opened);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The payment screen as the host gets it: the module loaded (host/CNmRuvel) on a fresh demo
-// database of the run's backend (SQLITE file or POSTGRESQL server), the statement trace, message boxes answered and recorded,
-// and the window shown and active so that the focus moves as a user's would.
+// database of the run's backend (SQLITE file or POSTGRESQL server), the statement trace, message boxes answered and
+// recorded, and the window shown and active so that the focus moves as a user's would.
 //
 // Demo data (vnmruvel-demo-db): company 1 "DEMOUNO" with TAS_EMPR 4.5 in NM_PAUVR and three
 // payment records (RMT_RUVE 0, 1, 2, year 2024, state "P"); company 2 "DEMODOS" without UVR
@@ -82,7 +82,7 @@ protected:
     // A test that needs the database or the application object prepared first loads itself.
     virtual bool DeferLoad() const { return false; }
     // Changes to the copy before the load.
-    virtual void PrepareDatabase() {}
+    virtual void PrepareDatabase() { }
 
     void Load(const QString& company = QStringLiteral("1"))
     {
@@ -97,16 +97,10 @@ protected:
     }
 
     // Runs a statement on the copy ("?" markers bound in order); the database's error text.
-    QString Exec(const QString& sql, const QVariantList& values = {}) const
-    {
-        return database->Exec(sql, values);
-    }
+    QString Exec(const QString& sql, const QVariantList& values = {}) const { return database->Exec(sql, values); }
 
     // Every row, its column texts joined by '|' (NULL as "~").
-    QStringList Dump(const QString& sql) const
-    {
-        return database->Dump(sql);
-    }
+    QStringList Dump(const QString& sql) const { return database->Dump(sql); }
 
     // Types a text into a control that has the focus, over what it shows.
     static void Type(QWidget* control, const QString& text)
@@ -166,7 +160,7 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<TestDb> database;  // the demo database, on the run's backend
     QTemporaryDir traceDir;
-    ScopedSqlTrace trace{traceDir.filePath(QStringLiteral("trace.jsonl"))};
+    ScopedSqlTrace trace {traceDir.filePath(QStringLiteral("trace.jsonl"))};
     QString dbPath;
     QString user;
     QStringList shown;  // messages of the boxes shown, in order

@@ -23,12 +23,15 @@ struct FormulaCase {
     const char* name;
     double rate;
     const char* interestShare;  // INT_ETVD to 9 decimals
-    const char* subsidy;        // VAL_SUBS to 9 decimals
-    const char* message;        // "" when the calculation ends well
+    const char* subsidy;  // VAL_SUBS to 9 decimals
+    const char* message;  // "" when the calculation ends well
 };
-void PrintTo(const FormulaCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FormulaCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class ScreenFormulaCases : public ScreenFormula, public ::testing::WithParamInterface<FormulaCase> {};
+class ScreenFormulaCases : public ScreenFormula, public ::testing::WithParamInterface<FormulaCase> { };
 
 TEST_P(ScreenFormulaCases, WritesTheInterestShareAndTheSubsidy)
 {
@@ -40,7 +43,7 @@ TEST_P(ScreenFormulaCases, WritesTheInterestShareAndTheSubsidy)
 
     form->BitBtnCalcular->Click();
 
-    EXPECT_EQ(c.message[0] ? QStringList{QString::fromUtf8(c.message)} : QStringList(), shown);
+    EXPECT_EQ(c.message[0] ? QStringList {QString::fromUtf8(c.message)} : QStringList(), shown);
     EXPECT_EQ(QString::fromLatin1(c.interestShare), Fixed9(dm->QryNmRuvelINT_ETVD->AsFloat()));
     EXPECT_EQ(QString::fromLatin1(c.subsidy), Fixed9(dm->QryNmRuvelVAL_SUBS->AsFloat()));
     EXPECT_EQ(10000000.0, dm->QryNmRuvelSAL_ANTE->AsFloat());
@@ -52,11 +55,11 @@ TEST_P(ScreenFormulaCases, WritesTheInterestShareAndTheSubsidy)
 
 INSTANTIATE_TEST_SUITE_P(
     Screen, ScreenFormulaCases,
-    ::testing::Values(FormulaCase{"TwelvePercent", 12.0, "94887.929345830", "27556.035327085", ""},
-                      FormulaCase{"ThirtyPercentIsNegative", 30.0, "221044.505936159", "-35522.252968079",
-                                  "El Valor del Subsidio es negativo. Revise la Tasa %."},
-                      FormulaCase{"ZeroRate", 0.0, "0.000000000", "75000.000000000", ""},
-                      FormulaCase{"MinusHundredPercent", -100.0, "-10000000.000000000", "5075000.000000000", ""}),
+    ::testing::Values(FormulaCase {"TwelvePercent", 12.0, "94887.929345830", "27556.035327085", ""},
+                      FormulaCase {"ThirtyPercentIsNegative", 30.0, "221044.505936159", "-35522.252968079",
+                                   "El Valor del Subsidio es negativo. Revise la Tasa %."},
+                      FormulaCase {"ZeroRate", 0.0, "0.000000000", "75000.000000000", ""},
+                      FormulaCase {"MinusHundredPercent", -100.0, "-10000000.000000000", "5075000.000000000", ""}),
     [](const ::testing::TestParamInfo<FormulaCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenFormula, TheMonthlyRateIsTheTwelfthRootKeptInDoublePrecision)
@@ -104,9 +107,12 @@ struct EmptyCase {
     const char* message;
     const char* focus;
 };
-void PrintTo(const EmptyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EmptyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class ScreenFormulaChecks : public ScreenFormula, public ::testing::WithParamInterface<EmptyCase> {};
+class ScreenFormulaChecks : public ScreenFormula, public ::testing::WithParamInterface<EmptyCase> { };
 
 TEST_P(ScreenFormulaChecks, StopAtTheFirstEmptyTextWithTheFocusOnIt)
 {
@@ -117,7 +123,7 @@ TEST_P(ScreenFormulaChecks, StopAtTheFirstEmptyTextWithTheFocusOnIt)
 
     form->BitBtnCalcular->Click();
 
-    EXPECT_EQ(QStringList{QString::fromUtf8(c.message)}, shown);
+    EXPECT_EQ(QStringList {QString::fromUtf8(c.message)}, shown);
     EXPECT_EQ(QString::fromLatin1(c.focus), FocusName());
     EXPECT_TRUE(dm->QryNmRuvelINT_ETVD->IsNull());
     EXPECT_TRUE(dm->QryNmRuvelVAL_SUBS->IsNull());
@@ -127,19 +133,19 @@ TEST_P(ScreenFormulaChecks, StopAtTheFirstEmptyTextWithTheFocusOnIt)
 INSTANTIATE_TEST_SUITE_P(
     Screen, ScreenFormulaChecks,
     ::testing::Values(
-        EmptyCase{"NoRate", false, "10000000", "150000", "Debe digitar una Tasa % Empresa", "DBETasaEmpr"},
-        EmptyCase{"NoRateNoPreviousBalance", false, "", "150000", "Debe digitar una Tasa % Empresa", "DBETasaEmpr"},
-        EmptyCase{"NothingAtAll", false, "", "", "Debe digitar una Tasa % Empresa", "DBETasaEmpr"},
-        EmptyCase{"NoPreviousBalance", true, "", "150000", "Debe digitar una Saldo Anterior", "DBEMonCredito"},
-        EmptyCase{"NoPreviousBalanceNoInterest", true, "", "", "Debe digitar una Saldo Anterior", "DBEMonCredito"},
-        EmptyCase{"NoInterest", true, "10000000", "", "Intereses Pagados Banco", "DBEdtInteresesPagadosBanco"}),
+        EmptyCase {"NoRate", false, "10000000", "150000", "Debe digitar una Tasa % Empresa", "DBETasaEmpr"},
+        EmptyCase {"NoRateNoPreviousBalance", false, "", "150000", "Debe digitar una Tasa % Empresa", "DBETasaEmpr"},
+        EmptyCase {"NothingAtAll", false, "", "", "Debe digitar una Tasa % Empresa", "DBETasaEmpr"},
+        EmptyCase {"NoPreviousBalance", true, "", "150000", "Debe digitar una Saldo Anterior", "DBEMonCredito"},
+        EmptyCase {"NoPreviousBalanceNoInterest", true, "", "", "Debe digitar una Saldo Anterior", "DBEMonCredito"},
+        EmptyCase {"NoInterest", true, "10000000", "", "Intereses Pagados Banco", "DBEdtInteresesPagadosBanco"}),
     [](const ::testing::TestParamInfo<EmptyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenFormula, ARateBelowMinusHundredPercentStopsBeforeAnythingIsWritten)
 {
     NewRecord(-150.0, QStringLiteral("10000000"), QStringLiteral("150000"));
     form->BitBtnCalcular->Click();
-    EXPECT_EQ(QStringList{"Operación de punto flotante no válida"}, shown);
+    EXPECT_EQ(QStringList {"Operación de punto flotante no válida"}, shown);
     EXPECT_TRUE(dm->QryNmRuvelINT_ETVD->IsNull());
     EXPECT_TRUE(dm->QryNmRuvelVAL_SUBS->IsNull());
 }

@@ -23,11 +23,14 @@ struct NavigatorCase {
     const char* name;
     TNavigateBtn button;
     bool secondRecord;  // start on the company's second record
-    int number;         // RMT_RUVE of the current record afterwards
+    int number;  // RMT_RUVE of the current record afterwards
 };
-void PrintTo(const NavigatorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NavigatorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class ScreenNavigator : public ScreenRecord, public ::testing::WithParamInterface<NavigatorCase> {};
+class ScreenNavigator : public ScreenRecord, public ::testing::WithParamInterface<NavigatorCase> { };
 
 TEST_P(ScreenNavigator, OnlyInsertGivesTheRecordNumberZero)
 {
@@ -41,13 +44,12 @@ TEST_P(ScreenNavigator, OnlyInsertGivesTheRecordNumberZero)
     EXPECT_EQ(c.number, dm->QryNmRuvelRMT_RUVE->AsInteger());
 }
 
-INSTANTIATE_TEST_SUITE_P(Screen, ScreenNavigator,
-                         ::testing::Values(NavigatorCase{"Insert", nbInsert, true, 0},
-                                           NavigatorCase{"EditKeepsTheNumber", nbEdit, true, 1},
-                                           NavigatorCase{"Next", nbNext, true, 2},
-                                           NavigatorCase{"Last", nbLast, false, 2},
-                                           NavigatorCase{"Refresh", nbRefresh, true, 1}),
-                         [](const ::testing::TestParamInfo<NavigatorCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Screen, ScreenNavigator,
+    ::testing::Values(NavigatorCase {"Insert", nbInsert, true, 0},
+                      NavigatorCase {"EditKeepsTheNumber", nbEdit, true, 1}, NavigatorCase {"Next", nbNext, true, 2},
+                      NavigatorCase {"Last", nbLast, false, 2}, NavigatorCase {"Refresh", nbRefresh, true, 1}),
+    [](const ::testing::TestParamInfo<NavigatorCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenRecord, TheInsertKeyGivesTheNumberZeroToo)
 {
@@ -76,7 +78,7 @@ TEST_F(ScreenRecord, APostRefusedByTheRulesIsShownAndTheRecordStaysInInsertion)
     ChooseRequest();
     Enter(form->DBEMonCredito, QStringLiteral("85000000"));
     EXPECT_FALSE(form->VNvgdrFrm->BtnClick(nbPost));
-    EXPECT_EQ(QStringList{"No ha calculado el valor del Subsidio"}, shown);
+    EXPECT_EQ(QStringList {"No ha calculado el valor del Subsidio"}, shown);
     EXPECT_EQ(dsInsert, dm->QryNmRuvel->State());
     EXPECT_EQ(85000000.0, dm->QryNmRuvelSAL_ANTE->AsFloat());
     EXPECT_EQ(QStringLiteral("C-0101"), dm->QryNmRuvelNRO_CONT->AsString());
@@ -88,7 +90,7 @@ TEST_F(ScreenRecord, ABalanceRuleBrokenWhileTypingIsShownAndTheTextStaysForCorre
     Insert();
     Enter(form->DBEMonCredito, QStringLiteral("1000"));
     Enter(form->DBEdtSaldoNuevo, QStringLiteral("2000"));
-    EXPECT_EQ(QStringList{"El nuevo saldo no puede ser mayor al saldo anterior."}, shown);
+    EXPECT_EQ(QStringList {"El nuevo saldo no puede ser mayor al saldo anterior."}, shown);
     EXPECT_EQ(dsInsert, dm->QryNmRuvel->State());
     EXPECT_EQ(QStringLiteral("DBEdtSaldoNuevo"), FocusName());
 }
@@ -124,13 +126,13 @@ TEST_F(ScreenRecord, APaymentEnteredCalculatedAndPostedReachesTheTable)
         "SELECT COD_EMPR, CAST(COD_EMPL AS INTEGER), NRO_CONT, RMT_SOUV, MES_PAGO, ANO_PAGO, CAST(VAL_CUOT AS INTEGER), "
         "TAS_EMPR, FEC_PAGO, RMT_RUVE, EST_SOLI, CAST(INT_PAGA AS INTEGER), CAST(SAL_NUEV AS INTEGER), "
         "CAST(SAL_ANTE AS INTEGER), ACT_USUA, ACT_ESTA FROM NM_RUVEL WHERE COD_EMPR = 1 AND MES_PAGO = 2"));
-    EXPECT_EQ(QStringList{QStringLiteral("1|79123456|C-0101|1|2|2024|950000|4.5|2024-02-28 00:00:00.000|3|P|800000|"
-                                         "84050000|85000000|%1|A")
-                              .arg(user)},
+    EXPECT_EQ(QStringList {QStringLiteral("1|79123456|C-0101|1|2|2024|950000|4.5|2024-02-28 00:00:00.000|3|P|800000|"
+                                          "84050000|85000000|%1|A")
+                               .arg(user)},
               rows);
     // The two calculated values are stored as calculated, unrounded.
-    const QStringList stored =
-        Dump(QStringLiteral("SELECT INT_ETVD, VAL_SUBS FROM NM_RUVEL WHERE COD_EMPR = 1 AND MES_PAGO = 2"));
+    const QStringList stored = Dump(
+        QStringLiteral("SELECT INT_ETVD, VAL_SUBS FROM NM_RUVEL WHERE COD_EMPR = 1 AND MES_PAGO = 2"));
     ASSERT_EQ(1, stored.size());
     EXPECT_EQ(share, stored[0].section(u'|', 0, 0).toDouble());
     EXPECT_EQ(subsidy, stored[0].section(u'|', 1, 1).toDouble());

@@ -10,7 +10,7 @@
 
 namespace {
 
-class ScreenRender : public ScreenTest {};
+class ScreenRender : public ScreenTest { };
 
 TEST_F(ScreenRender, WritesThePictureOfTheScreenOnTheDemoDatabase)
 {

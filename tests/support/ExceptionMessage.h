@@ -6,8 +6,7 @@
 #include <QString>
 
 // Runs `f` and gives the message of the Exception it raised ("" when none).
-template <typename F>
-QString MessageOf(F&& f)
+template <typename F> QString MessageOf(F&& f)
 {
     try {
         f();

@@ -9,7 +9,7 @@
 
 class TForwardingAppServer : public TAppServer {
 public:
-    explicit TForwardingAppServer(std::shared_ptr<TAppServer> real) : FReal(std::move(real)) {}
+    explicit TForwardingAppServer(std::shared_ptr<TAppServer> real) : FReal(std::move(real)) { }
 
     TDataPacket GetRecords(const QString& providerName, const QString& commandText, const TParams& params) override
     {

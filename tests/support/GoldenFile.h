@@ -36,7 +36,7 @@ inline ::testing::AssertionResult MatchesGolden(const QString& name, const QStri
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
         return ::testing::AssertionFailure()
-               << "no golden file " << path.toStdString() << "; scripts/update-golden writes it";
+            << "no golden file " << path.toStdString() << "; scripts/update-golden writes it";
     const QByteArray expectedBytes = in.readAll();
     if (expectedBytes == actualBytes) return ::testing::AssertionSuccess();
 
@@ -53,8 +53,9 @@ inline ::testing::AssertionResult MatchesGolden(const QString& name, const QStri
     auto at = [](const QStringList& lines, qsizetype i) {
         return i < lines.size() ? lines[i].toStdString() : std::string("<end of text>");
     };
-    return ::testing::AssertionFailure()
-           << "differs from " << path.toStdString() << " at line " << (line + 1) << "\n  golden: " << at(expectedLines, line)
-           << "\n  actual: " << at(actualLines, line) << "\n  whole text: " << actualPath.toStdString()
-           << "\n  scripts/update-golden writes it after review";
+    return ::testing::AssertionFailure() << "differs from " << path.toStdString() << " at line " << (line + 1)
+                                         << "\n  golden: " << at(expectedLines, line)
+                                         << "\n  actual: " << at(actualLines, line)
+                                         << "\n  whole text: " << actualPath.toStdString()
+                                         << "\n  scripts/update-golden writes it after review";
 }

@@ -53,7 +53,8 @@ inline QString Quoted(const QString& text)
 
 inline QString FontText(const QFont& f)
 {
-    QString size = f.pixelSize() > 0 ? QStringLiteral("%1px").arg(f.pixelSize()) : QStringLiteral("%1pt").arg(f.pointSizeF());
+    QString size = f.pixelSize() > 0 ? QStringLiteral("%1px").arg(f.pixelSize())
+                                     : QStringLiteral("%1pt").arg(f.pointSizeF());
     QString out = f.families().join(QLatin1Char('|')) + QLatin1Char(' ') + size;
     if (f.bold()) out += QStringLiteral(" bold");
     if (f.italic()) out += QStringLiteral(" italic");
@@ -96,10 +97,10 @@ inline QString Settings(const QWidget* w, bool top)
         // A label that sizes itself to its text: its size depends on the fonts.
         if (auto* l = qobject_cast<const QLabel*>(w); l && l->pixmap().isNull() && w->size() == w->sizeHint())
             s << QStringLiteral("at %1,%2 own size").arg(w->x()).arg(w->y());
-        else
-            s << QStringLiteral("at ") + Rect(w->geometry());
+        else s << QStringLiteral("at ") + Rect(w->geometry());
     }
-    if (w->minimumSize() != QSize(0, 0)) s << QStringLiteral("min %1x%2").arg(w->minimumWidth()).arg(w->minimumHeight());
+    if (w->minimumSize() != QSize(0, 0))
+        s << QStringLiteral("min %1x%2").arg(w->minimumWidth()).arg(w->minimumHeight());
     if (w->maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
         s << QStringLiteral("max %1x%2").arg(w->maximumWidth()).arg(w->maximumHeight());
     if (!top && w->isHidden()) s << QStringLiteral("hidden");
@@ -108,7 +109,8 @@ inline QString Settings(const QWidget* w, bool top)
     if (w->testAttribute(Qt::WA_SetPalette)) {
         const QPalette& p = w->palette();
         s << QStringLiteral("colours text %1 window %2 base %3")
-                 .arg(p.color(QPalette::WindowText).name(), p.color(QPalette::Window).name(), p.color(QPalette::Base).name());
+                 .arg(p.color(QPalette::WindowText).name(), p.color(QPalette::Window).name(),
+                      p.color(QPalette::Base).name());
     }
     if (w->autoFillBackground()) s << QStringLiteral("filled");
     if (!w->styleSheet().isEmpty()) s << QStringLiteral("style ") + Quoted(w->styleSheet());
@@ -117,7 +119,8 @@ inline QString Settings(const QWidget* w, bool top)
 
     if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
         s << QStringLiteral("text ") + Quoted(b->text());
-        if (!b->icon().isNull()) s << QStringLiteral("icon %1x%2").arg(b->iconSize().width()).arg(b->iconSize().height());
+        if (!b->icon().isNull())
+            s << QStringLiteral("icon %1x%2").arg(b->iconSize().width()).arg(b->iconSize().height());
         if (b->isCheckable()) s << (b->isChecked() ? QStringLiteral("checked") : QStringLiteral("checkable"));
         if (auto* p = qobject_cast<const QPushButton*>(w)) {
             if (p->isDefault()) s << QStringLiteral("default");
@@ -129,7 +132,8 @@ inline QString Settings(const QWidget* w, bool top)
         if (l->alignment() != (Qt::AlignLeft | Qt::AlignVCenter))
             s << QStringLiteral("align 0x") + QString::number(int(l->alignment()), 16);
         if (l->hasScaledContents()) s << QStringLiteral("scaled");
-        if (!l->pixmap().isNull()) s << QStringLiteral("picture %1x%2").arg(l->pixmap().width()).arg(l->pixmap().height());
+        if (!l->pixmap().isNull())
+            s << QStringLiteral("picture %1x%2").arg(l->pixmap().width()).arg(l->pixmap().height());
         if (l->buddy()) s << QStringLiteral("buddy ") + l->buddy()->objectName();
         if (l->wordWrap()) s << QStringLiteral("wrap");
     } else if (auto* e = qobject_cast<const QLineEdit*>(w)) {
@@ -154,7 +158,8 @@ inline QString Settings(const QWidget* w, bool top)
     } else if (auto* p = qobject_cast<const QProgressBar*>(w)) {
         s << QStringLiteral("range %1..%2").arg(p->minimum()).arg(p->maximum());
         if (!p->isTextVisible()) s << QStringLiteral("no text");
-    } else if (auto* f = qobject_cast<const QFrame*>(w); f && f->frameStyle() != 0 && !qobject_cast<const QAbstractScrollArea*>(w)) {
+    } else if (auto* f = qobject_cast<const QFrame*>(w);
+               f && f->frameStyle() != 0 && !qobject_cast<const QAbstractScrollArea*>(w)) {
         s << QStringLiteral("frame 0x%1 line %2").arg(QString::number(f->frameStyle(), 16)).arg(f->lineWidth());
     }
     if (auto* a = qobject_cast<const QScrollArea*>(w)) {
@@ -168,7 +173,9 @@ inline QString Settings(const QWidget* w, bool top)
                  .arg(p.horizontalStretch())
                  .arg(p.verticalStretch());
     if (auto* v = qobject_cast<const QAbstractItemView*>(w)) {
-        s << QStringLiteral("edit 0x%1 selection %2").arg(QString::number(int(v->editTriggers()), 16)).arg(int(v->selectionMode()));
+        s << QStringLiteral("edit 0x%1 selection %2")
+                 .arg(QString::number(int(v->editTriggers()), 16))
+                 .arg(int(v->selectionMode()));
         if (!v->tabKeyNavigation()) s << QStringLiteral("no tab keys");
         if (v->focusPolicy() != Qt::StrongFocus) s << QStringLiteral("focus %1").arg(int(v->focusPolicy()));
     }
@@ -176,13 +183,15 @@ inline QString Settings(const QWidget* w, bool top)
         QStringList columns;
         for (int i = 0; i < t->columnCount(); ++i) {
             const QTableWidgetItem* item = t->horizontalHeaderItem(i);
-            columns << Quoted(item ? item->text() : QString()) + QStringLiteral(" resize %1").arg(int(t->horizontalHeader()->sectionResizeMode(i)));
+            columns << Quoted(item ? item->text() : QString())
+                    + QStringLiteral(" resize %1").arg(int(t->horizontalHeader()->sectionResizeMode(i)));
         }
         s << QStringLiteral("columns ") + columns.join(QStringLiteral(", "));
         if (t->horizontalHeader()->stretchLastSection()) s << QStringLiteral("last column stretched");
         if (t->verticalHeader()->isHidden()) s << QStringLiteral("no row header");
     }
-    if (auto* t = qobject_cast<const QPlainTextEdit*>(w); t && t->tabChangesFocus()) s << QStringLiteral("tab changes focus");
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(w); t && t->tabChangesFocus())
+        s << QStringLiteral("tab changes focus");
     if (auto* c = qobject_cast<const QCalendarWidget*>(w)) {
         s << QStringLiteral("locale %1 first day %2 grid %3 vertical header %4")
                  .arg(c->locale().name())
@@ -206,11 +215,11 @@ inline void ItemText(QLayoutItem* item, int depth, QStringList& out, const QStri
     } else if (QSpacerItem* sp = item->spacerItem()) {
         const QSizePolicy p = sp->sizePolicy();
         out << pad + where
-                   + QStringLiteral("space %1x%2 policy %3/%4")
-                         .arg(sp->sizeHint().width())
-                         .arg(sp->sizeHint().height())
-                         .arg(int(p.horizontalPolicy()))
-                         .arg(int(p.verticalPolicy()));
+                + QStringLiteral("space %1x%2 policy %3/%4")
+                      .arg(sp->sizeHint().width())
+                      .arg(sp->sizeHint().height())
+                      .arg(int(p.horizontalPolicy()))
+                      .arg(int(p.verticalPolicy()));
     }
 }
 
@@ -219,20 +228,21 @@ inline void DumpLayout(const QLayout* layout, int depth, QStringList& out)
     const QString pad(depth * 2, QLatin1Char(' '));
     const QMargins m = layout->contentsMargins();
     out << pad
-               + QStringLiteral("%1 margins %2,%3,%4,%5 spacing %6")
-                     .arg(QString::fromLatin1(layout->metaObject()->className()))
-                     .arg(m.left())
-                     .arg(m.top())
-                     .arg(m.right())
-                     .arg(m.bottom())
-                     .arg(layout->spacing());
+            + QStringLiteral("%1 margins %2,%3,%4,%5 spacing %6")
+                  .arg(QString::fromLatin1(layout->metaObject()->className()))
+                  .arg(m.left())
+                  .arg(m.top())
+                  .arg(m.right())
+                  .arg(m.bottom())
+                  .arg(layout->spacing());
     auto* box = qobject_cast<const QBoxLayout*>(layout);
     auto* grid = qobject_cast<const QGridLayout*>(layout);
     // A form's rows in their order, whatever order they were filled in.
     if (auto* form = qobject_cast<const QFormLayout*>(layout)) {
         for (int row = 0; row < form->rowCount(); ++row) {
-            const std::pair<QFormLayout::ItemRole, const char*> roles[] = {
-                {QFormLayout::LabelRole, "label"}, {QFormLayout::FieldRole, "field"}, {QFormLayout::SpanningRole, "span"}};
+            const std::pair<QFormLayout::ItemRole, const char*> roles[] = {{QFormLayout::LabelRole, "label"},
+                                                                           {QFormLayout::FieldRole, "field"},
+                                                                           {QFormLayout::SpanningRole, "span"}};
             for (const auto& [role, text] : roles)
                 if (QLayoutItem* item = form->itemAt(row, role))
                     ItemText(item, depth + 1, out, QStringLiteral("[%1 %2] ").arg(row).arg(QLatin1String(text)));
@@ -255,10 +265,11 @@ inline void DumpLayout(const QLayout* layout, int depth, QStringList& out)
 // Qt's compound widgets are written as one widget, without their inner parts.
 inline bool Leaf(const QWidget* w)
 {
-    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLabel*>(w) || qobject_cast<const QLineEdit*>(w)
-           || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w)
-           || qobject_cast<const QProgressBar*>(w) || qobject_cast<const QMenu*>(w) || qobject_cast<const QCalendarWidget*>(w)
-           || (qobject_cast<const QAbstractScrollArea*>(w) && !qobject_cast<const QScrollArea*>(w));
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLabel*>(w)
+        || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+        || qobject_cast<const QComboBox*>(w) || qobject_cast<const QProgressBar*>(w) || qobject_cast<const QMenu*>(w)
+        || qobject_cast<const QCalendarWidget*>(w)
+        || (qobject_cast<const QAbstractScrollArea*>(w) && !qobject_cast<const QScrollArea*>(w));
 }
 
 inline void DumpWidget(const QWidget* w, int depth, QStringList& out)
@@ -266,7 +277,7 @@ inline void DumpWidget(const QWidget* w, int depth, QStringList& out)
     const QString pad(depth * 2, QLatin1Char(' '));
     const QString settings = Settings(w, depth == 0);
     out << pad + QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName()
-               + (settings.isEmpty() ? QString() : QStringLiteral(": ") + settings);
+            + (settings.isEmpty() ? QString() : QStringLiteral(": ") + settings);
     // A main window's and a status bar's own layouts are Qt's, not the window's.
     if (w->layout() && !qobject_cast<const QMainWindow*>(w) && !qobject_cast<const QStatusBar*>(w))
         DumpLayout(w->layout(), depth + 1, out);

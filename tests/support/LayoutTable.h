@@ -35,7 +35,7 @@ inline QString TextOf(const QWidget* w)
 inline QString FontOf(const QFont& f)
 {
     QString out = f.family() + QLatin1Char(' ')
-                  + (f.pixelSize() > 0 ? QStringLiteral("%1px").arg(f.pixelSize()) : QStringLiteral("%1pt").arg(f.pointSize()));
+        + (f.pixelSize() > 0 ? QStringLiteral("%1px").arg(f.pixelSize()) : QStringLiteral("%1pt").arg(f.pointSize()));
     if (f.bold()) out += QStringLiteral(" bold");
     if (f.italic()) out += QStringLiteral(" italic");
     return out;
@@ -58,18 +58,21 @@ inline ::testing::AssertionResult MatchesLayoutTable(const QWidget* window, cons
         for (QString& c : cells) {
             c = c.trimmed();
             // A quoted text keeps its blanks.
-            if (c.size() >= 2 && c.startsWith(QLatin1Char('"')) && c.endsWith(QLatin1Char('"'))) c = c.mid(1, c.size() - 2);
+            if (c.size() >= 2 && c.startsWith(QLatin1Char('"')) && c.endsWith(QLatin1Char('"')))
+                c = c.mid(1, c.size() - 2);
         }
         ++rows;
         const QString& component = cells.value(0);
         if (component == QLatin1String("tab")) {
             QStringList order;
             for (const QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
-                if (window->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->objectName().startsWith(QLatin1String("qt_")))
+                if (window->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)
+                    && !w->objectName().startsWith(QLatin1String("qt_")))
                     order << w->objectName();
             const QString expected = cells.value(1);
             if (order.join(QStringLiteral(", ")) != expected)
-                differences << QStringLiteral("tab order: %1, table: %2").arg(order.join(QStringLiteral(", ")), expected);
+                differences
+                    << QStringLiteral("tab order: %1, table: %2").arg(order.join(QStringLiteral(", ")), expected);
             continue;
         }
         const QWidget* w = component == window->objectName() ? window : window->findChild<QWidget*>(component);
@@ -82,15 +85,17 @@ inline ::testing::AssertionResult MatchesLayoutTable(const QWidget* window, cons
             const QString size = QStringLiteral("%1x%2").arg(w->width()).arg(w->height());
             if (size != where) differences << component + QStringLiteral(": client size %1, table %2").arg(size, where);
             if (w->windowTitle() != cells.value(3))
-                differences << component + QStringLiteral(": caption \"%1\", table \"%2\"").arg(w->windowTitle(), cells.value(3));
+                differences << component
+                        + QStringLiteral(": caption \"%1\", table \"%2\"").arg(w->windowTitle(), cells.value(3));
         } else {
             const QString parent = w->parentWidget() ? w->parentWidget()->objectName() : QString();
-            if (parent != cells.value(1)) differences << component + QStringLiteral(": in %1, table %2").arg(parent, cells.value(1));
+            if (parent != cells.value(1))
+                differences << component + QStringLiteral(": in %1, table %2").arg(parent, cells.value(1));
             const QStringList numbers = where.split(QLatin1Char(','));
             const QRect g = w->geometry();
             const QString actual = numbers.size() == 4
-                                       ? QStringLiteral("%1,%2,%3,%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
-                                       : QStringLiteral("%1,%2").arg(g.x()).arg(g.y());
+                ? QStringLiteral("%1,%2,%3,%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
+                : QStringLiteral("%1,%2").arg(g.x()).arg(g.y());
             if (actual != where) differences << component + QStringLiteral(": at %1, table %2").arg(actual, where);
             if (TextOf(w) != cells.value(3))
                 differences << component + QStringLiteral(": text \"%1\", table \"%2\"").arg(TextOf(w), cells.value(3));
@@ -100,5 +105,6 @@ inline ::testing::AssertionResult MatchesLayoutTable(const QWidget* window, cons
     }
     if (rows == 0) differences << QStringLiteral("the table has no row");
     if (differences.isEmpty()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << name.toStdString() << ":\n  " << differences.join(QStringLiteral("\n  ")).toStdString();
+    return ::testing::AssertionFailure() << name.toStdString() << ":\n  "
+                                         << differences.join(QStringLiteral("\n  ")).toStdString();
 }

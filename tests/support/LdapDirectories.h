@@ -15,7 +15,7 @@
 class LdapDirectories {
 public:
     // `entries`: the LDIF every directory holds below ou=people.
-    explicit LdapDirectories(QString entries) : FEntries(std::move(entries)) {}
+    explicit LdapDirectories(QString entries) : FEntries(std::move(entries)) { }
 
     // The client's settings for the tests; false with the reason in error.
     bool Prepare(QString& error);

@@ -12,9 +12,8 @@ namespace {
 int boundSocket(quint16& port)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        throw std::runtime_error("socket() failed");
-    sockaddr_in address{};
+    if (fd < 0) throw std::runtime_error("socket() failed");
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
@@ -28,7 +27,7 @@ int boundSocket(quint16& port)
     return fd;
 }
 
-} // namespace
+}  // namespace
 
 ListeningSocket::ListeningSocket()
 {
@@ -55,7 +54,7 @@ bool ListeningSocket::Accepts(quint16 port)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(port);

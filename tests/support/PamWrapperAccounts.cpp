@@ -32,11 +32,10 @@ bool PamWrapperAccounts::Write(const QByteArray& passdb, QString& error)
         return false;
     }
     const QString module = QStringLiteral(VNM_PAM_WRAPPER_MODULE_DIR "/pam_matrix.so");
-    return WriteFile(services + QStringLiteral("/vnmruvel"),
-                     QStringLiteral("auth required %1 passdb=%2\naccount required %1 passdb=%2\n")
-                         .arg(module, passdbFile)
-                         .toUtf8(),
-                     error);
+    return WriteFile(
+        services + QStringLiteral("/vnmruvel"),
+        QStringLiteral("auth required %1 passdb=%2\naccount required %1 passdb=%2\n").arg(module, passdbFile).toUtf8(),
+        error);
 }
 
 QProcessEnvironment PamWrapperAccounts::ProbeEnvironment() const
@@ -70,8 +69,8 @@ PamWrapperAccounts::Run PamWrapperAccounts::RunProbe(const QString& program, con
         return run;
     }
     if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
-        run.Failure =
-            QStringLiteral("exit %1: %2").arg(probe.exitCode()).arg(QString::fromUtf8(probe.readAllStandardError()));
+        run.Failure
+            = QStringLiteral("exit %1: %2").arg(probe.exitCode()).arg(QString::fromUtf8(probe.readAllStandardError()));
         return run;
     }
     run.Output = QString::fromUtf8(probe.readAllStandardOutput());

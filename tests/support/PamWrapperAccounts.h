@@ -27,7 +27,7 @@ public:
     QProcessEnvironment ProbeEnvironment() const;
 
     struct Run {
-        QString Output;   // the probe's standard output
+        QString Output;  // the probe's standard output
         QString Failure;  // empty when the probe ran to its end and exited with 0
     };
     // Starts the probe with the arguments and the password on its standard input.

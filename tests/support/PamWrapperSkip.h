@@ -13,8 +13,8 @@
 #endif
 
 #ifdef VNM_SANITIZED
-#define VNM_SKIP_UNDER_SANITIZERS_FOR_PAM_WRAPPER()                                                        \
-    GTEST_SKIP() << "pam_wrapper opens libpam with RTLD_DEEPBIND, which the address sanitizer's runtime " \
+#define VNM_SKIP_UNDER_SANITIZERS_FOR_PAM_WRAPPER()                                                                    \
+    GTEST_SKIP() << "pam_wrapper opens libpam with RTLD_DEEPBIND, which the address sanitizer's runtime "              \
                     "refuses; the PAM logon is tested in the normal build"
 #else
 #define VNM_SKIP_UNDER_SANITIZERS_FOR_PAM_WRAPPER() static_cast<void>(0)

@@ -20,7 +20,10 @@ namespace {
 
 constexpr const char* kRunAs = "nobody";
 
-bool AsRoot() { return geteuid() == 0; }
+bool AsRoot()
+{
+    return geteuid() == 0;
+}
 
 // Runs a server program, as "nobody" when this process is root.
 bool RunTool(const QString& program, const QStringList& args, QString& output, int timeoutMs = 120000)
@@ -28,10 +31,10 @@ bool RunTool(const QString& program, const QStringList& args, QString& output, i
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     if (AsRoot()) {
-        p.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=%1").arg(QLatin1String(kRunAs)),
-                                                       QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"),
-                                                       QStringLiteral("--"), program} +
-                                               args);
+        p.start(QStringLiteral("setpriv"),
+                QStringList {QStringLiteral("--reuid=%1").arg(QLatin1String(kRunAs)), QStringLiteral("--regid=nogroup"),
+                             QStringLiteral("--clear-groups"), QStringLiteral("--"), program}
+                    + args);
     } else {
         p.start(program, args);
     }
@@ -55,8 +58,8 @@ bool GiveToServerUser(const QString& path)
 
 QString RandomSecret()
 {
-    return QString::number(QRandomGenerator::system()->generate64(), 16) +
-           QString::number(QRandomGenerator::system()->generate64(), 16);
+    return QString::number(QRandomGenerator::system()->generate64(), 16)
+        + QString::number(QRandomGenerator::system()->generate64(), 16);
 }
 
 }  // namespace
@@ -68,8 +71,8 @@ QString PgTestServer::BinDir()
     QVersionNumber bestVersion;
     for (const QString& v : base.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString bin = base.filePath(v + QStringLiteral("/bin"));
-        if (!QFileInfo(bin + QStringLiteral("/initdb")).isExecutable() ||
-            !QFileInfo(bin + QStringLiteral("/pg_ctl")).isExecutable())
+        if (!QFileInfo(bin + QStringLiteral("/initdb")).isExecutable()
+            || !QFileInfo(bin + QStringLiteral("/pg_ctl")).isExecutable())
             continue;
         const QVersionNumber n = QVersionNumber::fromString(v);
         if (best.isEmpty() || n > bestVersion) {
@@ -139,10 +142,10 @@ bool PgTestServer::Start(const QString& folder, TPgServerInfo& info, QString& er
     for (int attempt = 0; attempt < 5; ++attempt) {
         const int port = ListeningSocket::ClosedPort();
         if (!port) continue;
-        const QString options = QStringLiteral(
-                                    "-h 127.0.0.1 -p %1 -k '' -c fsync=off -c synchronous_commit=off "
-                                    "-c full_page_writes=off -c max_connections=300 -c shared_buffers=32MB")
-                                    .arg(port) + tls;
+        const QString options = QStringLiteral("-h 127.0.0.1 -p %1 -k '' -c fsync=off -c synchronous_commit=off "
+                                               "-c full_page_writes=off -c max_connections=300 -c shared_buffers=32MB")
+                                    .arg(port)
+            + tls;
         if (RunTool(bin + QStringLiteral("/pg_ctl"),
                     {QStringLiteral("-D"), data, QStringLiteral("-l"), home + QStringLiteral("/server.log"),
                      QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("-o"), options,

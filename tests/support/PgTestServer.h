@@ -14,9 +14,9 @@
 struct TPgServerInfo {
     QString Host = QStringLiteral("127.0.0.1");
     int Port = 0;
-    QString Admin;          // a superuser of the test cluster
+    QString Admin;  // a superuser of the test cluster
     QString AdminPassword;
-    QString Missing;        // not empty: why there is no server (the binaries are missing)
+    QString Missing;  // not empty: why there is no server (the binaries are missing)
 };
 
 class PgTestServer {

@@ -17,8 +17,7 @@ inline int NextRawSqliteConnection()
 }
 
 // Runs f(db) on an open connection to the file; a file that does not open fails the test.
-template <class F>
-void WithRawSqlite(const QString& path, F&& f)
+template <class F> void WithRawSqlite(const QString& path, F&& f)
 {
     const QString name = QStringLiteral("test_sqlite_%1").arg(NextRawSqliteConnection());
     {

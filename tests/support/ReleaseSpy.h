@@ -8,7 +8,7 @@
 
 class ReleaseSpy : public TComponent {
 public:
-    ReleaseSpy(TComponent* owner, QStringList& log) : TComponent(owner), FOwnerName(owner->Name), FLog(log) {}
+    ReleaseSpy(TComponent* owner, QStringList& log) : TComponent(owner), FOwnerName(owner->Name), FLog(log) { }
     ~ReleaseSpy() override { FLog.append(FOwnerName); }
 
 private:

@@ -8,7 +8,7 @@
 
 class ScopedUmask {
 public:
-    explicit ScopedUmask(mode_t mask) : FPrevious(::umask(mask)) {}
+    explicit ScopedUmask(mode_t mask) : FPrevious(::umask(mask)) { }
     ~ScopedUmask() { ::umask(FPrevious); }
     ScopedUmask(const ScopedUmask&) = delete;
     ScopedUmask& operator=(const ScopedUmask&) = delete;
@@ -20,7 +20,7 @@ private:
 // The permission bits of the file, as "0600"; "<no file>" when it cannot be read.
 inline QString FileMode(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) return QStringLiteral("<no file>");
     return QStringLiteral("0%1").arg(st.st_mode & 07777, 3, 8, QLatin1Char('0'));
 }

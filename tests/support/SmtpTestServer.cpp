@@ -9,17 +9,14 @@
 
 SmtpTestServer::SmtpTestServer(const Options& options)
 {
-    if (!FFolder.isValid())
-        throw std::runtime_error("no temporary folder for the SMTP server");
+    if (!FFolder.isValid()) throw std::runtime_error("no temporary folder for the SMTP server");
     const QString source = qEnvironmentVariable("VNM_SOURCE_DIR", QStringLiteral(VNM_SOURCE_DIR));
     const QString script = source + QStringLiteral("/tests/support/smtp_server.py");
-    QStringList arguments{script, QStringLiteral("--dir"), FFolder.path()};
-    if (!options.user.isEmpty())
-        arguments << QStringLiteral("--user") << options.user;
+    QStringList arguments {script, QStringLiteral("--dir"), FFolder.path()};
+    if (!options.user.isEmpty()) arguments << QStringLiteral("--user") << options.user;
     if (!options.certificate.isEmpty())
         arguments << QStringLiteral("--cert") << options.certificate << QStringLiteral("--key") << options.key;
-    if (options.tls12Max)
-        arguments << QStringLiteral("--tls-max") << QStringLiteral("1.2");
+    if (options.tls12Max) arguments << QStringLiteral("--tls-max") << QStringLiteral("1.2");
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("SMTP_FIXTURE_PASSWORD"), options.password);
@@ -28,8 +25,7 @@ SmtpTestServer::SmtpTestServer(const Options& options)
     FProcess.setStandardErrorFile(FFolder.filePath(QStringLiteral("server.log")), QIODevice::Append);
     // Debian's aiosmtpd belongs to the system interpreter.
     FProcess.start(QStringLiteral("/usr/bin/python3"), arguments);
-    if (!FProcess.waitForStarted(10000))
-        throw std::runtime_error("cannot start /usr/bin/python3");
+    if (!FProcess.waitForStarted(10000)) throw std::runtime_error("cannot start /usr/bin/python3");
 
     // The server writes its ready file once it accepts connections; waiting for its exit in
     // small steps notices a server that dies instead.
@@ -40,8 +36,7 @@ SmtpTestServer::SmtpTestServer(const Options& options)
             throw std::runtime_error("the SMTP test server did not start: " + Log().toStdString());
     }
     QFile file(ready);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read the ready file of the SMTP test server");
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read the ready file of the SMTP test server");
     FPort = quint16(file.readAll().trimmed().toUInt());
 }
 
@@ -63,11 +58,9 @@ QList<QJsonObject> SmtpTestServer::Records(const QString& name) const
 {
     QList<QJsonObject> records;
     QFile file(FFolder.filePath(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return records;
+    if (!file.open(QIODevice::ReadOnly)) return records;
     for (const QByteArray& line : file.readAll().split('\n')) {
-        if (!line.trimmed().isEmpty())
-            records.append(QJsonDocument::fromJson(line).object());
+        if (!line.trimmed().isEmpty()) records.append(QJsonDocument::fromJson(line).object());
     }
     return records;
 }

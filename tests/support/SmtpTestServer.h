@@ -13,11 +13,11 @@
 class SmtpTestServer {
 public:
     struct Options {
-        QString user;          // the one login accepted, with password
+        QString user;  // the one login accepted, with password
         QString password;
-        QString certificate;   // implicit TLS with this certificate and key when set
+        QString certificate;  // implicit TLS with this certificate and key when set
         QString key;
-        bool tls12Max = false; // offer TLS 1.2 at most
+        bool tls12Max = false;  // offer TLS 1.2 at most
     };
 
     explicit SmtpTestServer(const Options& options);

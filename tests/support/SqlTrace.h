@@ -19,23 +19,23 @@
 
 struct SqlTraceParam {
     QString Name;
-    QString Type;       // "Smallint", "Integer", "Byte", "Largeint", "Float", "String", "DateTime", ...
-    QJsonValue Value;   // number, text (date-times as "YYYY-MM-DD HH:MM:SS.zzz"), bool or null
+    QString Type;  // "Smallint", "Integer", "Byte", "Largeint", "Float", "String", "DateTime", ...
+    QJsonValue Value;  // number, text (date-times as "YYYY-MM-DD HH:MM:SS.zzz"), bool or null
 
     bool IsNull() const { return Value.isNull(); }
     QString Text() const { return Value.isString() ? Value.toString() : Value.toVariant().toString(); }
 };
 
 struct SqlTraceLine {
-    QString Kind;       // "open", "execute", "apply" or "call"
-    QString Provider;   // open, apply
-    QString Method;     // execute, call
-    QString Table;      // apply
-    QString Update;     // apply: "insert", "modify", "delete"
-    QString Sql;        // open, execute, apply
+    QString Kind;  // "open", "execute", "apply" or "call"
+    QString Provider;  // open, apply
+    QString Method;  // execute, call
+    QString Table;  // apply
+    QString Update;  // apply: "insert", "modify", "delete"
+    QString Sql;  // open, execute, apply
     std::vector<SqlTraceParam> Params;
-    QJsonObject Args;   // call
-    QByteArray Raw;     // the line as written
+    QJsonObject Args;  // call
+    QByteArray Raw;  // the line as written
 
     QStringList ParamNames() const
     {
@@ -65,8 +65,8 @@ inline std::vector<SqlTraceLine> ReadSqlTrace(const QString& path)
         line.Args = o.value(QStringLiteral("args")).toObject();
         for (const QJsonValue& v : o.value(QStringLiteral("params")).toArray()) {
             const QJsonObject p = v.toObject();
-            line.Params.push_back({p.value(QStringLiteral("name")).toString(), p.value(QStringLiteral("type")).toString(),
-                                   p.value(QStringLiteral("value"))});
+            line.Params.push_back({p.value(QStringLiteral("name")).toString(),
+                                   p.value(QStringLiteral("type")).toString(), p.value(QStringLiteral("value"))});
         }
         lines.push_back(std::move(line));
     }

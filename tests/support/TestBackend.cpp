@@ -47,7 +47,8 @@ QString PgDatabaseFolder()
 #ifdef VNM_PGTEST_DIR_DEFAULT
     // The run's shared server, while ctest's fixture keeps it up.
     TPgServerInfo probe;
-    if (PgTestServer::ReadInfo(QStringLiteral(VNM_PGTEST_DIR_DEFAULT), probe)) return QStringLiteral(VNM_PGTEST_DIR_DEFAULT);
+    if (PgTestServer::ReadInfo(QStringLiteral(VNM_PGTEST_DIR_DEFAULT), probe))
+        return QStringLiteral(VNM_PGTEST_DIR_DEFAULT);
 #endif
     return QString();
 }
@@ -63,8 +64,14 @@ const TPgServerInfo& PgServer()
     return PgTestServer::Shared();
 }
 
-QString Quoted(const QString& identifier) { return u'"' + QString(identifier).replace(u'"', QLatin1String("\"\"")) + u'"'; }
-QString Literal(const QString& text) { return u'\'' + QString(text).replace(u'\'', QLatin1String("''")) + u'\''; }
+QString Quoted(const QString& identifier)
+{
+    return u'"' + QString(identifier).replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+QString Literal(const QString& text)
+{
+    return u'\'' + QString(text).replace(u'\'', QLatin1String("''")) + u'\'';
+}
 
 // An admin connection to one database of the test server, open, under a name of its own.
 QSqlDatabase AdminConnection(const QString& name, const QString& database)
@@ -143,14 +150,18 @@ QString ServerText(const QString& raw)
 
 TTestBackend CurrentTestBackend()
 {
-    static const TTestBackend backend =
-        qEnvironmentVariable("VNM_TEST_BACKEND").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0
-            ? TTestBackend::PostgreSQL
-            : TTestBackend::SQLite;
+    static const TTestBackend backend = qEnvironmentVariable("VNM_TEST_BACKEND")
+                                            .compare(QLatin1String("postgresql"), Qt::CaseInsensitive)
+            == 0
+        ? TTestBackend::PostgreSQL
+        : TTestBackend::SQLite;
     return backend;
 }
 
-QString TestBackendName() { return OnPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"); }
+QString TestBackendName()
+{
+    return OnPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
+}
 
 QString TestBackendUnavailable()
 {
@@ -168,9 +179,10 @@ void TestDb::EnsureLogin(const QString& user, const QString& password)
     // Logins belong to the whole server: a concurrent test may be making the same one.
     WithAdmin(QStringLiteral("postgres"), [&](QSqlDatabase& db) {
         // One login at a time; a login keeps the password it was made with (each password has its own login).
-        AdminExec(db, QStringLiteral("DO $$ BEGIN PERFORM pg_advisory_xact_lock(7161); IF NOT EXISTS (SELECT 1 FROM "
-                                     "pg_roles WHERE rolname = %1) THEN CREATE ROLE %2 LOGIN PASSWORD %3; END IF; END $$")
-                          .arg(Literal(user), Quoted(user), Literal(password)));
+        AdminExec(db,
+                  QStringLiteral("DO $$ BEGIN PERFORM pg_advisory_xact_lock(7161); IF NOT EXISTS (SELECT 1 FROM "
+                                 "pg_roles WHERE rolname = %1) THEN CREATE ROLE %2 LOGIN PASSWORD %3; END IF; END $$")
+                      .arg(Literal(user), Quoted(user), Literal(password)));
     });
 }
 
@@ -186,8 +198,9 @@ TestDb::TestDb(Contents contents)
     FAlias = QStringLiteral("vnmt_%1_%2").arg(getpid()).arg(NextNumber());
     if (contents == Contents::Schema) EnsureSchemaTemplate();
     WithAdmin(QStringLiteral("postgres"), [&](QSqlDatabase& db) {
-        AdminExec(db, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 ENCODING 'UTF8'")
-                          .arg(FAlias, contents == Contents::Schema ? kSchemaTemplate : QStringLiteral("template0")));
+        AdminExec(db,
+                  QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 ENCODING 'UTF8'")
+                      .arg(FAlias, contents == Contents::Schema ? kSchemaTemplate : QStringLiteral("template0")));
     });
     if (contents == Contents::Demo) {
         const TPgServerInfo& s = PgServer();
@@ -236,8 +249,14 @@ TLogonContext TestDb::Logon(const QString& user, const QString& password) const
     return l;
 }
 
-QString TestDb::Protocol() const { return OnPostgres() ? QStringLiteral("POSTGRESQL") : QStringLiteral("SQLITE"); }
-QString TestDb::Alias() const { return FAlias; }
+QString TestDb::Protocol() const
+{
+    return OnPostgres() ? QStringLiteral("POSTGRESQL") : QStringLiteral("SQLITE");
+}
+QString TestDb::Alias() const
+{
+    return FAlias;
+}
 
 QString TestDb::Server() const
 {

@@ -27,7 +27,10 @@
 enum class TTestBackend { SQLite, PostgreSQL };
 
 TTestBackend CurrentTestBackend();
-inline bool OnPostgres() { return CurrentTestBackend() == TTestBackend::PostgreSQL; }
+inline bool OnPostgres()
+{
+    return CurrentTestBackend() == TTestBackend::PostgreSQL;
+}
 // "SQLite" or "PostgreSQL", for messages.
 QString TestBackendName();
 // Why the run's backend cannot be used; empty when it can.
@@ -60,7 +63,7 @@ public:
     // name + "127.0.0.1:PORT"). On PostgreSQL the login exists with `password`.
     TLogonContext Logon(const QString& user = QStringLiteral("VNMTEST"), const QString& password = Password()) const;
     QString Protocol() const;
-    QString Alias() const;   // the SQLite file, or the PostgreSQL database name
+    QString Alias() const;  // the SQLite file, or the PostgreSQL database name
     QString Server() const;  // empty for SQLite
     QString Folder() const { return FDir.path(); }
     // A database name (or file) that does not exist, for the error tests.

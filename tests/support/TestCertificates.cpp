@@ -15,8 +15,8 @@ void openssl(const QString& folder, const QStringList& arguments)
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStringLiteral("openssl"), arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        throw std::runtime_error("openssl " + arguments.join(QLatin1Char(' ')).toStdString() + " failed: "
-                                 + process.readAll().toStdString());
+        throw std::runtime_error("openssl " + arguments.join(QLatin1Char(' ')).toStdString()
+                                 + " failed: " + process.readAll().toStdString());
 }
 
 void writeFile(const QString& path, const QByteArray& text)
@@ -31,32 +31,35 @@ const QStringList ecKey = {QStringLiteral("-newkey"), QStringLiteral("ec"), QStr
 
 void makeCa(const QString& folder, const QString& name, const QString& subject)
 {
-    openssl(folder, QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ecKey
-                        + QStringList{QStringLiteral("-keyout"), name + QStringLiteral(".key"),
-                                      QStringLiteral("-out"), name + QStringLiteral(".crt"),
-                                      QStringLiteral("-days"), QStringLiteral("3"),
-                                      QStringLiteral("-subj"), subject,
-                                      QStringLiteral("-addext"), QStringLiteral("basicConstraints=critical,CA:TRUE"),
-                                      QStringLiteral("-addext"), QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")});
+    openssl(folder,
+            QStringList {QStringLiteral("req"), QStringLiteral("-x509")} + ecKey
+                + QStringList {QStringLiteral("-keyout"), name + QStringLiteral(".key"), QStringLiteral("-out"),
+                               name + QStringLiteral(".crt"), QStringLiteral("-days"), QStringLiteral("3"),
+                               QStringLiteral("-subj"), subject, QStringLiteral("-addext"),
+                               QStringLiteral("basicConstraints=critical,CA:TRUE"), QStringLiteral("-addext"),
+                               QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")});
 }
 
 void makeServer(const QString& folder, const QString& name, const QString& ca, const QString& altName)
 {
     writeFile(folder + QLatin1Char('/') + name + QStringLiteral(".ext"),
               "basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=serverAuth\n"
-              "subjectAltName=" + altName.toUtf8() + "\n");
-    openssl(folder, QStringList{QStringLiteral("req")} + ecKey
-                        + QStringList{QStringLiteral("-keyout"), name + QStringLiteral(".key"),
-                                      QStringLiteral("-out"), name + QStringLiteral(".csr"),
-                                      QStringLiteral("-subj"), QStringLiteral("/CN=SMTP test server")});
-    openssl(folder, {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), name + QStringLiteral(".csr"),
-                     QStringLiteral("-CA"), ca + QStringLiteral(".crt"), QStringLiteral("-CAkey"), ca + QStringLiteral(".key"),
-                     QStringLiteral("-CAcreateserial"), QStringLiteral("-days"), QStringLiteral("3"),
-                     QStringLiteral("-extfile"), name + QStringLiteral(".ext"),
-                     QStringLiteral("-out"), name + QStringLiteral(".crt")});
+              "subjectAltName="
+                  + altName.toUtf8() + "\n");
+    openssl(folder,
+            QStringList {QStringLiteral("req")} + ecKey
+                + QStringList {QStringLiteral("-keyout"), name + QStringLiteral(".key"), QStringLiteral("-out"),
+                               name + QStringLiteral(".csr"), QStringLiteral("-subj"),
+                               QStringLiteral("/CN=SMTP test server")});
+    openssl(folder,
+            {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), name + QStringLiteral(".csr"),
+             QStringLiteral("-CA"), ca + QStringLiteral(".crt"), QStringLiteral("-CAkey"), ca + QStringLiteral(".key"),
+             QStringLiteral("-CAcreateserial"), QStringLiteral("-days"), QStringLiteral("3"),
+             QStringLiteral("-extfile"), name + QStringLiteral(".ext"), QStringLiteral("-out"),
+             name + QStringLiteral(".crt")});
 }
 
-} // namespace
+}  // namespace
 
 const TestCertificates& TestCertificates::Get()
 {
@@ -67,8 +70,7 @@ const TestCertificates& TestCertificates::Get()
 TestCertificates::TestCertificates()
 {
     static QTemporaryDir folder;
-    if (!folder.isValid())
-        throw std::runtime_error("no temporary folder");
+    if (!folder.isValid()) throw std::runtime_error("no temporary folder");
     FFolder = folder.path();
     makeCa(FFolder, QStringLiteral("ca"), QStringLiteral("/CN=VNM test CA"));
     makeCa(FFolder, QStringLiteral("rogue-ca"), QStringLiteral("/CN=Unknown CA"));

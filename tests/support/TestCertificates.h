@@ -14,10 +14,10 @@ public:
 
     static const TestCertificates& Get();
 
-    QString TrustedCaFile() const;      // the bundle the client is given through SSL_CERT_FILE
-    KeyPair ForLoopback() const;        // issued for IP 127.0.0.1 by the trusted CA
-    KeyPair ForOtherName() const;       // issued for mail.other.test by the trusted CA
-    KeyPair FromUntrustedCa() const;    // issued for IP 127.0.0.1 by an unknown CA
+    QString TrustedCaFile() const;  // the bundle the client is given through SSL_CERT_FILE
+    KeyPair ForLoopback() const;  // issued for IP 127.0.0.1 by the trusted CA
+    KeyPair ForOtherName() const;  // issued for mail.other.test by the trusted CA
+    KeyPair FromUntrustedCa() const;  // issued for IP 127.0.0.1 by an unknown CA
 
 private:
     TestCertificates();

@@ -52,30 +52,31 @@ public:
         WriteHtpasswd(dir + "/htpasswd", account, password);
         FPort = ListeningSocket::ClosedPort();
         const QString t = dir + "/tmp";
-        const QString conf = QStringLiteral(
-            "load_module /usr/lib/nginx/modules/ngx_http_dav_ext_module.so;\n"
-            "daemon off;\nmaster_process off;\n%1"
-            "pid %2/nginx.pid;\nerror_log %2/error.log;\n"
-            "events { worker_connections 64; }\n"
-            "http {\n"
-            "  access_log off;\n"
-            "  client_body_temp_path %3/body; proxy_temp_path %3/proxy; fastcgi_temp_path %3/fastcgi;\n"
-            "  uwsgi_temp_path %3/uwsgi; scgi_temp_path %3/scgi;\n"
-            "  server {\n"
-            "    listen 127.0.0.1:%4%6;\n"
-            "    root %5;\n%7"
-            // No create_full_put_path: as on any standard WebDAV service, a PUT creates no folder.
-            "    location / { dav_methods PUT DELETE MKCOL COPY MOVE; dav_ext_methods PROPFIND OPTIONS; }\n"
-            "    location /archive/ { dav_methods PUT DELETE MKCOL COPY MOVE; dav_ext_methods PROPFIND OPTIONS;\n"
-            "                 auth_basic \"documentos\"; auth_basic_user_file %2/htpasswd; }\n"
-            "  }\n"
-            "}\n")
-                                 .arg(::geteuid() == 0 ? QStringLiteral("user root root;\n") : QString(), dir, t)
-                                 .arg(FPort)
-                                 .arg(root, FTls ? QStringLiteral(" ssl") : QString(),
-                                      FTls ? QStringLiteral("    ssl_certificate %1;\n    ssl_certificate_key %2;\n")
-                                                 .arg(tls.certificate, tls.key)
-                                           : QString());
+        const QString conf
+            = QStringLiteral(
+                  "load_module /usr/lib/nginx/modules/ngx_http_dav_ext_module.so;\n"
+                  "daemon off;\nmaster_process off;\n%1"
+                  "pid %2/nginx.pid;\nerror_log %2/error.log;\n"
+                  "events { worker_connections 64; }\n"
+                  "http {\n"
+                  "  access_log off;\n"
+                  "  client_body_temp_path %3/body; proxy_temp_path %3/proxy; fastcgi_temp_path %3/fastcgi;\n"
+                  "  uwsgi_temp_path %3/uwsgi; scgi_temp_path %3/scgi;\n"
+                  "  server {\n"
+                  "    listen 127.0.0.1:%4%6;\n"
+                  "    root %5;\n%7"
+                  // No create_full_put_path: as on any standard WebDAV service, a PUT creates no folder.
+                  "    location / { dav_methods PUT DELETE MKCOL COPY MOVE; dav_ext_methods PROPFIND OPTIONS; }\n"
+                  "    location /archive/ { dav_methods PUT DELETE MKCOL COPY MOVE; dav_ext_methods PROPFIND OPTIONS;\n"
+                  "                 auth_basic \"documentos\"; auth_basic_user_file %2/htpasswd; }\n"
+                  "  }\n"
+                  "}\n")
+                  .arg(::geteuid() == 0 ? QStringLiteral("user root root;\n") : QString(), dir, t)
+                  .arg(FPort)
+                  .arg(root, FTls ? QStringLiteral(" ssl") : QString(),
+                       FTls ? QStringLiteral("    ssl_certificate %1;\n    ssl_certificate_key %2;\n")
+                                  .arg(tls.certificate, tls.key)
+                            : QString());
         QFile file(dir + "/nginx.conf");
         file.open(QIODevice::WriteOnly);
         file.write(conf.toUtf8());
@@ -83,7 +84,8 @@ public:
         FProcess.setProcessChannelMode(QProcess::ForwardedChannels);
         FProcess.start("nginx", {"-p", dir, "-c", dir + "/nginx.conf", "-e", dir + "/error.log"});
         FProcess.waitForStarted();
-        for (int i = 0; i < 500 && FProcess.state() == QProcess::Running && !ListeningSocket::Accepts(FPort); ++i) QThread::msleep(20);
+        for (int i = 0; i < 500 && FProcess.state() == QProcess::Running && !ListeningSocket::Accepts(FPort); ++i)
+            QThread::msleep(20);
     }
     ~NginxDav() { Stop(); }
 
@@ -123,18 +125,20 @@ public:
         FPort = ListeningSocket::ClosedPort();
         const QString modules = QStringLiteral("/usr/lib/apache2/modules/");
         QString conf;
-        for (const char* module : {"mpm_event", "authz_core", "authn_core", "authn_file", "auth_basic", "authz_user", "dav", "dav_fs"})
+        for (const char* module :
+             {"mpm_event", "authz_core", "authn_core", "authn_file", "auth_basic", "authz_user", "dav", "dav_fs"})
             conf += QStringLiteral("LoadModule %1_module %2mod_%1.so\n").arg(QLatin1String(module), modules);
         if (::geteuid() == 0) conf += QStringLiteral("User nobody\nGroup nogroup\n");
-        conf += QStringLiteral(
-                    "ServerName 127.0.0.1\nListen 127.0.0.1:%1\nPidFile %2/run/httpd.pid\nErrorLog %2/error.log\n"
-                    "StartServers 1\nServerLimit 1\nThreadsPerChild 4\nMaxRequestWorkers 4\nMinSpareThreads 1\nMaxSpareThreads 4\n"
-                    "DavLockDB %2/run/davlock\nDocumentRoot %3\n"
-                    "<Directory %3>\n  Dav On\n  Require all granted\n</Directory>\n"
-                    "<Location /archive/>\n  AuthType Basic\n  AuthName documentos\n  AuthUserFile %2/htpasswd\n"
-                    "  Require valid-user\n</Location>\n")
-                    .arg(FPort)
-                    .arg(dir, root);
+        conf
+            += QStringLiteral(
+                   "ServerName 127.0.0.1\nListen 127.0.0.1:%1\nPidFile %2/run/httpd.pid\nErrorLog %2/error.log\n"
+                   "StartServers 1\nServerLimit 1\nThreadsPerChild 4\nMaxRequestWorkers 4\nMinSpareThreads 1\nMaxSpareThreads 4\n"
+                   "DavLockDB %2/run/davlock\nDocumentRoot %3\n"
+                   "<Directory %3>\n  Dav On\n  Require all granted\n</Directory>\n"
+                   "<Location /archive/>\n  AuthType Basic\n  AuthName documentos\n  AuthUserFile %2/htpasswd\n"
+                   "  Require valid-user\n</Location>\n")
+                   .arg(FPort)
+                   .arg(dir, root);
         QFile file(dir + "/httpd.conf");
         file.open(QIODevice::WriteOnly);
         file.write(conf.toUtf8());
@@ -143,7 +147,8 @@ public:
         FProcess.setProcessChannelMode(QProcess::ForwardedChannels);
         FProcess.start("/usr/sbin/apache2", {"-f", dir + "/httpd.conf", "-DFOREGROUND"});
         FProcess.waitForStarted();
-        for (int i = 0; i < 500 && FProcess.state() == QProcess::Running && !ListeningSocket::Accepts(FPort); ++i) QThread::msleep(20);
+        for (int i = 0; i < 500 && FProcess.state() == QProcess::Running && !ListeningSocket::Accepts(FPort); ++i)
+            QThread::msleep(20);
     }
     ~ApacheDav()
     {
@@ -183,8 +188,9 @@ public:
     {
         SetListing({});
         FProcess.setProcessChannelMode(QProcess::ForwardedChannels);
-        FProcess.start("/usr/bin/python3", {QStringLiteral(VNM_SOURCE_DIR "/tests/support/hostile_dav.py"), dir + "/port",
-                                            dir + "/requests.log", dir + "/listing"});
+        FProcess.start("/usr/bin/python3",
+                       {QStringLiteral(VNM_SOURCE_DIR "/tests/support/hostile_dav.py"), dir + "/port",
+                        dir + "/requests.log", dir + "/listing"});
         FProcess.waitForStarted();
         for (int i = 0; i < 500 && FProcess.state() == QProcess::Running && !QFileInfo::exists(dir + "/port"); ++i)
             QThread::msleep(20);

@@ -13,8 +13,7 @@
 
 #include <functional>
 
-template <class T>
-class WindowWatch : public QObject {
+template <class T> class WindowWatch : public QObject {
 public:
     explicit WindowWatch(std::function<QString(T&)> describe = {}) : FDescribe(std::move(describe))
     {
@@ -23,8 +22,8 @@ public:
     }
     ~WindowWatch() override { qApp->removeEventFilter(this); }
 
-    int Shown = 0;        // windows of T shown
-    QPointer<T> Window;   // the last one shown, while it exists
+    int Shown = 0;  // windows of T shown
+    QPointer<T> Window;  // the last one shown, while it exists
     QStringList Painted;  // what each painting showed
 
 protected:

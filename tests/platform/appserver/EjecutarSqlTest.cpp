@@ -6,22 +6,30 @@
 namespace {
 
 // Made on first use: a date at namespace scope would be computed before the runtime's own statics.
-TDateTime PayDate() { return TDateTime::EncodeDate(2024, 2, 29); }
-TDateTime Stamp() { return TDateTime::EncodeDateTime(2024, 3, 5, 10, 11, 12, 345); }
+TDateTime PayDate()
+{
+    return TDateTime::EncodeDate(2024, 2, 29);
+}
+TDateTime Stamp()
+{
+    return TDateTime::EncodeDateTime(2024, 3, 5, 10, 11, 12, 345);
+}
 
 Variant NovedInsert(int caseNo)
 {
-    const QString sql = QString::fromUtf16(kNovedInsertHead) + QString::number(caseNo) + QString::fromUtf16(kNovedInsertTail);
-    return VarArrayOf({sql, int32_t(1), 79123456.0, "C-0101", int32_t(310), int32_t(7), PayDate(), PayDate(), uint8_t(0),
-                       180000.0, uint8_t(0), uint8_t(0), int32_t(10), int32_t(1), "ADMIN", Stamp(), "A"});
+    const QString sql = QString::fromUtf16(kNovedInsertHead) + QString::number(caseNo)
+        + QString::fromUtf16(kNovedInsertTail);
+    return VarArrayOf({sql, int32_t(1), 79123456.0, "C-0101", int32_t(310), int32_t(7), PayDate(), PayDate(),
+                       uint8_t(0), 180000.0, uint8_t(0), uint8_t(0), int32_t(10), int32_t(1), "ADMIN", Stamp(), "A"});
 }
 
 Variant NovedUpdate(int caseNo, int32_t number)
 {
-    const QString sql = QString::fromUtf16(kNovedUpdateHead) + QString::number(caseNo) + QString::fromUtf16(kNovedUpdateTail);
-    return VarArrayOf({sql, int32_t(1), 79123456.0, "C-0101", int32_t(310), number, PayDate(), PayDate(), int32_t(12),
-                       190000.0, int32_t(5), 190000.0, int32_t(10), int32_t(1), "ADMIN", Stamp(), "M", number,
-                       int32_t(1), 79123456.0, "C-0101", int32_t(310)});
+    const QString sql = QString::fromUtf16(kNovedUpdateHead) + QString::number(caseNo)
+        + QString::fromUtf16(kNovedUpdateTail);
+    return VarArrayOf({sql,         int32_t(1), 79123456.0, "C-0101",   int32_t(310), number,      PayDate(), PayDate(),
+                       int32_t(12), 190000.0,   int32_t(5), 190000.0,   int32_t(10),  int32_t(1),  "ADMIN",   Stamp(),
+                       "M",         number,     int32_t(1), 79123456.0, "C-0101",     int32_t(310)});
 }
 
 TEST(AppServerEjecutarSQL, InsertsTheNoveltyAndAnswersSuccess)
@@ -39,8 +47,14 @@ TEST(AppServerEjecutarSQL, InsertsTheNoveltyAndAnswersSuccess)
         "SELECT COD_EMPR, RMT_NOVE, COD_EMPL, NRO_CONT, SEC_CONC, FEC_REAL, TIP_NOVE, CAN_NOVE, VAL_CUOT, FOR_VACA, "
         "ABR_APLI, OBS_ERVA, EST_NOVE, ACT_HORA, ACT_ESTA FROM NM_NOVED"));
     ASSERT_EQ(1, rows.size());
-    const QVariantList expected = {1, 0, 79123456.0, "C-0101", 7, "2024-02-29 00:00:00.000", "V", 0.0, 180000.0,
-                                   QVariant(), "UV", "INSERTAR SUBSIDIO UVR 815", "D", "2024-03-05 10:11:12.345", "A"};
+    const QVariantList expected = {1,          0,
+                                   79123456.0, "C-0101",
+                                   7,          "2024-02-29 00:00:00.000",
+                                   "V",        0.0,
+                                   180000.0,   QVariant(),
+                                   "UV",       "INSERTAR SUBSIDIO UVR 815",
+                                   "D",        "2024-03-05 10:11:12.345",
+                                   "A"};
     ASSERT_EQ(expected.size(), rows[0].size());
     for (qsizetype i = 0; i < expected.size(); ++i)
         EXPECT_EQ(expected[i].toString(), rows[0][i].toString()) << "column " << i;
@@ -59,13 +73,15 @@ TEST(AppServerEjecutarSQL, UpdatesTheNoveltyOfTheRecordOnly)
     Variant other = NovedUpdate(815, 99);  // another record's number: changes nothing, still success
     EXPECT_EQ(0, server->EjecutarSQL(other, output, error));
     EXPECT_EQ(0, output.AsInteger());  // and says so
-    EXPECT_EQ(QStringLiteral("INSERTAR SUBSIDIO UVR 815"), db.Rows(QStringLiteral("SELECT OBS_ERVA FROM NM_NOVED"))[0][0].toString());
+    EXPECT_EQ(QStringLiteral("INSERTAR SUBSIDIO UVR 815"),
+              db.Rows(QStringLiteral("SELECT OBS_ERVA FROM NM_NOVED"))[0][0].toString());
 
     Variant update = NovedUpdate(815, 7);
     EXPECT_EQ(0, server->EjecutarSQL(update, output, error));
     EXPECT_EQ(QString(), error);
     EXPECT_EQ(1, output.AsInteger());
-    const auto rows = db.Rows(QStringLiteral("SELECT OBS_ERVA, CAN_NOVE, NUM_CUOT, VAL_TOTA, ACT_ESTA, RMT_NOVE FROM NM_NOVED"));
+    const auto rows = db.Rows(
+        QStringLiteral("SELECT OBS_ERVA, CAN_NOVE, NUM_CUOT, VAL_TOTA, ACT_ESTA, RMT_NOVE FROM NM_NOVED"));
     ASSERT_EQ(1, rows.size());
     EXPECT_EQ(QStringLiteral("MODIFICACIÓN SUBSIDIO UVR 815"), rows[0][0].toString());
     EXPECT_EQ(12.0, rows[0][1].toDouble());
@@ -85,7 +101,8 @@ TEST(AppServerEjecutarSQL, InsertsTheHistoryRow)
     Variant output;
     WideString error;
     EXPECT_EQ(0, server->EjecutarSQL(values, output, error));
-    const auto rows = db.Rows(QStringLiteral("SELECT CAS_CONT, COD_FLUJ, COD_RESP, NRO_CONT, FEC_REGI, COD_ESTA FROM WF_NHTAR"));
+    const auto rows = db.Rows(
+        QStringLiteral("SELECT CAS_CONT, COD_FLUJ, COD_RESP, NRO_CONT, FEC_REGI, COD_ESTA FROM WF_NHTAR"));
     ASSERT_EQ(1, rows.size());
     EXPECT_EQ(815, rows[0][0].toInt());
     EXPECT_EQ(3, rows[0][1].toInt());
@@ -101,9 +118,12 @@ struct FailCase {
     const char* Error;  // the text the caller puts after its own message
 };
 
-void PrintTo(const FailCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const FailCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
-class EjecutarSqlFailTest : public ::testing::TestWithParam<FailCase> {};
+class EjecutarSqlFailTest : public ::testing::TestWithParam<FailCase> { };
 
 TEST_P(EjecutarSqlFailTest, AnswersOneWithTheServersText)
 {
@@ -122,7 +142,8 @@ std::vector<FailCase> FailCases()
 {
     Variant::Array history = VarArrayOf({QString::fromUtf16(kWfNhtarInsert), "ADMIN", Stamp(), "A", int32_t(1),
                                          int32_t(815), int32_t(2), int32_t(2), int32_t(3), int32_t(2), 1001.0,
-                                         79123456.0, "C-0101", Stamp(), int32_t(2)}).Items();
+                                         79123456.0, "C-0101", Stamp(), int32_t(2)})
+                                 .Items();
     Variant::Array shortOne = history;
     shortOne.pop_back();
     Variant::Array noCase = history;
@@ -136,8 +157,7 @@ std::vector<FailCase> FailCases()
                         "79123456, C-0101, 2024-03-05 10:11:12.345, 2)."
                       : "NOT NULL constraint failed: WF_NHTAR.CAS_CONT"},
         {"SyntaxError", VarArrayOf({"INSERT INTO WF_NHTAR VALUES ("}),
-         OnPostgres() ? "syntax error at end of input"
-                      : "incomplete input"},
+         OnPostgres() ? "syntax error at end of input" : "incomplete input"},
         {"TooFewValues", Variant(shortOne), "La sentencia tiene 14 marcadores y se dieron 13 valores"},
         {"NotAnArray", Variant("DELETE FROM WF_NHTAR"), "EjecutarSQL espera un arreglo con la sentencia y sus valores"},
     };

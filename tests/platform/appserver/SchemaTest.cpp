@@ -12,12 +12,13 @@ TEST(AppServerSchema, CreatesEveryTableOnAFreshDatabase)
 {
     TestDatabase db;
     QStringList names;
-    const QString catalog = OnPostgres() ? QStringLiteral("SELECT UPPER(tablename) FROM pg_tables WHERE schemaname = 'public' ORDER BY 1")
-                                         : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    const QString catalog = OnPostgres()
+        ? QStringLiteral("SELECT UPPER(tablename) FROM pg_tables WHERE schemaname = 'public' ORDER BY 1")
+        : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
     for (const QVariantList& r : db.Rows(catalog)) names << r.first().toString();
-    const QStringList expected = {"BI_EMPLE", "GN_EMPRE", "GN_INFNO", "GN_LOGFI", "GN_NOTAS", "GN_PROGR", "GN_USUAR",
-                                  "GN_WEBSE", "NM_CONTR", "NM_NOVED", "NM_PAUVR", "NM_RUVEL", "NM_SOUVR",
-                                  "NM_VARIG", "WF_NHTAR", "WF_TAREA"};
+    const QStringList expected = {"BI_EMPLE", "GN_EMPRE", "GN_INFNO", "GN_LOGFI", "GN_NOTAS", "GN_PROGR",
+                                  "GN_USUAR", "GN_WEBSE", "NM_CONTR", "NM_NOVED", "NM_PAUVR", "NM_RUVEL",
+                                  "NM_SOUVR", "NM_VARIG", "WF_NHTAR", "WF_TAREA"};
     EXPECT_EQ(expected, names);
 }
 
@@ -42,9 +43,12 @@ TEST(AppServerSchema, PaymentRecordKeyInItsOrderAndUniqueNumberPerCompany)
             "JOIN LATERAL unnest(i.indkey) WITH ORDINALITY k(attnum, n) ON true "
             "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.attnum "
             "WHERE i.indrelid = 'nm_ruvel'::regclass AND %1 ORDER BY k.n");
-        for (const QVariantList& r : db.Rows(columns.arg(QStringLiteral("i.indisprimary")))) key << r.first().toString();
-        EXPECT_EQ(1, db.Rows(QStringLiteral("SELECT 1 FROM pg_index WHERE indrelid = 'nm_ruvel'::regclass AND "
-                                            "indisunique AND NOT indisprimary")).size());
+        for (const QVariantList& r : db.Rows(columns.arg(QStringLiteral("i.indisprimary"))))
+            key << r.first().toString();
+        EXPECT_EQ(1,
+                  db.Rows(QStringLiteral("SELECT 1 FROM pg_index WHERE indrelid = 'nm_ruvel'::regclass AND "
+                                         "indisunique AND NOT indisprimary"))
+                      .size());
         for (const QVariantList& r : db.Rows(columns.arg(QStringLiteral("i.indisunique AND NOT i.indisprimary"))))
             cols << r.first().toString();
     } else {
@@ -54,12 +58,12 @@ TEST(AppServerSchema, PaymentRecordKeyInItsOrderAndUniqueNumberPerCompany)
         const QList<QVariantList> ix = db.Rows(QStringLiteral(
             "SELECT il.name FROM pragma_index_list('NM_RUVEL') il WHERE il.\"unique\" = 1 AND il.origin = 'c'"));
         ASSERT_EQ(1, ix.size());
-        for (const QVariantList& r : db.Rows(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"),
-                                             {ix.first().first()}))
+        for (const QVariantList& r :
+             db.Rows(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {ix.first().first()}))
             cols << r.first().toString();
     }
-    EXPECT_EQ((QStringList{"COD_EMPR", "COD_EMPL", "NRO_CONT", "RMT_SOUV", "MES_PAGO", "ANO_PAGO"}), key);
-    EXPECT_EQ((QStringList{"COD_EMPR", "RMT_RUVE"}), cols);
+    EXPECT_EQ((QStringList {"COD_EMPR", "COD_EMPL", "NRO_CONT", "RMT_SOUV", "MES_PAGO", "ANO_PAGO"}), key);
+    EXPECT_EQ((QStringList {"COD_EMPR", "RMT_RUVE"}), cols);
 }
 
 TEST(AppServerSchema, PostgreSqlDdlWritesBytesAsBytea)
@@ -79,9 +83,12 @@ struct TypeCase {
     int Size;
 };
 
-void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const TypeCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
-class SqlTypeTest : public ::testing::TestWithParam<TypeCase> {};
+class SqlTypeTest : public ::testing::TestWithParam<TypeCase> { };
 
 TEST_P(SqlTypeTest, ResolvesToFieldType)
 {
@@ -90,19 +97,19 @@ TEST_P(SqlTypeTest, ResolvesToFieldType)
     EXPECT_EQ(GetParam().Size, size);
 }
 
-INSTANTIATE_TEST_SUITE_P(AppServerCases, SqlTypeTest, ::testing::Values(
-    TypeCase{"Smallint", "SMALLINT", false, ftSmallint, 0},
-    TypeCase{"Integer", "INTEGER", false, ftInteger, 0},
-    TypeCase{"Double", "DOUBLE PRECISION", false, ftFloat, 0},
-    TypeCase{"Varchar", "VARCHAR(25)", false, ftString, 25},
-    TypeCase{"Char", "CHAR(10)", false, ftFixedChar, 10},
-    TypeCase{"Timestamp", "TIMESTAMP", false, ftDateTime, 0},
-    TypeCase{"Text", "TEXT", false, ftMemo, 0},
-    TypeCase{"Blob", "BLOB", false, ftBlob, 0},
-    TypeCase{"Picture", "BLOB", true, ftGraphic, 0},
-    TypeCase{"Bytea", "BYTEA", false, ftBlob, 0},
-    TypeCase{"Unknown", "GEOMETRY", false, ftUnknown, 0}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(AppServerCases, SqlTypeTest,
+                         ::testing::Values(TypeCase {"Smallint", "SMALLINT", false, ftSmallint, 0},
+                                           TypeCase {"Integer", "INTEGER", false, ftInteger, 0},
+                                           TypeCase {"Double", "DOUBLE PRECISION", false, ftFloat, 0},
+                                           TypeCase {"Varchar", "VARCHAR(25)", false, ftString, 25},
+                                           TypeCase {"Char", "CHAR(10)", false, ftFixedChar, 10},
+                                           TypeCase {"Timestamp", "TIMESTAMP", false, ftDateTime, 0},
+                                           TypeCase {"Text", "TEXT", false, ftMemo, 0},
+                                           TypeCase {"Blob", "BLOB", false, ftBlob, 0},
+                                           TypeCase {"Picture", "BLOB", true, ftGraphic, 0},
+                                           TypeCase {"Bytea", "BYTEA", false, ftBlob, 0},
+                                           TypeCase {"Unknown", "GEOMETRY", false, ftUnknown, 0}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 struct DateTextCase {
     const char* Name;
@@ -110,9 +117,12 @@ struct DateTextCase {
     const char* Text;
 };
 
-void PrintTo(const DateTextCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const DateTextCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
-class SqlDateTimeTextTest : public ::testing::TestWithParam<DateTextCase> {};
+class SqlDateTimeTextTest : public ::testing::TestWithParam<DateTextCase> { };
 
 TEST_P(SqlDateTimeTextTest, WritesWithMillisecondsAndReadsBack)
 {
@@ -123,12 +133,15 @@ TEST_P(SqlDateTimeTextTest, WritesWithMillisecondsAndReadsBack)
     EXPECT_NEAR(GetParam().Value.Val, back.Val, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(AppServerCases, SqlDateTimeTextTest, ::testing::Values(
-    DateTextCase{"Zero", TDateTime(0.0), "1899-12-30 00:00:00.000"},
-    DateTextCase{"LeapDayLastMillisecond", TDateTime::EncodeDateTime(2024, 2, 29, 23, 59, 59, 999), "2024-02-29 23:59:59.999"},
-    DateTextCase{"FirstOfMonth", TDateTime::EncodeDate(2024, 3, 1), "2024-03-01 00:00:00.000"},
-    DateTextCase{"YearEnd", TDateTime::EncodeDateTime(2023, 12, 31, 23, 59, 59, 999), "2023-12-31 23:59:59.999"},
-    DateTextCase{"Afternoon", TDateTime::EncodeDateTime(2024, 7, 4, 15, 30, 5, 7), "2024-07-04 15:30:05.007"}),
+INSTANTIATE_TEST_SUITE_P(
+    AppServerCases, SqlDateTimeTextTest,
+    ::testing::Values(
+        DateTextCase {"Zero", TDateTime(0.0), "1899-12-30 00:00:00.000"},
+        DateTextCase {"LeapDayLastMillisecond", TDateTime::EncodeDateTime(2024, 2, 29, 23, 59, 59, 999),
+                      "2024-02-29 23:59:59.999"},
+        DateTextCase {"FirstOfMonth", TDateTime::EncodeDate(2024, 3, 1), "2024-03-01 00:00:00.000"},
+        DateTextCase {"YearEnd", TDateTime::EncodeDateTime(2023, 12, 31, 23, 59, 59, 999), "2023-12-31 23:59:59.999"},
+        DateTextCase {"Afternoon", TDateTime::EncodeDateTime(2024, 7, 4, 15, 30, 5, 7), "2024-07-04 15:30:05.007"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(AppServerSqlDateTimeText, TextOrderIsTimeOrder)
@@ -147,9 +160,12 @@ struct ParseCase {
     const char* Normal;
 };
 
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
-class ParseSqlDateTimeTest : public ::testing::TestWithParam<ParseCase> {};
+class ParseSqlDateTimeTest : public ::testing::TestWithParam<ParseCase> { };
 
 TEST_P(ParseSqlDateTimeTest, AcceptsTheStoredFormsOnly)
 {
@@ -160,16 +176,15 @@ TEST_P(ParseSqlDateTimeTest, AcceptsTheStoredFormsOnly)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AppServerCases, ParseSqlDateTimeTest, ::testing::Values(
-    ParseCase{"DateOnly", "2024-02-29", true, "2024-02-29 00:00:00.000"},
-    ParseCase{"NoSeconds", "2024-02-29 10:20", true, "2024-02-29 10:20:00.000"},
-    ParseCase{"NoMilliseconds", "2024-02-29 10:20:30", true, "2024-02-29 10:20:30.000"},
-    ParseCase{"ISOWithT", "2024-02-29T10:20:30.5", true, "2024-02-29 10:20:30.500"},
-    ParseCase{"Microseconds", "2024-02-29 10:20:30.123456", true, "2024-02-29 10:20:30.123"},
-    ParseCase{"NotALeapYear", "2023-02-29", false, ""},
-    ParseCase{"Garbage", "mañana", false, ""},
-    ParseCase{"Empty", "", false, ""},
-    ParseCase{"BadHour", "2024-01-01 24:00:00", false, ""}),
+INSTANTIATE_TEST_SUITE_P(
+    AppServerCases, ParseSqlDateTimeTest,
+    ::testing::Values(ParseCase {"DateOnly", "2024-02-29", true, "2024-02-29 00:00:00.000"},
+                      ParseCase {"NoSeconds", "2024-02-29 10:20", true, "2024-02-29 10:20:00.000"},
+                      ParseCase {"NoMilliseconds", "2024-02-29 10:20:30", true, "2024-02-29 10:20:30.000"},
+                      ParseCase {"ISOWithT", "2024-02-29T10:20:30.5", true, "2024-02-29 10:20:30.500"},
+                      ParseCase {"Microseconds", "2024-02-29 10:20:30.123456", true, "2024-02-29 10:20:30.123"},
+                      ParseCase {"NotALeapYear", "2023-02-29", false, ""}, ParseCase {"Garbage", "mañana", false, ""},
+                      ParseCase {"Empty", "", false, ""}, ParseCase {"BadHour", "2024-01-01 24:00:00", false, ""}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

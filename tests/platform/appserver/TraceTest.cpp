@@ -27,8 +27,8 @@ void ExpectParams(const std::vector<Expected>& expected, const SqlTraceLine& lin
 
 class AppServerTraceTest : public ::testing::Test {
 protected:
-    TestDatabase Db{TestDatabase::Contents::Demo};
-    ScopedSqlTrace Trace{Db.Folder() + QStringLiteral("/trace.jsonl")};
+    TestDatabase Db {TestDatabase::Contents::Demo};
+    ScopedSqlTrace Trace {Db.Folder() + QStringLiteral("/trace.jsonl")};
 };
 
 TEST_F(AppServerTraceTest, ProviderOpenCarriesTheExactTextAndTheValuesInMarkerOrder)
@@ -48,7 +48,8 @@ TEST_F(AppServerTraceTest, ProviderOpenCarriesTheExactTextAndTheValuesInMarkerOr
     EXPECT_EQ(QStringLiteral("open"), lines[0].Kind);
     EXPECT_EQ(QStringLiteral("DtsPNmEmple"), lines[0].Provider);
     EXPECT_EQ(sql, lines[0].Sql);
-    ExpectParams({{"P_COD_EMPL", "Float", 79123456.0}, {"P_NRO_CONT", "String", QStringLiteral("C-0101")},
+    ExpectParams({{"P_COD_EMPL", "Float", 79123456.0},
+                  {"P_NRO_CONT", "String", QStringLiteral("C-0101")},
                   {"P_COD_EMPR", "Integer", 1}},
                  lines[0]);
 }
@@ -76,11 +77,14 @@ TEST_F(AppServerTraceTest, TemporalTextAndProvidersOwnStatementAreTraced)
     ASSERT_EQ(2u, lines.size());
     EXPECT_EQ(QStringLiteral("DtsPTemporal"), lines[0].Provider);
     EXPECT_EQ(filing, lines[0].Sql);
-    ExpectParams({{"P_COD_EMPR", "Integer", 1}, {"P_COD_EMPL", "Integer", 0}, {"P_RMT_REGI", "Integer", 815},
+    ExpectParams({{"P_COD_EMPR", "Integer", 1},
+                  {"P_COD_EMPL", "Integer", 0},
+                  {"P_RMT_REGI", "Integer", 815},
                   {"P_COD_PROG", "String", QStringLiteral("VNmRuvel")}},
                  lines[0]);
     EXPECT_EQ(QStringLiteral("DtsPWfNhtar"), lines[1].Provider);
-    EXPECT_EQ(QStringLiteral("SELECT CAS_CONT, COD_RESP, COD_FLUJ FROM WF_TAREA WHERE CAS_CONT = :P_CAS_CONT"), lines[1].Sql);
+    EXPECT_EQ(QStringLiteral("SELECT CAS_CONT, COD_RESP, COD_FLUJ FROM WF_TAREA WHERE CAS_CONT = :P_CAS_CONT"),
+              lines[1].Sql);
     ExpectParams({{"P_CAS_CONT", "Integer", 0}}, lines[1]);
 }
 
@@ -89,8 +93,8 @@ TEST_F(AppServerTraceTest, EjecutarSqlTracesTheStatementAndEveryValueEvenWhenItF
     auto server = Db.Server();
     const TDateTime stamp = TDateTime::EncodeDateTime(2024, 3, 5, 10, 11, 12, 345);
     Variant values = VarArrayOf({QString::fromUtf16(kWfNhtarInsert), "ADMIN", stamp, "A", int32_t(1), int32_t(815),
-                                 int32_t(2), int32_t(2), int32_t(3), int32_t(2), 1001.0, 79123456.0, "C-0101",
-                                 stamp, int32_t(2)});
+                                 int32_t(2), int32_t(2), int32_t(3), int32_t(2), 1001.0, 79123456.0, "C-0101", stamp,
+                                 int32_t(2)});
     Variant output;
     WideString error;
     ASSERT_EQ(0, server->EjecutarSQL(values, output, error));
@@ -103,12 +107,20 @@ TEST_F(AppServerTraceTest, EjecutarSqlTracesTheStatementAndEveryValueEvenWhenItF
     EXPECT_EQ(QStringLiteral("EjecutarSQL"), lines[0].Method);
     EXPECT_EQ(QString::fromUtf16(kWfNhtarInsert), lines[0].Sql);
     const QString t = QStringLiteral("2024-03-05 10:11:12.345");
-    ExpectParams({{"P_ACT_USUA", "String", QStringLiteral("ADMIN")}, {"P_ACT_HORA", "DateTime", t},
-                  {"P_ACT_ESTA", "String", QStringLiteral("A")}, {"P_COD_EMPR", "Integer", 1},
-                  {"P_CAS_CONT", "Integer", 815}, {"P_RMT_CONT", "Integer", 2}, {"P_PAD_CONT", "Integer", 2},
-                  {"P_COD_FLUJ", "Integer", 3}, {"P_COD_PROC", "Integer", 2}, {"P_COD_RESP", "Float", 1001.0},
-                  {"P_COD_EMPL", "Float", 79123456.0}, {"P_NRO_CONT", "String", QStringLiteral("C-0101")},
-                  {"P_FEC_REGI", "DateTime", t}, {"P_COD_ESTA", "Integer", 2}},
+    ExpectParams({{"P_ACT_USUA", "String", QStringLiteral("ADMIN")},
+                  {"P_ACT_HORA", "DateTime", t},
+                  {"P_ACT_ESTA", "String", QStringLiteral("A")},
+                  {"P_COD_EMPR", "Integer", 1},
+                  {"P_CAS_CONT", "Integer", 815},
+                  {"P_RMT_CONT", "Integer", 2},
+                  {"P_PAD_CONT", "Integer", 2},
+                  {"P_COD_FLUJ", "Integer", 3},
+                  {"P_COD_PROC", "Integer", 2},
+                  {"P_COD_RESP", "Float", 1001.0},
+                  {"P_COD_EMPL", "Float", 79123456.0},
+                  {"P_NRO_CONT", "String", QStringLiteral("C-0101")},
+                  {"P_FEC_REGI", "DateTime", t},
+                  {"P_COD_ESTA", "Integer", 2}},
                  lines[0]);
     EXPECT_EQ(QStringLiteral("UPDATE NM_NADA SET COD_EMPR = :P_COD_EMPR"), lines[1].Sql);
 }
@@ -151,14 +163,20 @@ TEST_F(AppServerTraceTest, AppliedInsertionIsTracedWithTheBuiltStatement)
     EXPECT_EQ(QStringLiteral("insert"), lines[0].Update);
     EXPECT_EQ(QStringLiteral("DtsPNmRuvel"), lines[0].Provider);
     QStringList columns;
-    for (const char* c : {"COD_EMPR", "COD_EMPL", "NRO_CONT", "RMT_SOUV", "MES_PAGO", "ANO_PAGO", "FEC_PAGO", "CAS_CONT", "EST_SOLI"})
+    for (const char* c :
+         {"COD_EMPR", "COD_EMPL", "NRO_CONT", "RMT_SOUV", "MES_PAGO", "ANO_PAGO", "FEC_PAGO", "CAS_CONT", "EST_SOLI"})
         columns << DriverName(QString::fromLatin1(c));
     EXPECT_EQ(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
                   .arg(DriverName(QStringLiteral("NM_RUVEL")), columns.join(QStringLiteral(", "))),
               lines[0].Sql);
-    ExpectParams({{"COD_EMPR", "Smallint", 2}, {"COD_EMPL", "Float", 91222333.0}, {"NRO_CONT", "String", QStringLiteral("C-0202")},
-                  {"RMT_SOUV", "Integer", 2}, {"MES_PAGO", "Smallint", 2}, {"ANO_PAGO", "Smallint", 2024},
-                  {"FEC_PAGO", "DateTime", QStringLiteral("2024-02-29 23:59:59.999")}, {"CAS_CONT", "Integer", QJsonValue()},
+    ExpectParams({{"COD_EMPR", "Smallint", 2},
+                  {"COD_EMPL", "Float", 91222333.0},
+                  {"NRO_CONT", "String", QStringLiteral("C-0202")},
+                  {"RMT_SOUV", "Integer", 2},
+                  {"MES_PAGO", "Smallint", 2},
+                  {"ANO_PAGO", "Smallint", 2024},
+                  {"FEC_PAGO", "DateTime", QStringLiteral("2024-02-29 23:59:59.999")},
+                  {"CAS_CONT", "Integer", QJsonValue()},
                   {"EST_SOLI", "FixedChar", QStringLiteral("P")}},
                  lines[0]);
 }
@@ -172,8 +190,8 @@ TEST_F(AppServerTraceTest, LinksCallIsTracedWithoutAnyPassword)
     UnicodeString userType = QStringLiteral("A");
     UnicodeString userCode = QStringLiteral("ADMIN");
     Variant answer;
-    server->BuscarPathProgramaArreglo(programs, QStringLiteral("ADMIN ") + userPassword + QStringLiteral(" 1A"), userType,
-                                      userCode, answer);
+    server->BuscarPathProgramaArreglo(programs, QStringLiteral("ADMIN ") + userPassword + QStringLiteral(" 1A"),
+                                      userType, userCode, answer);
     ASSERT_TRUE(answer.IsArray());
     EXPECT_EQ(QStringLiteral("VBiEmple.vrlx,VNmContr.vrlx"), answer[0].AsString());
     EXPECT_EQ(QStringLiteral("A"), userType);
@@ -186,7 +204,7 @@ TEST_F(AppServerTraceTest, LinksCallIsTracedWithoutAnyPassword)
     EXPECT_EQ(QStringLiteral("\"VBiEmple\",\"VNmContr\""), lines[0].Args.value(QStringLiteral("programs")).toString());
     EXPECT_EQ(QStringLiteral("A"), lines[0].Args.value(QStringLiteral("userType")).toString());
     EXPECT_EQ(QStringLiteral("ADMIN"), lines[0].Args.value(QStringLiteral("userCode")).toString());
-    EXPECT_EQ((QStringList{"programs", "userCode", "userType"}), lines[0].Args.keys());
+    EXPECT_EQ((QStringList {"programs", "userCode", "userType"}), lines[0].Args.keys());
     const QByteArray all = Trace.Contents();
     EXPECT_FALSE(all.contains(userPassword.toUtf8()));
     EXPECT_FALSE(all.contains(logonPassword.toUtf8()));
@@ -215,7 +233,8 @@ TEST(AppServerTraceOff, NothingIsWrittenWithoutTheVariable)
     EXPECT_EQ(0, server->EjecutarSQL(v, output, error));
     QDir dir(db.Folder());
     // The SQLite file is the database; a PostgreSQL database lives on its server.
-    const QStringList expected = OnPostgres() ? QStringList{"vnmruvel-docs"} : QStringList{"vnmruvel-docs", "vnmruvel.db"};
+    const QStringList expected = OnPostgres() ? QStringList {"vnmruvel-docs"}
+                                              : QStringList {"vnmruvel-docs", "vnmruvel.db"};
     EXPECT_EQ(expected, dir.entryList(QDir::NoDotAndDotDot | QDir::AllEntries, QDir::Name));
 }
 

@@ -34,7 +34,8 @@ TUpdateRequest NewPayment(int32_t number)
 // The novelty of that record, as the module sends it.
 Variant NoveltyOf(int32_t number)
 {
-    const QString sql = QString::fromUtf16(kNovedInsertHead) + QStringLiteral("815") + QString::fromUtf16(kNovedInsertTail);
+    const QString sql = QString::fromUtf16(kNovedInsertHead) + QStringLiteral("815")
+        + QString::fromUtf16(kNovedInsertTail);
     const TDateTime day = TDateTime::EncodeDate(2024, 2, 29);
     return VarArrayOf({sql, int32_t(1), 1001.0, "C-1001", int32_t(77), number, day, day, uint8_t(0), 1234.5, uint8_t(0),
                        uint8_t(0), int32_t(10), int32_t(501), "ANA", day, "A"});
@@ -46,13 +47,16 @@ struct UnidadCaso {
     // the last record), "refused" (a statement the database refuses), "release" (the server goes).
     QStringList steps;
     QStringList raised;  // the messages of the steps that raised, in order
-    int records;         // rows of NM_RUVEL afterwards
-    int novelties;       // rows of NM_NOVED afterwards
-    bool open;           // a unit still open at the end
+    int records;  // rows of NM_RUVEL afterwards
+    int novelties;  // rows of NM_NOVED afterwards
+    bool open;  // a unit still open at the end
 };
-void PrintTo(const UnidadCaso& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UnidadCaso& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class AppServerUnitOfWork : public ::testing::TestWithParam<UnidadCaso> {};
+class AppServerUnitOfWork : public ::testing::TestWithParam<UnidadCaso> { };
 
 TEST_P(AppServerUnitOfWork, StoresWhatItsStepsCommit)
 {
@@ -65,10 +69,12 @@ TEST_P(AppServerUnitOfWork, StoresWhatItsStepsCommit)
             if (step == QLatin1String("start")) server->StartTransaction();
             else if (step == QLatin1String("commit")) server->Commit();
             else if (step == QLatin1String("rollback")) server->Rollback();
-            else if (step == QLatin1String("apply")) server->ApplyUpdate(QStringLiteral("DtsPNmRuvel"), NewPayment(++number));
+            else if (step == QLatin1String("apply"))
+                server->ApplyUpdate(QStringLiteral("DtsPNmRuvel"), NewPayment(++number));
             else if (step == QLatin1String("execute") || step == QLatin1String("refused")) {
-                Variant values = step == QLatin1String("execute") ? NoveltyOf(number)
-                                                                  : VarArrayOf({Variant("INSERT INTO NM_NOVED (NO_SUCH) VALUES (1)")});
+                Variant values = step == QLatin1String("execute")
+                    ? NoveltyOf(number)
+                    : VarArrayOf({Variant("INSERT INTO NM_NOVED (NO_SUCH) VALUES (1)")});
                 Variant output;
                 WideString error;
                 if (server->EjecutarSQL(values, output, error) == 1) raised << QStringLiteral("EjecutarSQL failed");
@@ -92,21 +98,34 @@ const QString kNinguna = QStringLiteral("No hay ninguna transacción activa");
 INSTANTIATE_TEST_SUITE_P(
     AppServer, AppServerUnitOfWork,
     ::testing::Values(
-        UnidadCaso{"CommitStoresTheRowAndTheStatement", {"start", "apply", "execute", "commit"}, {}, 1, 1, false},
-        UnidadCaso{"RollbackStoresNeither", {"start", "apply", "execute", "rollback"}, {}, 0, 0, false},
-        UnidadCaso{"WithoutAUnitEachStoresAtOnce", {"apply", "execute"}, {}, 1, 1, false},
-        UnidadCaso{"UnitStaysOpenUntilItEnds", {"start", "apply", "execute"}, {}, 0, 0, true},
-        UnidadCaso{"NestedStartIsRefusedAndTheOpenUnitGoesOn",
-                   {"start", "apply", "start", "execute", "commit"}, {kAbierta}, 1, 1, false},
-        UnidadCaso{"NestedStartThenRollbackStoresNothing", {"start", "apply", "start", "rollback"}, {kAbierta}, 0, 0, false},
-        UnidadCaso{"CommitWithoutAUnitIsRefused", {"apply", "commit"}, {kNinguna}, 1, 0, false},
-        UnidadCaso{"SecondCommitIsRefused", {"start", "apply", "commit", "commit"}, {kNinguna}, 1, 0, false},
-        UnidadCaso{"RollbackWithoutAUnitDoesNothing", {"apply", "rollback", "execute"}, {}, 1, 1, false},
-        UnidadCaso{"RefusedStatementThenRollbackStoresNothing",
-                   {"start", "apply", "refused", "rollback"}, {"EjecutarSQL failed"}, 0, 0, false},
-        UnidadCaso{"ReleasedServerStoresNothingOfItsUnit", {"start", "apply", "execute", "release"}, {}, 0, 0, false},
-        UnidadCaso{"NextUnitAfterACommit", {"start", "apply", "commit", "start", "apply", "execute", "rollback"}, {}, 1, 0,
-                   false}),
+        UnidadCaso {"CommitStoresTheRowAndTheStatement", {"start", "apply", "execute", "commit"}, {}, 1, 1, false},
+        UnidadCaso {"RollbackStoresNeither", {"start", "apply", "execute", "rollback"}, {}, 0, 0, false},
+        UnidadCaso {"WithoutAUnitEachStoresAtOnce", {"apply", "execute"}, {}, 1, 1, false},
+        UnidadCaso {"UnitStaysOpenUntilItEnds", {"start", "apply", "execute"}, {}, 0, 0, true},
+        UnidadCaso {"NestedStartIsRefusedAndTheOpenUnitGoesOn",
+                    {"start", "apply", "start", "execute", "commit"},
+                    {kAbierta},
+                    1,
+                    1,
+                    false},
+        UnidadCaso {
+            "NestedStartThenRollbackStoresNothing", {"start", "apply", "start", "rollback"}, {kAbierta}, 0, 0, false},
+        UnidadCaso {"CommitWithoutAUnitIsRefused", {"apply", "commit"}, {kNinguna}, 1, 0, false},
+        UnidadCaso {"SecondCommitIsRefused", {"start", "apply", "commit", "commit"}, {kNinguna}, 1, 0, false},
+        UnidadCaso {"RollbackWithoutAUnitDoesNothing", {"apply", "rollback", "execute"}, {}, 1, 1, false},
+        UnidadCaso {"RefusedStatementThenRollbackStoresNothing",
+                    {"start", "apply", "refused", "rollback"},
+                    {"EjecutarSQL failed"},
+                    0,
+                    0,
+                    false},
+        UnidadCaso {"ReleasedServerStoresNothingOfItsUnit", {"start", "apply", "execute", "release"}, {}, 0, 0, false},
+        UnidadCaso {"NextUnitAfterACommit",
+                    {"start", "apply", "commit", "start", "apply", "execute", "rollback"},
+                    {},
+                    1,
+                    0,
+                    false}),
     [](const ::testing::TestParamInfo<UnidadCaso>& info) { return std::string(info.param.name); });
 
 TEST(AppServerUnitOfWorkIsolation, AnotherConnectionSeesTheUnitOnlyOnceCommitted)

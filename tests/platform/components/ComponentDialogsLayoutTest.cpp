@@ -29,14 +29,15 @@ protected:
 TEST_P(ComponentDialogLayout, OpensAsTheGoldenFileShowsIt)
 {
     const std::unique_ptr<QWidget> window = GetParam().make();
-    EXPECT_TRUE(MatchesGolden(QStringLiteral("layout/%1.txt").arg(QLatin1String(GetParam().golden)), LayoutDump(window.get())));
+    EXPECT_TRUE(
+        MatchesGolden(QStringLiteral("layout/%1.txt").arg(QLatin1String(GetParam().golden)), LayoutDump(window.get())));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, ComponentDialogLayout,
-    ::testing::Values(DialogCase{"VNotasDialogo", [] { return std::make_unique<TVNotasDialogo>(); }},
-                      DialogCase{"VSDBQbeDialogo", [] { return std::make_unique<TVSDBQbeDialogo>(); }},
-                      DialogCase{"VsFechaDialogo", [] { return std::make_unique<TVsFechaDialogo>(); }}),
+    ::testing::Values(DialogCase {"VNotasDialogo", [] { return std::make_unique<TVNotasDialogo>(); }},
+                      DialogCase {"VSDBQbeDialogo", [] { return std::make_unique<TVSDBQbeDialogo>(); }},
+                      DialogCase {"VsFechaDialogo", [] { return std::make_unique<TVsFechaDialogo>(); }}),
     [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.golden); });
 
 }  // namespace

@@ -114,8 +114,8 @@ protected:
     FixtureDatabase db;
     QTemporaryDir traceDir;
     ScopedSqlTrace trace;
-    QStringList shown;           // messages of the boxes shown, in order
+    QStringList shown;  // messages of the boxes shown, in order
     TModalResult answer = mrOk;  // the button "pressed" in every box
-    int modals = 0;              // modal forms shown
+    int modals = 0;  // modal forms shown
     std::function<TModalResult(TForm&)> modal;  // answers a modal form; none: cancelled
 };

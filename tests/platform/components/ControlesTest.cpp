@@ -19,10 +19,10 @@
 
 namespace {
 
-const QStringList kMeses = {QStringLiteral("ENERO"),      QStringLiteral("FEBRERO"), QStringLiteral("MARZO"),
-                            QStringLiteral("ABRIL"),      QStringLiteral("MAYO"),    QStringLiteral("JUNIO"),
-                            QStringLiteral("JULIO"),      QStringLiteral("AGOSTO"),  QStringLiteral("SEPTIEMBRE"),
-                            QStringLiteral("OCTUBRE"),    QStringLiteral("NOVIEMBRE"), QStringLiteral("DICIEMBRE")};
+const QStringList kMeses = {QStringLiteral("ENERO"),   QStringLiteral("FEBRERO"),   QStringLiteral("MARZO"),
+                            QStringLiteral("ABRIL"),   QStringLiteral("MAYO"),      QStringLiteral("JUNIO"),
+                            QStringLiteral("JULIO"),   QStringLiteral("AGOSTO"),    QStringLiteral("SEPTIEMBRE"),
+                            QStringLiteral("OCTUBRE"), QStringLiteral("NOVIEMBRE"), QStringLiteral("DICIEMBRE")};
 
 QStringList Codes1To12()
 {
@@ -136,7 +136,7 @@ TEST_F(Controles, DateButtonShowsARefusedEdit)
     fecha.SetDatField(QStringLiteral("FEC_PAGO"));
     modal = [](TForm&) { return mrOk; };
     EXPECT_FALSE(fecha.Click());
-    EXPECT_EQ(QStringList{QStringLiteral("Registro bloqueado")}, shown);
+    EXPECT_EQ(QStringList {QStringLiteral("Registro bloqueado")}, shown);
     EXPECT_EQ(dsBrowse, pagos.State());
     EXPECT_EQ(QStringLiteral("31/01/2024"), Field("FEC_PAGO")->DisplayText());
 }
@@ -147,11 +147,17 @@ TEST_F(Controles, CalendarAcceptsWithEnterAndCancelsWithEscape)
     TVsFechaDialogo calendar;
     calendar.SetFecha(QDate(2024, 2, 10));
     QMetaObject::invokeMethod(
-        &calendar, [&] { QTest::keyClick(calendar.Calendario->focusWidget() ? calendar.Calendario->focusWidget() : calendar.Calendario, Qt::Key_Return); },
+        &calendar,
+        [&] {
+            QTest::keyClick(calendar.Calendario->focusWidget() ? calendar.Calendario->focusWidget()
+                                                               : calendar.Calendario,
+                            Qt::Key_Return);
+        },
         Qt::QueuedConnection);
     EXPECT_EQ(mrOk, calendar.ShowModal());
     EXPECT_EQ(QDate(2024, 2, 10), calendar.Fecha());
-    QMetaObject::invokeMethod(&calendar, [&] { QTest::keyClick(&calendar, Qt::Key_Escape); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &calendar, [&] { QTest::keyClick(&calendar, Qt::Key_Escape); }, Qt::QueuedConnection);
     EXPECT_EQ(mrCancel, calendar.ShowModal());
 }
 
@@ -165,7 +171,7 @@ struct ShownCase {
     friend void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CodigoBoxShown : public Controles, public ::testing::WithParamInterface<ShownCase> {};
+class CodigoBoxShown : public Controles, public ::testing::WithParamInterface<ShownCase> { };
 
 TEST_P(CodigoBoxShown, ShowsTheItemOfTheStoredCode)
 {
@@ -184,8 +190,9 @@ TEST_P(CodigoBoxShown, ShowsTheItemOfTheStoredCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, CodigoBoxShown,
-                         ::testing::Values(ShownCase{"march", 3, 2, "MARZO"}, ShownCase{"december", 12, 11, "DICIEMBRE"},
-                                           ShownCase{"unknown_code", 13, -1, ""}, ShownCase{"null", 0, -1, ""}),
+                         ::testing::Values(ShownCase {"march", 3, 2, "MARZO"},
+                                           ShownCase {"december", 12, 11, "DICIEMBRE"},
+                                           ShownCase {"unknown_code", 13, -1, ""}, ShownCase {"null", 0, -1, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Controles, CodigoBoxStoresTheCodeOfTheChosenItemAndFollowsTheRecord)
@@ -229,7 +236,7 @@ TEST_F(Controles, CodigoBoxShowsARefusedEditAndTheFieldAgain)
     combo.SetDataSource(&source);
     combo.SetDataField(QStringLiteral("MES_PAGO"));
     QTest::keyClick(&combo, Qt::Key_Down);
-    EXPECT_EQ(QStringList{QStringLiteral("Registro bloqueado")}, shown);
+    EXPECT_EQ(QStringList {QStringLiteral("Registro bloqueado")}, shown);
     EXPECT_EQ(QStringLiteral("MARZO"), combo.currentText());
     EXPECT_EQ(3, Field("MES_PAGO")->AsInteger());
 }
@@ -266,8 +273,8 @@ TEST_F(Controles, CodeComboClickRunsThroughTheDispatcher)
         throw Exception(QStringLiteral("Elección rechazada"));
     };
     QTest::keyClick(&combo, Qt::Key_Down);
-    EXPECT_EQ(QStringList{QStringLiteral("2")}, codes);
-    EXPECT_EQ(QStringList{QStringLiteral("Elección rechazada")}, shown);
+    EXPECT_EQ(QStringList {QStringLiteral("2")}, codes);
+    EXPECT_EQ(QStringList {QStringLiteral("Elección rechazada")}, shown);
 }
 
 // ---------------------------------------------------------------- TVelkorDBgrid

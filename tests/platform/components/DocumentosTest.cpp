@@ -82,14 +82,20 @@ enum class Backend { Folder, WebDav, Apache };
 const char* BackendName(Backend backend)
 {
     switch (backend) {
-    case Backend::Folder: return "Carpeta";
-    case Backend::WebDav: return "WebDAV";
-    case Backend::Apache: return "Apache";
+    case Backend::Folder:
+        return "Carpeta";
+    case Backend::WebDav:
+        return "WebDAV";
+    case Backend::Apache:
+        return "Apache";
     }
     return "?";
 }
 
-void PrintTo(Backend backend, std::ostream* os) { *os << BackendName(backend); }
+void PrintTo(Backend backend, std::ostream* os)
+{
+    *os << BackendName(backend);
+}
 
 class Documentos : public ::testing::TestWithParam<Backend> {
 protected:
@@ -104,8 +110,9 @@ protected:
             FKey = FServer->Url();
         } else if (GetParam() == Backend::Apache) {
             // Apache, serving as another user, must reach into the test's folder.
-            QFile(FTemp.path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup |
-                                                QFile::ExeOther);
+            QFile(FTemp.path())
+                .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
+                                | QFile::ExeOther);
             FApache = std::make_unique<ApacheDav>(FTemp.filePath("apache"), FRoot, kAccount, kPassword);
             ASSERT_TRUE(FApache->Running()) << FApache->ErrorLog().toStdString();
             FKey = FApache->Url();
@@ -150,7 +157,8 @@ TEST_P(Documentos, NameThatComesToNothingIsRefused)
         client.GetFileNameByKey(FKey);
         FAIL() << "no error";
     } catch (const EDocumentServiceError& e) {
-        EXPECT_EQ(QStringLiteral("El servicio de documentos dio un nombre de archivo no válido: \"sub\\\"."), e.Message());
+        EXPECT_EQ(QStringLiteral("El servicio de documentos dio un nombre de archivo no válido: \"sub\\\"."),
+                  e.Message());
     }
 }
 
@@ -213,13 +221,16 @@ INSTANTIATE_TEST_SUITE_P(Backends, Documentos, ::testing::Values(Backend::Folder
 
 struct TBadName {
     const char* Name;
-    const char* File;   // the file's name in the case's inbox folder
+    const char* File;  // the file's name in the case's inbox folder
     const char* Shown;  // the name as the refusal shows it
 };
 
-void PrintTo(const TBadName& bad, std::ostream* os) { *os << bad.Name; }
+void PrintTo(const TBadName& bad, std::ostream* os)
+{
+    *os << bad.Name;
+}
 
-class DocumentosNombresInvalidos : public ::testing::TestWithParam<std::tuple<Backend, TBadName>> {};
+class DocumentosNombresInvalidos : public ::testing::TestWithParam<std::tuple<Backend, TBadName>> { };
 
 // Every request that would use the name refuses it, and nothing of the service changes.
 TEST_P(DocumentosNombresInvalidos, EveryOperationRefusesTheName)
@@ -237,13 +248,14 @@ TEST_P(DocumentosNombresInvalidos, EveryOperationRefusesTheName)
         ASSERT_TRUE(nginx->Running()) << nginx->ErrorLog().toStdString();
         key = nginx->Url();
     } else if (backend == Backend::Apache) {
-        QFile(temp.path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+        QFile(temp.path())
+            .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
         apache = std::make_unique<ApacheDav>(temp.filePath("apache"), root, kAccount, kPassword);
         ASSERT_TRUE(apache->Running()) << apache->ErrorLog().toStdString();
         key = apache->Url();
     }
-    const QString expected =
-        QStringLiteral("El servicio de documentos dio un nombre de archivo no válido: \"%1\".").arg(QString::fromUtf8(bad.Shown));
+    const QString expected = QStringLiteral("El servicio de documentos dio un nombre de archivo no válido: \"%1\".")
+                                 .arg(QString::fromUtf8(bad.Shown));
     const std::vector<std::pair<const char*, std::function<void(THTTPrioClientObject&)>>> operations = {
         {"GetFileUploadByKey", [&](THTTPrioClientObject& c) { c.GetFileUploadByKey(key); }},
         {"GetFileNameByKey", [&](THTTPrioClientObject& c) { c.GetFileNameByKey(key); }},
@@ -268,11 +280,11 @@ TEST_P(DocumentosNombresInvalidos, EveryOperationRefusesTheName)
 INSTANTIATE_TEST_SUITE_P(
     Nombres, DocumentosNombresInvalidos,
     ::testing::Combine(::testing::Values(Backend::Folder, Backend::WebDav, Backend::Apache),
-                       ::testing::Values(TBadName{"CarpetaEnElNombre", "sub\\carta.pdf", "sub\\carta.pdf"},
-                                         TBadName{"PuntosCodificados", "%2e%2e", "%2e%2e"},
-                                         TBadName{"BarraCodificada", "a%2Fcarta.pdf", "a%2Fcarta.pdf"},
-                                         TBadName{"SaltoDeLinea", "carta\n.pdf", "carta%0A.pdf"},
-                                         TBadName{"Tabulador", "\tcarta.pdf", "%09carta.pdf"})),
+                       ::testing::Values(TBadName {"CarpetaEnElNombre", "sub\\carta.pdf", "sub\\carta.pdf"},
+                                         TBadName {"PuntosCodificados", "%2e%2e", "%2e%2e"},
+                                         TBadName {"BarraCodificada", "a%2Fcarta.pdf", "a%2Fcarta.pdf"},
+                                         TBadName {"SaltoDeLinea", "carta\n.pdf", "carta%0A.pdf"},
+                                         TBadName {"Tabulador", "\tcarta.pdf", "%09carta.pdf"})),
     [](const auto& info) {
         return std::string(BackendName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).Name;
     });
@@ -283,13 +295,16 @@ const QString kInboxPath = QStringLiteral("/inbox/1/123/4711/VNmRuvel/");
 
 struct THostileListing {
     const char* Name;
-    const char* Href;      // the listing's href; a leading "+" stands for the case's inbox folder, {NUL} for a NUL byte
+    const char* Href;  // the listing's href; a leading "+" stands for the case's inbox folder, {NUL} for a NUL byte
     const char* Expected;  // the refusal's message, or its start when it ends in "..."
 };
 
-void PrintTo(const THostileListing& listing, std::ostream* os) { *os << listing.Name; }
+void PrintTo(const THostileListing& listing, std::ostream* os)
+{
+    *os << listing.Name;
+}
 
-class DocumentosServicioHostil : public ::testing::TestWithParam<THostileListing> {};
+class DocumentosServicioHostil : public ::testing::TestWithParam<THostileListing> { };
 
 // Whatever the listing names, the client sends the listing's PROPFIND of the case's folder and
 // nothing else: no GET, DELETE or PUT, least of all outside the case's folder.
@@ -323,9 +338,9 @@ TEST_P(DocumentosServicioHostil, NoRequestLeavesTheCaseFolder)
             message = e.Message();
         }
         if (expected.endsWith("..."))
-            EXPECT_TRUE(message.startsWith(expected.chopped(3).arg(server.Url()))) << operation << ": " << message.toStdString();
-        else
-            EXPECT_EQ(expected, message) << operation;
+            EXPECT_TRUE(message.startsWith(expected.chopped(3).arg(server.Url())))
+                << operation << ": " << message.toStdString();
+        else EXPECT_EQ(expected, message) << operation;
         expectedRequests << propfind;
     }
     EXPECT_EQ(expectedRequests, server.Requests());
@@ -334,31 +349,38 @@ TEST_P(DocumentosServicioHostil, NoRequestLeavesTheCaseFolder)
 INSTANTIATE_TEST_SUITE_P(
     Listados, DocumentosServicioHostil,
     ::testing::Values(
-        THostileListing{"DosPuntos", "+..", "El servicio de documentos dio un nombre de archivo no válido: \"..\"."},
-        THostileListing{"DosPuntosCodificados", "+%2e%2e", "El servicio de documentos dio un nombre de archivo no válido: \"..\"."},
-        THostileListing{"DosPuntosMayusculas", "+%2E%2E", "El servicio de documentos dio un nombre de archivo no válido: \"..\"."},
-        THostileListing{"DosPuntosDobleCodificados", "+%252e%252e",
-                        "El servicio de documentos dio un nombre de archivo no válido: \"%2e%2e\"."},
-        THostileListing{"Punto", "+.", "El servicio de documentos dio un nombre de archivo no válido: \".\"."},
-        THostileListing{"PuntoCodificado", "+%2e", "El servicio de documentos dio un nombre de archivo no válido: \".\"."},
-        THostileListing{"Separador", "+a/b", "El servicio de documentos dio un nombre de archivo no válido: \"a/b\"."},
-        THostileListing{"SeparadorCodificado", "+a%2Fb", "El servicio de documentos dio un nombre de archivo no válido: \"a/b\"."},
-        THostileListing{"BarraInvertida", "+a%5Cb", "El servicio de documentos dio un nombre de archivo no válido: \"a\\b\"."},
-        THostileListing{"RutaAbsoluta", "/etc/passwd", "El servicio de documentos dio un nombre de archivo no válido: \"/etc/passwd\"."},
-        THostileListing{"OtroServidor", "http://127.0.0.1:1/etc/passwd",
-                        "El servicio de documentos dio un nombre de archivo no válido: \"/etc/passwd\"."},
-        THostileListing{"SubiendoDesdeElCaso", "+../../../../../VNmRuvel/carta.pdf",
-                        "El servicio de documentos dio un nombre de archivo no válido: \"../../../../../VNmRuvel/carta.pdf\"."},
-        THostileListing{"NulCodificado", "+carta%00.pdf",
-                        "El servicio de documentos dio un nombre de archivo no válido: \"carta%00.pdf\"."},
-        THostileListing{"NulEnElXml", "+carta&#0;.pdf",
-                        "No se pudo consultar los documentos del caso (%1inbox/1/123/4711/VNmRuvel/): "
-                        "la respuesta del servicio no se pudo leer: ..."},
-        THostileListing{"NulCrudo", "+carta{NUL}.pdf",
-                        "No se pudo consultar los documentos del caso (%1inbox/1/123/4711/VNmRuvel/): "
-                        "la respuesta del servicio no se pudo leer: ..."},
-        THostileListing{"SaltoDeLinea", "+carta%0D%0A.pdf",
-                        "El servicio de documentos dio un nombre de archivo no válido: \"carta%0D%0A.pdf\"."}),
+        THostileListing {"DosPuntos", "+..", "El servicio de documentos dio un nombre de archivo no válido: \"..\"."},
+        THostileListing {"DosPuntosCodificados", "+%2e%2e",
+                         "El servicio de documentos dio un nombre de archivo no válido: \"..\"."},
+        THostileListing {"DosPuntosMayusculas", "+%2E%2E",
+                         "El servicio de documentos dio un nombre de archivo no válido: \"..\"."},
+        THostileListing {"DosPuntosDobleCodificados", "+%252e%252e",
+                         "El servicio de documentos dio un nombre de archivo no válido: \"%2e%2e\"."},
+        THostileListing {"Punto", "+.", "El servicio de documentos dio un nombre de archivo no válido: \".\"."},
+        THostileListing {"PuntoCodificado", "+%2e",
+                         "El servicio de documentos dio un nombre de archivo no válido: \".\"."},
+        THostileListing {"Separador", "+a/b", "El servicio de documentos dio un nombre de archivo no válido: \"a/b\"."},
+        THostileListing {"SeparadorCodificado", "+a%2Fb",
+                         "El servicio de documentos dio un nombre de archivo no válido: \"a/b\"."},
+        THostileListing {"BarraInvertida", "+a%5Cb",
+                         "El servicio de documentos dio un nombre de archivo no válido: \"a\\b\"."},
+        THostileListing {"RutaAbsoluta", "/etc/passwd",
+                         "El servicio de documentos dio un nombre de archivo no válido: \"/etc/passwd\"."},
+        THostileListing {"OtroServidor", "http://127.0.0.1:1/etc/passwd",
+                         "El servicio de documentos dio un nombre de archivo no válido: \"/etc/passwd\"."},
+        THostileListing {
+            "SubiendoDesdeElCaso", "+../../../../../VNmRuvel/carta.pdf",
+            "El servicio de documentos dio un nombre de archivo no válido: \"../../../../../VNmRuvel/carta.pdf\"."},
+        THostileListing {"NulCodificado", "+carta%00.pdf",
+                         "El servicio de documentos dio un nombre de archivo no válido: \"carta%00.pdf\"."},
+        THostileListing {"NulEnElXml", "+carta&#0;.pdf",
+                         "No se pudo consultar los documentos del caso (%1inbox/1/123/4711/VNmRuvel/): "
+                         "la respuesta del servicio no se pudo leer: ..."},
+        THostileListing {"NulCrudo", "+carta{NUL}.pdf",
+                         "No se pudo consultar los documentos del caso (%1inbox/1/123/4711/VNmRuvel/): "
+                         "la respuesta del servicio no se pudo leer: ..."},
+        THostileListing {"SaltoDeLinea", "+carta%0D%0A.pdf",
+                         "El servicio de documentos dio un nombre de archivo no válido: \"carta%0D%0A.pdf\"."}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // A listing with one hostile name among good ones is refused as a whole.
@@ -376,7 +398,7 @@ TEST(DocumentosServicioHostil, OneHostileNameRefusesTheWholeListing)
     } catch (const EDocumentServiceError& e) {
         EXPECT_EQ(QStringLiteral("El servicio de documentos dio un nombre de archivo no válido: \"..\"."), e.Message());
     }
-    EXPECT_EQ(QStringList{"PROPFIND " + kInboxPath}, server.Requests());
+    EXPECT_EQ(QStringList {"PROPFIND " + kInboxPath}, server.Requests());
 }
 
 // A good name reaches the requests percent-encoded, within the case's folder; the upload makes
@@ -395,12 +417,10 @@ TEST(DocumentosServicioHostil, GoodNameIsEncodedAndTheUploadMakesEachFolder)
     client.LoadInIntegrationServer(kPdf, server.Url());
     client.DeleteFileByKey(server.Url());
     const QString archive = QStringLiteral("/archive/1/123/4711/VNmRuvel/");
-    EXPECT_EQ((QStringList{"PROPFIND " + kInboxPath, "GET " + kInboxPath + encoded,
-                           "PROPFIND " + kInboxPath,
-                           "PROPFIND " + kInboxPath,
-                           "MKCOL /archive/", "MKCOL /archive/1/", "MKCOL /archive/1/123/", "MKCOL /archive/1/123/4711/",
-                           "MKCOL " + archive, "PUT " + archive + encoded,
-                           "PROPFIND " + kInboxPath, "DELETE " + kInboxPath + encoded}),
+    EXPECT_EQ((QStringList {"PROPFIND " + kInboxPath, "GET " + kInboxPath + encoded, "PROPFIND " + kInboxPath,
+                            "PROPFIND " + kInboxPath, "MKCOL /archive/", "MKCOL /archive/1/", "MKCOL /archive/1/123/",
+                            "MKCOL /archive/1/123/4711/", "MKCOL " + archive, "PUT " + archive + encoded,
+                            "PROPFIND " + kInboxPath, "DELETE " + kInboxPath + encoded}),
               server.Requests());
 }
 
@@ -411,9 +431,12 @@ struct TBlankKey {
     const char* Key;
 };
 
-void PrintTo(const TBlankKey& key, std::ostream* os) { *os << key.Name; }
+void PrintTo(const TBlankKey& key, std::ostream* os)
+{
+    *os << key.Name;
+}
 
-class DocumentosSinServicio : public ::testing::TestWithParam<TBlankKey> {};
+class DocumentosSinServicio : public ::testing::TestWithParam<TBlankKey> { };
 
 // An empty key would mean the folder the program runs in: nothing there is read, written or
 // deleted, whatever the operation.
@@ -425,7 +448,8 @@ TEST_P(DocumentosSinServicio, BlankKeyIsRefusedBeforeAnythingIsTouched)
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(temp.path()));
     const std::vector<std::pair<const char*, std::function<void(THTTPrioClientObject&)>>> operations = {
-        {"GetFileUploadByKey", [](THTTPrioClientObject& c) { c.GetFileUploadByKey(QString::fromUtf8(GetParam().Key)); }},
+        {"GetFileUploadByKey",
+         [](THTTPrioClientObject& c) { c.GetFileUploadByKey(QString::fromUtf8(GetParam().Key)); }},
         {"GetFileNameByKey", [](THTTPrioClientObject& c) { c.GetFileNameByKey(QString::fromUtf8(GetParam().Key)); }},
         {"DeleteFileByKey", [](THTTPrioClientObject& c) { c.DeleteFileByKey(QString::fromUtf8(GetParam().Key)); }},
         {"LoadInIntegrationServer",
@@ -440,17 +464,20 @@ TEST_P(DocumentosSinServicio, BlankKeyIsRefusedBeforeAnythingIsTouched)
         } catch (const EDocumentServiceError& e) {
             message = e.Message();
         }
-        EXPECT_EQ(QStringLiteral("No hay un servicio de documentos configurado para la empresa: WES_URLU y RUT_CONT están vacíos."),
-                  message)
+        EXPECT_EQ(
+            QStringLiteral(
+                "No hay un servicio de documentos configurado para la empresa: WES_URLU y RUT_CONT están vacíos."),
+            message)
             << operation;
     }
     QDir::setCurrent(previous);
     EXPECT_EQ(kPdf, ReadFile(inbox));
-    EXPECT_EQ(QStringList{"inbox"}, QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot));
+    EXPECT_EQ(QStringList {"inbox"}, QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot));
 }
 
 INSTANTIATE_TEST_SUITE_P(Claves, DocumentosSinServicio,
-                         ::testing::Values(TBlankKey{"Vacia", ""}, TBlankKey{"Blancos", "   "}, TBlankKey{"Tabulador", "\t \r\n"}),
+                         ::testing::Values(TBlankKey {"Vacia", ""}, TBlankKey {"Blancos", "   "},
+                                           TBlankKey {"Tabulador", "\t \r\n"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // ------------------------------------------------------------------ local files
@@ -487,7 +514,8 @@ TEST(DocumentosArchivo, WriteIntoAMissingFolderIsAnInputOutputError)
         client.ByteArrayToFile(kPdf, path);
         FAIL() << "no error";
     } catch (const EInOutError& e) {
-        EXPECT_TRUE(e.Message().startsWith("No se pudo escribir el documento " + path + ": ")) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().startsWith("No se pudo escribir el documento " + path + ": "))
+            << e.Message().toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(path));
 }
@@ -499,9 +527,12 @@ struct TModeCase {
     bool Existing;  // a file of mode 0644 is there before
 };
 
-void PrintTo(const TModeCase& modeCase, std::ostream* os) { *os << modeCase.Name; }
+void PrintTo(const TModeCase& modeCase, std::ostream* os)
+{
+    *os << modeCase.Name;
+}
 
-class DocumentosModos : public ::testing::TestWithParam<TModeCase> {};
+class DocumentosModos : public ::testing::TestWithParam<TModeCase> { };
 
 // The documents are the employees' own: their owner alone reads them, whatever the umask.
 TEST_P(DocumentosModos, WrittenDocumentsAreTheOwnersOnlyUnderUmask022)
@@ -530,7 +561,7 @@ TEST_P(DocumentosModos, WrittenDocumentsAreTheOwnersOnlyUnderUmask022)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modos, DocumentosModos,
-                         ::testing::Values(TModeCase{"Nuevo", false}, TModeCase{"Existente", true}),
+                         ::testing::Values(TModeCase {"Nuevo", false}, TModeCase {"Existente", true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // ------------------------------------------------------------------ the service's refusals
@@ -539,12 +570,15 @@ struct TFailure {
     const char* Name;
     const char* Operation;  // "upload", "delete", "fetch"
     bool StopServer;
-    const char* Expected;   // what the message holds (%1: the service's address)
+    const char* Expected;  // what the message holds (%1: the service's address)
 };
 
-void PrintTo(const TFailure& failure, std::ostream* os) { *os << failure.Name; }
+void PrintTo(const TFailure& failure, std::ostream* os)
+{
+    *os << failure.Name;
+}
 
-class DocumentosFallas : public ::testing::TestWithParam<TFailure> {};
+class DocumentosFallas : public ::testing::TestWithParam<TFailure> { };
 
 TEST_P(DocumentosFallas, MessageIsClearAndCarriesNoPassword)
 {
@@ -581,17 +615,19 @@ TEST_P(DocumentosFallas, MessageIsClearAndCarriesNoPassword)
 INSTANTIATE_TEST_SUITE_P(
     Casos, DocumentosFallas,
     ::testing::Values(
-        TFailure{"ClaveErrada", "upload", false,
-                 "No se pudo cargar el documento en el servidor de integración (%1archive/1/123/4711/VNmRuvel/carta.pdf): "
-                 "el servicio rechazó el usuario de Windows \"jperez\"."},
-        TFailure{"ServicioDetenidoCarga", "upload", true,
-                 "No se pudo cargar el documento en el servidor de integración (%1archive/1/123/4711/VNmRuvel/carta.pdf): "
-                 "no se pudo conectar con el servicio ("},
-        TFailure{"ServicioDetenidoBorrado", "delete", true,
-                 "No se pudo consultar los documentos del caso (%1inbox/1/123/4711/VNmRuvel/): "
-                 "no se pudo conectar con el servicio ("},
-        TFailure{"ServicioDetenidoConsulta", "fetch", true,
-                 "No se pudo consultar los documentos del caso (%1inbox/1/123/4711/VNmRuvel/): "}),
+        TFailure {
+            "ClaveErrada", "upload", false,
+            "No se pudo cargar el documento en el servidor de integración (%1archive/1/123/4711/VNmRuvel/carta.pdf): "
+            "el servicio rechazó el usuario de Windows \"jperez\"."},
+        TFailure {
+            "ServicioDetenidoCarga", "upload", true,
+            "No se pudo cargar el documento en el servidor de integración (%1archive/1/123/4711/VNmRuvel/carta.pdf): "
+            "no se pudo conectar con el servicio ("},
+        TFailure {"ServicioDetenidoBorrado", "delete", true,
+                  "No se pudo consultar los documentos del caso (%1inbox/1/123/4711/VNmRuvel/): "
+                  "no se pudo conectar con el servicio ("},
+        TFailure {"ServicioDetenidoConsulta", "fetch", true,
+                  "No se pudo consultar los documentos del caso (%1inbox/1/123/4711/VNmRuvel/): "}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // ------------------------------------------------------------------ https
@@ -602,9 +638,12 @@ struct TTlsCase {
     bool Accepted;
 };
 
-void PrintTo(const TTlsCase& tlsCase, std::ostream* os) { *os << tlsCase.Name; }
+void PrintTo(const TTlsCase& tlsCase, std::ostream* os)
+{
+    *os << tlsCase.Name;
+}
 
-class DocumentosHttps : public ::testing::TestWithParam<TTlsCase> {};
+class DocumentosHttps : public ::testing::TestWithParam<TTlsCase> { };
 
 TEST_P(DocumentosHttps, ServiceCertificateIsVerified)
 {
@@ -631,8 +670,8 @@ TEST_P(DocumentosHttps, ServiceCertificateIsVerified)
         EXPECT_EQ(QString(), message);
         EXPECT_EQ(kPdf, ReadFile(archived));
     } else {
-        const QString start = "No se pudo cargar el documento en el servidor de integración (" + server.Url() +
-                              "archive/1/123/4711/VNmRuvel/carta.pdf): no se pudo verificar el certificado del servicio (";
+        const QString start = "No se pudo cargar el documento en el servidor de integración (" + server.Url()
+            + "archive/1/123/4711/VNmRuvel/carta.pdf): no se pudo verificar el certificado del servicio (";
         EXPECT_TRUE(message.startsWith(start)) << message.toStdString();
         EXPECT_FALSE(message.contains(kPassword)) << message.toStdString();
         EXPECT_EQ(QByteArray("<no file>"), ReadFile(archived));
@@ -640,9 +679,9 @@ TEST_P(DocumentosHttps, ServiceCertificateIsVerified)
 }
 
 INSTANTIATE_TEST_SUITE_P(Certificados, DocumentosHttps,
-                         ::testing::Values(TTlsCase{"DeConfianza", &TestCertificates::ForLoopback, true},
-                                           TTlsCase{"CaDesconocida", &TestCertificates::FromUntrustedCa, false},
-                                           TTlsCase{"OtroNombre", &TestCertificates::ForOtherName, false}),
+                         ::testing::Values(TTlsCase {"DeConfianza", &TestCertificates::ForLoopback, true},
+                                           TTlsCase {"CaDesconocida", &TestCertificates::FromUntrustedCa, false},
+                                           TTlsCase {"OtroNombre", &TestCertificates::ForOtherName, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // ------------------------------------------------------------------ related-program links
@@ -692,7 +731,7 @@ protected:
     QLabel* Label10 = nullptr;
     TDBEdit* FEdtCodEmpl = nullptr;
     TDBEdit* FEdtNroCont = nullptr;
-    TClientDataSet FRecords{QStringLiteral("QryNmRuvel")};
+    TClientDataSet FRecords {QStringLiteral("QryNmRuvel")};
     TDataSource FSource;
     TVInfoAyuda Ayuda;
 };
@@ -700,7 +739,7 @@ protected:
 TEST_F(InfoAyuda, RegistersTheTwoLabelsInOrderAsLinks)
 {
     Registrar(VarArrayOf({Variant("https://suite.example/VBiEmple"), Variant("https://suite.example/VNmContr")}));
-    EXPECT_EQ((QList<QLabel*>{Label9, Label10}), Ayuda.Etiquetas());
+    EXPECT_EQ((QList<QLabel*> {Label9, Label10}), Ayuda.Etiquetas());
     EXPECT_EQ(QStringLiteral("https://suite.example/VBiEmple"), Ayuda.LlaveEnlace(Label9));
     EXPECT_EQ(QStringLiteral("https://suite.example/VNmContr"), Ayuda.LlaveEnlace(Label10));
     for (QLabel* label : {Label9, Label10}) {
@@ -715,8 +754,8 @@ TEST_F(InfoAyuda, PressOnALabelOpensItsKeyWithTheRecordsValue)
     QTest::mouseClick(Label10, Qt::LeftButton);
     QTest::mouseClick(Label9, Qt::LeftButton);
     QTest::mouseClick(Label9, Qt::RightButton);
-    EXPECT_EQ((QStringList{"https://suite.example/VNmContr?NRO_CONT=C-2026%2F07",
-                           "https://suite.example/VBiEmple?cod_empl=79123456"}),
+    EXPECT_EQ((QStringList {"https://suite.example/VNmContr?NRO_CONT=C-2026%2F07",
+                            "https://suite.example/VBiEmple?cod_empl=79123456"}),
               FOpened);
 }
 
@@ -726,34 +765,38 @@ struct TLinkKey {
     const char* Expected;
 };
 
-void PrintTo(const TLinkKey& key, std::ostream* os) { *os << key.Name; }
+void PrintTo(const TLinkKey& key, std::ostream* os)
+{
+    *os << key.Name;
+}
 
-class InfoAyudaLlaves : public InfoAyuda, public ::testing::WithParamInterface<TLinkKey> {};
+class InfoAyudaLlaves : public InfoAyuda, public ::testing::WithParamInterface<TLinkKey> { };
 
 TEST_P(InfoAyudaLlaves, KeyBecomesTheLinkThatOpens)
 {
     Registrar(VarArrayOf({Variant(QString::fromUtf8(GetParam().Key)), Variant("")}));
     QTest::mouseClick(Label9, Qt::LeftButton);
     QTest::mouseClick(Label10, Qt::LeftButton);  // an empty key is no link
-    EXPECT_EQ(QStringList{QString::fromUtf8(GetParam().Expected)}, FOpened);
-    EXPECT_EQ((QList<QLabel*>{Label9}), Ayuda.Etiquetas());
+    EXPECT_EQ(QStringList {QString::fromUtf8(GetParam().Expected)}, FOpened);
+    EXPECT_EQ((QList<QLabel*> {Label9}), Ayuda.Etiquetas());
     EXPECT_FALSE(Label10->font().underline());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Llaves, InfoAyudaLlaves,
-    ::testing::Values(TLinkKey{"Url", "http://127.0.0.1:1/VBiEmple?modo=1", "http://127.0.0.1:1/VBiEmple?modo=1&cod_empl=79123456"},
-                      TLinkKey{"UrlSinConsulta", "https://suite.example/VBiEmple", "https://suite.example/VBiEmple?cod_empl=79123456"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Llaves, InfoAyudaLlaves,
+                         ::testing::Values(TLinkKey {"Url", "http://127.0.0.1:1/VBiEmple?modo=1",
+                                                     "http://127.0.0.1:1/VBiEmple?modo=1&cod_empl=79123456"},
+                                           TLinkKey {"UrlSinConsulta", "https://suite.example/VBiEmple",
+                                                     "https://suite.example/VBiEmple?cod_empl=79123456"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(InfoAyuda, EmptyKeyListRegistersNoneAndDropsTheEarlierLinks)
 {
     Registrar(VarArrayOf({Variant("https://suite.example/VBiEmple"), Variant("https://suite.example/VNmContr")}));
-    Registrar(Variant(Variant::Array{}));
-    EXPECT_EQ(QList<QLabel*>{}, Ayuda.Etiquetas());
+    Registrar(Variant(Variant::Array {}));
+    EXPECT_EQ(QList<QLabel*> {}, Ayuda.Etiquetas());
     QTest::mouseClick(Label9, Qt::LeftButton);
     QTest::mouseClick(Label10, Qt::LeftButton);
-    EXPECT_EQ(QStringList{}, FOpened);
+    EXPECT_EQ(QStringList {}, FOpened);
     for (QLabel* label : {Label9, Label10}) {
         EXPECT_FALSE(label->font().underline()) << label->text().toStdString();
         EXPECT_EQ(Qt::ArrowCursor, label->cursor().shape()) << label->text().toStdString();
@@ -785,7 +828,7 @@ protected:
                                          return true;
                                      },
                                      [this](const QString& program, const QStringList& arguments) {
-                                         FStarted << (QStringList{program} + arguments);
+                                         FStarted << (QStringList {program} + arguments);
                                          return true;
                                      }});
     }
@@ -807,7 +850,10 @@ protected:
         ASSERT_TRUE(QDir().mkpath(folder));
         ASSERT_TRUE(QFile::copy(file, QDir(folder).filePath(name))) << name.toStdString();
     }
-    void InstalarAnfitrion() { Instalar(QStringLiteral(VNM_RECORDING_PROGRAM), FProgramas.path(), QStringLiteral("velkor-host")); }
+    void InstalarAnfitrion()
+    {
+        Instalar(QStringLiteral(VNM_RECORDING_PROGRAM), FProgramas.path(), QStringLiteral("velkor-host"));
+    }
 
     QTemporaryDir FProgramas;
     QTemporaryDir FDriveC;
@@ -820,12 +866,15 @@ struct TProgramCase {
     const char* Name;
     const char* Key;
     const char* InstalledAt;  // the module's place, "{p}" the program folder, "{c}" drive C:; nullptr: nowhere
-    const char* Module;       // the module the host is started on
-    const char* Message;      // what the clerk is told instead; nullptr: nothing
+    const char* Module;  // the module the host is started on
+    const char* Message;  // what the clerk is told instead; nullptr: nothing
 };
-void PrintTo(const TProgramCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const TProgramCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
-class InfoAyudaProgramaRelacionado : public InfoAyudaProgramas, public ::testing::WithParamInterface<TProgramCase> {};
+class InfoAyudaProgramaRelacionado : public InfoAyudaProgramas, public ::testing::WithParamInterface<TProgramCase> { };
 
 TEST_P(InfoAyudaProgramaRelacionado, APressStartsTheSuitesHostOnTheProgramsModule)
 {
@@ -841,30 +890,31 @@ TEST_P(InfoAyudaProgramaRelacionado, APressStartsTheSuitesHostOnTheProgramsModul
     Registrar(VarArrayOf({Variant(QString::fromUtf8(c.Key)), Variant("")}));
     QTest::mouseClick(Label9, Qt::LeftButton);
     if (c.Message) {
-        EXPECT_EQ(QStringList{place(c.Message)}, FShown);
-        EXPECT_EQ(QList<QStringList>{}, FStarted);
+        EXPECT_EQ(QStringList {place(c.Message)}, FShown);
+        EXPECT_EQ(QList<QStringList> {}, FStarted);
     } else {
-        EXPECT_EQ(QStringList{}, FShown);
-        EXPECT_EQ((QList<QStringList>{{FProgramas.filePath("velkor-host"), "--module", place(c.Module), "--user", "ana",
-                                       "--company", "1", "--database", "/datos/vnmruvel.db", "--params",
-                                       "cod_empl=79123456"}}),
+        EXPECT_EQ(QStringList {}, FShown);
+        EXPECT_EQ((QList<QStringList> {{FProgramas.filePath("velkor-host"), "--module", place(c.Module), "--user",
+                                        "ana", "--company", "1", "--database", "/datos/vnmruvel.db", "--params",
+                                        "cod_empl=79123456"}}),
                   FStarted);
     }
-    EXPECT_EQ(QStringList{}, FOpened);  // never a file:// link
+    EXPECT_EQ(QStringList {}, FOpened);  // never a file:// link
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Programas, InfoAyudaProgramaRelacionado,
     ::testing::Values(
-        TProgramCase{"EnLaCarpetaDeProgramas", "VBiEmple.vrlx", "{p}/VBiEmple.vrlx", "{p}/VBiEmple.vrlx", nullptr},
-        TProgramCase{"EnUnaSubcarpeta", "Empleados\\VBiEmple.vrlx", "{p}/Empleados/VBiEmple.vrlx",
-                     "{p}/Empleados/VBiEmple.vrlx", nullptr},
-        TProgramCase{"EnLaUnidadC", "C:\\Velkor\\Programas\\VBiEmple.vrlx", "{c}/Velkor/Programas/VBiEmple.vrlx",
-                     "{c}/Velkor/Programas/VBiEmple.vrlx", nullptr},
-        TProgramCase{"NoInstalado", "VBiEmple.vrlx", nullptr, nullptr,
-                     "El programa relacionado \"VBiEmple.vrlx\" no está instalado: no se encontró \"{p}/VBiEmple.vrlx\"."},
-        TProgramCase{"RutaQueSaleDeLaCarpeta", "..\\otros\\VBiEmple.vrlx", "{p}/VBiEmple.vrlx", nullptr,
-                     "La ruta del programa relacionado \"..\\otros\\VBiEmple.vrlx\" no es válida."}),
+        TProgramCase {"EnLaCarpetaDeProgramas", "VBiEmple.vrlx", "{p}/VBiEmple.vrlx", "{p}/VBiEmple.vrlx", nullptr},
+        TProgramCase {"EnUnaSubcarpeta", "Empleados\\VBiEmple.vrlx", "{p}/Empleados/VBiEmple.vrlx",
+                      "{p}/Empleados/VBiEmple.vrlx", nullptr},
+        TProgramCase {"EnLaUnidadC", "C:\\Velkor\\Programas\\VBiEmple.vrlx", "{c}/Velkor/Programas/VBiEmple.vrlx",
+                      "{c}/Velkor/Programas/VBiEmple.vrlx", nullptr},
+        TProgramCase {
+            "NoInstalado", "VBiEmple.vrlx", nullptr, nullptr,
+            "El programa relacionado \"VBiEmple.vrlx\" no está instalado: no se encontró \"{p}/VBiEmple.vrlx\"."},
+        TProgramCase {"RutaQueSaleDeLaCarpeta", "..\\otros\\VBiEmple.vrlx", "{p}/VBiEmple.vrlx", nullptr,
+                      "La ruta del programa relacionado \"..\\otros\\VBiEmple.vrlx\" no es válida."}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(InfoAyudaProgramas, OnPostgreSqlTheHostGetsTheServerAndTheDatabaseName)
@@ -878,10 +928,11 @@ TEST_F(InfoAyudaProgramas, OnPostgreSqlTheHostGetsTheServerAndTheDatabaseName)
     Registrar(VarArrayOf({Variant("VBiEmple.vrlx"), Variant("")}));
     QTest::mouseClick(Label9, Qt::LeftButton);
     gStParSrv = server;
-    EXPECT_EQ((QList<QStringList>{{FProgramas.filePath("velkor-host"), "--module", FProgramas.filePath("VBiEmple.vrlx"),
-                                   "--user", "ana", "--company", "1", "--database", "vnmruvel", "--server",
-                                   "db.example.org:5433", "--params", "cod_empl=79123456"}}),
-              FStarted);
+    EXPECT_EQ(
+        (QList<QStringList> {{FProgramas.filePath("velkor-host"), "--module", FProgramas.filePath("VBiEmple.vrlx"),
+                              "--user", "ana", "--company", "1", "--database", "vnmruvel", "--server",
+                              "db.example.org:5433", "--params", "cod_empl=79123456"}}),
+        FStarted);
 }
 
 TEST_F(InfoAyudaProgramas, TheKeysTravelAsExtraParametersOfTheHost)
@@ -901,12 +952,12 @@ TEST_F(InfoAyudaProgramas, WithTheProgramInstalledTheSuitesHostStartsOnIt)
     Instalar(QStringLiteral(VNM_STANDIN_MODULE), FProgramas.path(), QStringLiteral("VNmContr.vrlx"));
     Registrar(VarArrayOf({Variant("VBiEmple.vrlx"), Variant("VNmContr.vrlx")}));
     QTest::mouseClick(Label10, Qt::LeftButton);
-    EXPECT_EQ(QStringList{}, FShown);
+    EXPECT_EQ(QStringList {}, FShown);
     QFile recorded(FProgramas.filePath("velkor-host.args"));
     for (int i = 0; i < 200 && !recorded.exists(); ++i) QThread::msleep(50);
     ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
-    EXPECT_EQ((QStringList{"--module", FProgramas.filePath("VNmContr.vrlx"), "--user", "ana", "--company", "1", "--database",
-                           "/datos/vnmruvel.db", "--params", "NRO_CONT=C-2026/07"}),
+    EXPECT_EQ((QStringList {"--module", FProgramas.filePath("VNmContr.vrlx"), "--user", "ana", "--company", "1",
+                            "--database", "/datos/vnmruvel.db", "--params", "NRO_CONT=C-2026/07"}),
               QString::fromUtf8(recorded.readAll()).split(u'\n', Qt::SkipEmptyParts));
 }
 

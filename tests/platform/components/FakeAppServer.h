@@ -23,9 +23,10 @@ public:
 
     TDataPacket GetRecords(const QString& providerName, const QString& commandText, const TParams& params) override
     {
-        TOpen open{providerName, commandText, {}};
+        TOpen open {providerName, commandText, {}};
         for (const TParam& p : params)
-            open.Params << QStringLiteral("%1=%2:%3").arg(p.Name, p.AsString(), QLatin1String(FieldTypeName(p.DataType)));
+            open.Params
+                << QStringLiteral("%1=%2:%3").arg(p.Name, p.AsString(), QLatin1String(FieldTypeName(p.DataType)));
         Opens.push_back(open);
         return Answer;
     }

@@ -28,11 +28,12 @@ namespace {
 // A fresh database with the real schema, and raw statements on a connection of the test's own.
 using Database = TestDb;
 
-const char* const kSelect = "SELECT * FROM NM_RUVEL ORDER BY COD_EMPR, COD_EMPL, NRO_CONT, RMT_SOUV, MES_PAGO, ANO_PAGO";
+const char* const kSelect
+    = "SELECT * FROM NM_RUVEL ORDER BY COD_EMPR, COD_EMPL, NRO_CONT, RMT_SOUV, MES_PAGO, ANO_PAGO";
 
 // The payment-record dataset as a data module declares it, with its fields by column name.
 struct PaymentModule {
-    SClientDataSet QryNmRuvel{QStringLiteral("QryNmRuvel")};
+    SClientDataSet QryNmRuvel {QStringLiteral("QryNmRuvel")};
     std::map<QString, TField*> f;
 
     PaymentModule()
@@ -57,17 +58,27 @@ struct PaymentModule {
             const QString name = QLatin1String(c.name);
             TField* field = nullptr;
             switch (c.type) {
-            case 's': field = new TStringField(&QryNmRuvel, name, c.size); break;
+            case 's':
+                field = new TStringField(&QryNmRuvel, name, c.size);
+                break;
             case 'c': {
                 auto* s = new TStringField(&QryNmRuvel, name, c.size);
                 s->SetFixedChar(true);
                 field = s;
                 break;
             }
-            case 'h': field = new TSmallintField(&QryNmRuvel, name); break;
-            case 'i': field = new TIntegerField(&QryNmRuvel, name); break;
-            case 'd': field = new TFloatField(&QryNmRuvel, name); break;
-            default: field = new TDateTimeField(&QryNmRuvel, name); break;
+            case 'h':
+                field = new TSmallintField(&QryNmRuvel, name);
+                break;
+            case 'i':
+                field = new TIntegerField(&QryNmRuvel, name);
+                break;
+            case 'd':
+                field = new TFloatField(&QryNmRuvel, name);
+                break;
+            default:
+                field = new TDateTimeField(&QryNmRuvel, name);
+                break;
             }
             if (c.key) field->SetProviderFlags(pfInUpdate | pfInWhere | pfInKey);
             field->SetRequired(c.required);
@@ -176,18 +187,19 @@ TEST_F(SqliteTest, PostOfAnInsertionStoresThatRow)
     others.removeAll(after.last());
     EXPECT_EQ(before, others);
     const QString fecSoli = SqlDateTimeText(TDateTime::EncodeDate(2024, 1, 10));
-    EXPECT_EQ(QStringLiteral("PEDRO|2024-05-06 07:08:09.010|A|1|79123456|C-0101|9|5|2024|~|180000.25|~|~|~|2|~|") + fecSoli +
-                  QStringLiteral("|P|~|~|~|~"),
+    EXPECT_EQ(QStringLiteral("PEDRO|2024-05-06 07:08:09.010|A|1|79123456|C-0101|9|5|2024|~|180000.25|~|~|~|2|~|")
+                  + fecSoli + QStringLiteral("|P|~|~|~|~"),
               after.last());
 }
 
 TEST_F(SqliteTest, KeyViolationIsRefusedWithTheDatabaseTextAndTheInsertionStays)
 {
     // What the database itself says about a second row with that key.
-    const QString dbText = db.Exec(QStringLiteral("INSERT INTO NM_RUVEL (COD_EMPR, COD_EMPL, NRO_CONT, RMT_SOUV, MES_PAGO, "
-                                                  "ANO_PAGO, EST_SOLI) VALUES (1, 100, 'C-1', 1, 2, 2024, 'P')"));
+    const QString dbText = db.Exec(
+        QStringLiteral("INSERT INTO NM_RUVEL (COD_EMPR, COD_EMPL, NRO_CONT, RMT_SOUV, MES_PAGO, "
+                       "ANO_PAGO, EST_SOLI) VALUES (1, 100, 'C-1', 1, 2, 2024, 'P')"));
     ASSERT_TRUE(dbText.startsWith(OnPostgres() ? QLatin1String("ERROR:  duplicate key value violates unique constraint")
-                                                : QLatin1String("UNIQUE constraint failed")))
+                                               : QLatin1String("UNIQUE constraint failed")))
         << dbText.toStdString();
     const QStringList before = db.Dump(QLatin1String(kSelect));
 
@@ -228,19 +240,22 @@ TEST_F(SqliteTest, DeleteRemovesTheRowFromTheTable)
     module.QryNmRuvel.Open();
     module.QryNmRuvel.Delete();
     EXPECT_EQ(1, module.QryNmRuvel.RecordCount());
-    EXPECT_EQ(QStringList({"1|2", "0|3"}), db.Dump(QStringLiteral("SELECT COD_EMPR, RMT_SOUV FROM NM_RUVEL ORDER BY RMT_SOUV")));
+    EXPECT_EQ(QStringList({"1|2", "0|3"}),
+              db.Dump(QStringLiteral("SELECT COD_EMPR, RMT_SOUV FROM NM_RUVEL ORDER BY RMT_SOUV")));
 }
 
 TEST_F(SqliteTest, StatementWithMarkersThroughTheTemporaryProvider)
 {
-    ASSERT_EQ(QString(), db.Exec(QStringLiteral("INSERT INTO GN_LOGFI (COD_EMPR, COD_EMPL, RMT_REGI, COD_PROG, LOG_IDFL, "
-                                                "LOG_USCO) VALUES (1, 100, 4711, 'VNmRuvel', 'RAD-2024-01', 'S')")));
+    ASSERT_EQ(QString(),
+              db.Exec(QStringLiteral("INSERT INTO GN_LOGFI (COD_EMPR, COD_EMPL, RMT_REGI, COD_PROG, LOG_IDFL, "
+                                     "LOG_USCO) VALUES (1, 100, 4711, 'VNmRuvel', 'RAD-2024-01', 'S')")));
     SClientDataSet tmp(QStringLiteral("QryTemporal"));
     tmp.SetProviderName(QStringLiteral("DtsPTemporal"));
     tmp.SetRemoteServer(connection.get());
     tmp.SetCommandText(QString());
-    tmp.SetCommandText(QStringLiteral(" SELECT LOG_IDFL, LOG_USCO FROM GN_LOGFI  WHERE COD_EMPR = :P_COD_EMPR  AND COD_EMPL = "
-                                      ":P_COD_EMPL  AND RMT_REGI = :P_RMT_REGI  AND COD_PROG = :P_COD_PROG "));
+    tmp.SetCommandText(
+        QStringLiteral(" SELECT LOG_IDFL, LOG_USCO FROM GN_LOGFI  WHERE COD_EMPR = :P_COD_EMPR  AND COD_EMPL = "
+                       ":P_COD_EMPL  AND RMT_REGI = :P_RMT_REGI  AND COD_PROG = :P_COD_PROG "));
     tmp.ParamByName(QStringLiteral("P_COD_EMPR")).SetAsInteger(1);
     tmp.ParamByName(QStringLiteral("P_COD_EMPL")).SetAsInteger(100);
     tmp.ParamByName(QStringLiteral("P_RMT_REGI")).SetAsInteger(4711);

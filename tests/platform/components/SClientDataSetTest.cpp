@@ -35,8 +35,8 @@ TDataPacket Payments()
 
 struct Fixture {
     std::shared_ptr<FakeAppServer> server = std::make_shared<FakeAppServer>();
-    SDCOMConnection connection{QStringLiteral("FrmPrueba.DCOMCnction")};
-    SClientDataSet qry{QStringLiteral("QryNmRuvel")};
+    SDCOMConnection connection {QStringLiteral("FrmPrueba.DCOMCnction")};
+    SClientDataSet qry {QStringLiteral("QryNmRuvel")};
 
     Fixture()
     {
@@ -53,8 +53,12 @@ QString Describe(const TUpdateValue& v)
 {
     return QStringLiteral("%1%2%3 %4->%5")
         .arg(v.Name, v.InKey ? QStringLiteral(" key") : QString(), v.Modified ? QStringLiteral(" modified") : QString(),
-             v.OldValue.IsEmpty() ? QStringLiteral("empty") : v.OldValue.IsNull() ? QStringLiteral("null") : v.OldValue.AsString(),
-             v.NewValue.IsEmpty() ? QStringLiteral("empty") : v.NewValue.IsNull() ? QStringLiteral("null") : v.NewValue.AsString());
+             v.OldValue.IsEmpty()      ? QStringLiteral("empty")
+                 : v.OldValue.IsNull() ? QStringLiteral("null")
+                                       : v.OldValue.AsString(),
+             v.NewValue.IsEmpty()      ? QStringLiteral("empty")
+                 : v.NewValue.IsNull() ? QStringLiteral("null")
+                                       : v.NewValue.AsString());
 }
 
 QStringList Describe(const TUpdateRequest& r)
@@ -70,7 +74,8 @@ TEST(SClientDataSet, OpenSendsTheStatementAndTheParameters)
 {
     Fixture fx;
     fx.qry.SetProviderName(QStringLiteral("DtsPNmEmple"));
-    fx.qry.SetCommandText(QStringLiteral("SELECT * FROM NM_CONTR WHERE COD_EMPL = :P_COD_EMPL AND COD_EMPR = :P_COD_EMPR"));
+    fx.qry.SetCommandText(
+        QStringLiteral("SELECT * FROM NM_CONTR WHERE COD_EMPL = :P_COD_EMPL AND COD_EMPR = :P_COD_EMPR"));
     fx.qry.ParamByName(QStringLiteral("P_COD_EMPL")).SetAsFloat(79123456);
     fx.qry.ParamByName(QStringLiteral("P_COD_EMPR")).SetAsInteger(1);
     fx.qry.Open();
@@ -122,7 +127,8 @@ TEST(SClientDataSet, NamedRemoteServerResolvesOnceItExists)
     qry.SetProviderName(QStringLiteral("DtsPNmRuvel"));
     qry.SetRemoteServerName(QStringLiteral("FrmNmRuvel.DCOMCnction"));
     EXPECT_EQ(nullptr, qry.RemoteServer());
-    EXPECT_EQ(QStringLiteral("No se encontró el servidor remoto 'FrmNmRuvel.DCOMCnction'"), MessageOf([&] { qry.Open(); }));
+    EXPECT_EQ(QStringLiteral("No se encontró el servidor remoto 'FrmNmRuvel.DCOMCnction'"),
+              MessageOf([&] { qry.Open(); }));
     EXPECT_FALSE(qry.Active());
     {
         SDCOMConnection connection(QStringLiteral("FrmNmRuvel.DCOMCnction"));
@@ -133,7 +139,8 @@ TEST(SClientDataSet, NamedRemoteServerResolvesOnceItExists)
         qry.Close();
     }
     EXPECT_EQ(nullptr, qry.RemoteServer());
-    EXPECT_EQ(QStringLiteral("No se encontró el servidor remoto 'FrmNmRuvel.DCOMCnction'"), MessageOf([&] { qry.Open(); }));
+    EXPECT_EQ(QStringLiteral("No se encontró el servidor remoto 'FrmNmRuvel.DCOMCnction'"),
+              MessageOf([&] { qry.Open(); }));
 }
 
 // A name resolves to the first connection of that name made after it was set, and stays there
@@ -153,7 +160,7 @@ TEST(SClientDataSet, ANamedConnectionIsKeptOnceResolved)
     first.reset();
     EXPECT_EQ(&second, older.RemoteServer());  // by name again
     SDCOMConnection third(name);
-    EXPECT_EQ(&third, older.RemoteServer());   // and resolved to the next one made
+    EXPECT_EQ(&third, older.RemoteServer());  // and resolved to the next one made
     EXPECT_EQ(&second, newer.RemoteServer());
 
     older.SetRemoteServerName(QStringLiteral("Otra.DCOMCnction"));
@@ -202,7 +209,9 @@ TEST(SClientDataSet, PostOfAnInsertionSendsEveryFieldAsNew)
     Fixture fx;
     fx.qry.Open();
     QStringList order;
-    fx.qry.AfterPost = [&](TDataSet*) { order << QStringLiteral("AfterPost after %1 update(s)").arg(fx.server->Updates.size()); };
+    fx.qry.AfterPost = [&](TDataSet*) {
+        order << QStringLiteral("AfterPost after %1 update(s)").arg(fx.server->Updates.size());
+    };
     fx.qry.Append();
     fx.qry.FieldByName("COD_EMPR")->SetAsInteger(3);
     fx.qry.FieldByName("RMT_SOUV")->SetAsInteger(30);
@@ -212,9 +221,10 @@ TEST(SClientDataSet, PostOfAnInsertionSendsEveryFieldAsNew)
     const TUpdateRequest& r = fx.server->Updates[0];
     EXPECT_EQ(TUpdateKind::Insert, r.Kind);
     EXPECT_EQ(QStringLiteral("NM_RUVEL"), r.TableName);
-    EXPECT_EQ(QStringList({"COD_EMPR key modified empty->3", "RMT_SOUV key modified empty->30", "EST_SOLI modified empty->P",
-                           "SAL_NUEV modified empty->null", "ACT_USUA modified empty->null"}),
-              Describe(r));
+    EXPECT_EQ(
+        QStringList({"COD_EMPR key modified empty->3", "RMT_SOUV key modified empty->30", "EST_SOLI modified empty->P",
+                     "SAL_NUEV modified empty->null", "ACT_USUA modified empty->null"}),
+        Describe(r));
     EXPECT_EQ(QStringList({"AfterPost after 1 update(s)"}), order);
 }
 
@@ -287,8 +297,8 @@ TEST(SClientDataSet, DeleteRemovesOnTheServerThenLocally)
     fx.qry.Delete();
     ASSERT_EQ(1u, fx.server->Updates.size());
     EXPECT_EQ(TUpdateKind::Delete, fx.server->Updates[0].Kind);
-    EXPECT_EQ(QStringList({"COD_EMPR key 2->empty", "RMT_SOUV key 12->empty", "EST_SOLI N->empty", "SAL_NUEV null->empty",
-                           "ACT_USUA luis->empty"}),
+    EXPECT_EQ(QStringList({"COD_EMPR key 2->empty", "RMT_SOUV key 12->empty", "EST_SOLI N->empty",
+                           "SAL_NUEV null->empty", "ACT_USUA luis->empty"}),
               Describe(fx.server->Updates[0]));
     EXPECT_EQ(2, fx.qry.RecordCount());
 }
@@ -296,9 +306,12 @@ TEST(SClientDataSet, DeleteRemovesOnTheServerThenLocally)
 TEST(SClientDataSet, RefusedDeleteKeepsTheRow)
 {
     Fixture fx;
-    fx.server->OnApply = [](const TUpdateRequest&) { throw EDatabaseError(QStringLiteral("Registro no encontrado o modificado por otro usuario")); };
+    fx.server->OnApply = [](const TUpdateRequest&) {
+        throw EDatabaseError(QStringLiteral("Registro no encontrado o modificado por otro usuario"));
+    };
     fx.qry.Open();
-    EXPECT_EQ(QStringLiteral("Registro no encontrado o modificado por otro usuario"), MessageOf([&] { fx.qry.Delete(); }));
+    EXPECT_EQ(QStringLiteral("Registro no encontrado o modificado por otro usuario"),
+              MessageOf([&] { fx.qry.Delete(); }));
     EXPECT_EQ(3, fx.qry.RecordCount());
 }
 
@@ -306,18 +319,21 @@ TEST(SClientDataSet, RefusedDeleteKeepsTheRow)
 
 struct UnidadCaso {
     const char* name;
-    const char* action;      // "insert", "edit" or "delete"
-    bool callerUnit;         // the caller opened a unit first
-    bool applyRefused;       // the server refuses the row
-    bool eventFails;         // OnStoreRecord raises
-    QStringList units;       // what reached the server's unit of work
-    QStringList events;      // OnStoreRecord (with the unit's state and the record's) and AfterPost
-    QString message;         // of the failed post, "" when it stored
-    TDataSetState state;     // afterwards
+    const char* action;  // "insert", "edit" or "delete"
+    bool callerUnit;  // the caller opened a unit first
+    bool applyRefused;  // the server refuses the row
+    bool eventFails;  // OnStoreRecord raises
+    QStringList units;  // what reached the server's unit of work
+    QStringList events;  // OnStoreRecord (with the unit's state and the record's) and AfterPost
+    QString message;  // of the failed post, "" when it stored
+    TDataSetState state;  // afterwards
 };
-void PrintTo(const UnidadCaso& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UnidadCaso& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class SClientDataSetUnit : public ::testing::TestWithParam<UnidadCaso> {};
+class SClientDataSetUnit : public ::testing::TestWithParam<UnidadCaso> { };
 
 TEST_P(SClientDataSetUnit, RowAndWhatBelongsWithItCommitTogether)
 {
@@ -328,8 +344,9 @@ TEST_P(SClientDataSetUnit, RowAndWhatBelongsWithItCommitTogether)
     fx.qry.OnStoreRecord = [&](TDataSet* d) {
         events << QStringLiteral("OnStoreRecord %1 %2 %3")
                       .arg(fx.server->Open ? QStringLiteral("in-unit") : QStringLiteral("no-unit"))
-                      .arg(d->State() == dsInsert ? QStringLiteral("insert") : d->State() == dsEdit ? QStringLiteral("edit")
-                                                                                                     : QStringLiteral("browse"))
+                      .arg(d->State() == dsInsert     ? QStringLiteral("insert")
+                               : d->State() == dsEdit ? QStringLiteral("edit")
+                                                      : QStringLiteral("browse"))
                       .arg(d->FieldByName("EST_SOLI")->AsString());
         if (c.eventFails) throw EDatabaseError(QStringLiteral("Error al insertar la novedad. \rsin novedades"));
     };
@@ -364,22 +381,71 @@ TEST_P(SClientDataSetUnit, RowAndWhatBelongsWithItCommitTogether)
 
 INSTANTIATE_TEST_SUITE_P(
     SClientDataSet, SClientDataSetUnit,
-    ::testing::Values(
-        UnidadCaso{"InsertionCommitsWithTheEvent", "insert", false, false, false, {"start", "commit"},
-                   {"OnStoreRecord in-unit insert A", "AfterPost"}, "", dsBrowse},
-        UnidadCaso{"EditCommitsWithTheEvent", "edit", false, false, false, {"start", "commit"},
-                   {"OnStoreRecord in-unit edit A", "AfterPost"}, "", dsBrowse},
-        UnidadCaso{"FailedEventRollsTheRowBack", "insert", false, false, true, {"start", "rollback"},
-                   {"OnStoreRecord in-unit insert A"}, "Error al insertar la novedad. \rsin novedades", dsInsert},
-        UnidadCaso{"FailedEventKeepsTheEdit", "edit", false, false, true, {"start", "rollback"},
-                   {"OnStoreRecord in-unit edit A"}, "Error al insertar la novedad. \rsin novedades", dsEdit},
-        UnidadCaso{"RefusedRowRunsNoEvent", "edit", false, true, false, {"start", "rollback"}, {}, "database is locked",
-                   dsEdit},
-        UnidadCaso{"DeleteRunsNoEvent", "delete", false, false, false, {"start", "commit"}, {}, "", dsBrowse},
-        UnidadCaso{"CallersUnitIsJoinedNotEnded", "edit", true, false, false, {"start"},
-                   {"OnStoreRecord in-unit edit A", "AfterPost"}, "", dsBrowse},
-        UnidadCaso{"CallersUnitIsLeftForTheCallerToEnd", "edit", true, false, true, {"start"},
-                   {"OnStoreRecord in-unit edit A"}, "Error al insertar la novedad. \rsin novedades", dsEdit}),
+    ::testing::Values(UnidadCaso {"InsertionCommitsWithTheEvent",
+                                  "insert",
+                                  false,
+                                  false,
+                                  false,
+                                  {"start", "commit"},
+                                  {"OnStoreRecord in-unit insert A", "AfterPost"},
+                                  "",
+                                  dsBrowse},
+                      UnidadCaso {"EditCommitsWithTheEvent",
+                                  "edit",
+                                  false,
+                                  false,
+                                  false,
+                                  {"start", "commit"},
+                                  {"OnStoreRecord in-unit edit A", "AfterPost"},
+                                  "",
+                                  dsBrowse},
+                      UnidadCaso {"FailedEventRollsTheRowBack",
+                                  "insert",
+                                  false,
+                                  false,
+                                  true,
+                                  {"start", "rollback"},
+                                  {"OnStoreRecord in-unit insert A"},
+                                  "Error al insertar la novedad. \rsin novedades",
+                                  dsInsert},
+                      UnidadCaso {"FailedEventKeepsTheEdit",
+                                  "edit",
+                                  false,
+                                  false,
+                                  true,
+                                  {"start", "rollback"},
+                                  {"OnStoreRecord in-unit edit A"},
+                                  "Error al insertar la novedad. \rsin novedades",
+                                  dsEdit},
+                      UnidadCaso {"RefusedRowRunsNoEvent",
+                                  "edit",
+                                  false,
+                                  true,
+                                  false,
+                                  {"start", "rollback"},
+                                  {},
+                                  "database is locked",
+                                  dsEdit},
+                      UnidadCaso {
+                          "DeleteRunsNoEvent", "delete", false, false, false, {"start", "commit"}, {}, "", dsBrowse},
+                      UnidadCaso {"CallersUnitIsJoinedNotEnded",
+                                  "edit",
+                                  true,
+                                  false,
+                                  false,
+                                  {"start"},
+                                  {"OnStoreRecord in-unit edit A", "AfterPost"},
+                                  "",
+                                  dsBrowse},
+                      UnidadCaso {"CallersUnitIsLeftForTheCallerToEnd",
+                                  "edit",
+                                  true,
+                                  false,
+                                  true,
+                                  {"start"},
+                                  {"OnStoreRecord in-unit edit A"},
+                                  "Error al insertar la novedad. \rsin novedades",
+                                  dsEdit}),
     [](const ::testing::TestParamInfo<UnidadCaso>& info) { return std::string(info.param.name); });
 
 TEST(SClientDataSet, RefreshFetchesAgain)

@@ -73,7 +73,7 @@ struct MoveCase {
     friend void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class NavegadorMove : public Navegador, public ::testing::WithParamInterface<MoveCase> {};
+class NavegadorMove : public Navegador, public ::testing::WithParamInterface<MoveCase> { };
 
 TEST_P(NavegadorMove, MovesThenFiresTheClickEvent)
 {
@@ -88,8 +88,8 @@ TEST_P(NavegadorMove, MovesThenFiresTheClickEvent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, NavegadorMove,
-                         ::testing::Values(MoveCase{"first", nbFirst, 3, 1}, MoveCase{"prior", nbPrior, 3, 2},
-                                           MoveCase{"next", nbNext, 1, 2}, MoveCase{"last", nbLast, 1, 3}),
+                         ::testing::Values(MoveCase {"first", nbFirst, 3, 1}, MoveCase {"prior", nbPrior, 3, 2},
+                                           MoveCase {"next", nbNext, 1, 2}, MoveCase {"last", nbLast, 1, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Navegador, InsertStartsTheRecordBeforeTheClickEventAndPostStoresIt)
@@ -115,8 +115,9 @@ TEST_F(Navegador, EditAndCancelLeaveTheRowAsItWas)
     empresas.FieldByName(QStringLiteral("NOM_EMPR"))->SetAsString(QStringLiteral("CAMBIADA"));
     nav.Button(nbCancel)->click();
     EXPECT_EQ(dsBrowse, clicks.at(1).State);
-    EXPECT_EQ(QStringLiteral("INDUSTRIAS UNO S.A."), empresas.FieldByName(QStringLiteral("NOM_EMPR"))->AsString().trimmed());
-    EXPECT_EQ(QStringList{QStringLiteral("INDUSTRIAS UNO S.A.")},
+    EXPECT_EQ(QStringLiteral("INDUSTRIAS UNO S.A."),
+              empresas.FieldByName(QStringLiteral("NOM_EMPR"))->AsString().trimmed());
+    EXPECT_EQ(QStringList {QStringLiteral("INDUSTRIAS UNO S.A.")},
               db.Dump(QStringLiteral("SELECT TRIM(NOM_EMPR) FROM GN_EMPRE WHERE COD_EMPR = 1")));
 }
 
@@ -134,7 +135,7 @@ TEST_F(Navegador, DeleteAsksAndRemovesTheRowWhenConfirmed)
     empresas.SetRecNo(2);
     answer = mrOk;
     nav.Button(nbDelete)->click();
-    EXPECT_EQ(QStringList{QStringLiteral("¿Eliminar el registro?")}, shown);
+    EXPECT_EQ(QStringList {QStringLiteral("¿Eliminar el registro?")}, shown);
     EXPECT_EQ(QStringLiteral("1,3"), Codes());
     ASSERT_EQ(size_t(1), clicks.size());
     EXPECT_EQ(nbDelete, clicks[0].Button);
@@ -145,7 +146,7 @@ TEST_F(Navegador, DeclinedDeleteChangesNothingAndFiresNoEvent)
     empresas.SetRecNo(2);
     answer = mrCancel;
     nav.Button(nbDelete)->click();
-    EXPECT_EQ(QStringList{QStringLiteral("¿Eliminar el registro?")}, shown);
+    EXPECT_EQ(QStringList {QStringLiteral("¿Eliminar el registro?")}, shown);
     EXPECT_EQ(QStringLiteral("1,2,3"), Codes());
     EXPECT_EQ(3, empresas.RecordCount());
     EXPECT_TRUE(clicks.empty());
@@ -208,7 +209,7 @@ TEST_F(Navegador, AFailingClickHandlerIsShown)
 {
     nav.OnClick = [](TObject*, TNavigateBtn) { throw Exception(QStringLiteral("No se puede")); };
     EXPECT_FALSE(nav.BtnClick(nbNext));
-    EXPECT_EQ(QStringList{QStringLiteral("No se puede")}, shown);
+    EXPECT_EQ(QStringList {QStringLiteral("No se puede")}, shown);
     EXPECT_EQ(2, empresas.RecNo());
 }
 

@@ -68,7 +68,7 @@ TEST_F(Notas, ANoteIsStoredForScreenKeyAndUserAndReadBack)
     EXPECT_EQ(QString(), seen);
     EXPECT_EQ(QStringLiteral("Notas - PAGOS SUBSIDIOS UVR"), caption);
     EXPECT_EQ(QStringLiteral("PAGOS SUBSIDIOS UVR — NRO_CONT: C-001"), heading);
-    EXPECT_EQ(QStringList{QStringLiteral("FrmNmRuvel|NRO_CONT|C-001|JPEREZ|") + kNota}, Stored());
+    EXPECT_EQ(QStringList {QStringLiteral("FrmNmRuvel|NRO_CONT|C-001|JPEREZ|") + kNota}, Stored());
 
     Answer(QString(), &seen);
     EXPECT_TRUE(notas.Click());
@@ -91,7 +91,8 @@ TEST_F(Notas, TheTextReachesTheServerOnlyAsAValue)
     EXPECT_EQ(QStringLiteral("DateTime"), insert.Params[5].Type);
     EXPECT_EQ(QStringLiteral("2026-04-30 16:45:12.005"), insert.Params[5].Text());
     EXPECT_FALSE(insert.Raw.contains("secreto"));
-    EXPECT_EQ(QStringList{QStringLiteral("2026-04-30 16:45:12.005")}, db.Dump(QStringLiteral("SELECT ACT_HORA FROM GN_NOTAS")));
+    EXPECT_EQ(QStringList {QStringLiteral("2026-04-30 16:45:12.005")},
+              db.Dump(QStringLiteral("SELECT ACT_HORA FROM GN_NOTAS")));
 }
 
 TEST_F(Notas, EachKeyAndEachUserHasItsOwnNote)
@@ -105,8 +106,8 @@ TEST_F(Notas, EachKeyAndEachUserHasItsOwnNote)
     notas.SetUsuario(QStringLiteral("JPEREZ"));
     contratos.First();
     EXPECT_EQ(QStringLiteral("del primero"), notas.LeerNota());
-    EXPECT_EQ((QStringList{QStringLiteral("FrmNmRuvel|NRO_CONT|C-001|JPEREZ|del primero"),
-                           QStringLiteral("FrmNmRuvel|NRO_CONT|C-002|JPEREZ|del segundo")}),
+    EXPECT_EQ((QStringList {QStringLiteral("FrmNmRuvel|NRO_CONT|C-001|JPEREZ|del primero"),
+                            QStringLiteral("FrmNmRuvel|NRO_CONT|C-002|JPEREZ|del segundo")}),
               Stored());
 }
 
@@ -115,7 +116,7 @@ TEST_F(Notas, AnEditedNoteIsReplacedAndABlankOneRemoved)
     notas.GrabarNota(QStringLiteral("primera"));
     Answer(QStringLiteral("corregida"));
     EXPECT_TRUE(notas.Click());
-    EXPECT_EQ(QStringList{QStringLiteral("FrmNmRuvel|NRO_CONT|C-001|JPEREZ|corregida")}, Stored());
+    EXPECT_EQ(QStringList {QStringLiteral("FrmNmRuvel|NRO_CONT|C-001|JPEREZ|corregida")}, Stored());
     Answer(QStringLiteral("   "));
     EXPECT_TRUE(notas.Click());
     EXPECT_EQ(QStringList(), Stored());
@@ -151,7 +152,7 @@ TEST_F(Notas, AScreenNoteNeedsNoKey)
     pantalla.SetRemoteServer(connection.get());
     EXPECT_TRUE(pantalla.isEnabled());
     pantalla.GrabarNota(QStringLiteral("general"));
-    EXPECT_EQ(QStringList{QStringLiteral("FrmNmRuvel|||JPEREZ|general")}, Stored());
+    EXPECT_EQ(QStringList {QStringLiteral("FrmNmRuvel|||JPEREZ|general")}, Stored());
 }
 
 TEST_F(Notas, WithoutAConnectionTheClickShowsWhy)
@@ -159,7 +160,7 @@ TEST_F(Notas, WithoutAConnectionTheClickShowsWhy)
     TVNotas suelta;
     suelta.SetForma(QStringLiteral("FrmNmRuvel"));
     EXPECT_FALSE(suelta.Click());
-    EXPECT_EQ(QStringList{QStringLiteral("Las notas no tienen conexión con el servidor de aplicaciones")}, shown);
+    EXPECT_EQ(QStringList {QStringLiteral("Las notas no tienen conexión con el servidor de aplicaciones")}, shown);
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ protected:
     QString Codes()
     {
         QStringList codes;
-        for (query.First(); !query.Eof(); query.Next()) codes << query.FieldByName(QStringLiteral("COD_EMPL"))->AsString();
+        for (query.First(); !query.Eof(); query.Next())
+            codes << query.FieldByName(QStringLiteral("COD_EMPL"))->AsString();
         return codes.join(u',');
     }
 
@@ -60,14 +61,14 @@ struct LiteralCase {
     const char* field;
     TQbeOperador op;
     const char* value;
-    bool upper;            // SQLUpperCase
+    bool upper;  // SQLUpperCase
     const char* condition;  // what follows the base statement
-    const char* bound;      // the value of QBE_1 as the server received it
-    const char* codes;      // rows found
+    const char* bound;  // the value of QBE_1 as the server received it
+    const char* codes;  // rows found
     friend void PrintTo(const LiteralCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class QbeLiteral : public Qbe, public ::testing::WithParamInterface<LiteralCase> {};
+class QbeLiteral : public Qbe, public ::testing::WithParamInterface<LiteralCase> { };
 
 TEST_P(QbeLiteral, FindsWhatWasTypedAndNothingElse)
 {
@@ -85,28 +86,29 @@ TEST_P(QbeLiteral, FindsWhatWasTypedAndNothingElse)
     EXPECT_EQ(QStringLiteral("String"), last.Params[0].Type);
     EXPECT_EQ(QString::fromUtf8(c.bound), last.Params[0].Text());
     // Nothing the user typed ran as a statement.
-    EXPECT_EQ(QStringList{QStringLiteral("5")}, db.Dump(QStringLiteral("SELECT COUNT(*) FROM BI_EMPLE")));
+    EXPECT_EQ(QStringList {QStringLiteral("5")}, db.Dump(QStringLiteral("SELECT COUNT(*) FROM BI_EMPLE")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Values, QbeLiteral,
-    ::testing::Values(
-        LiteralCase{"quote_semicolon_drop", "APE_EMPL", TQbeOperador::Igual, "O';DROP TABLE BI_EMPLE;--", false,
-                    " WHERE APE_EMPL = :QBE_1", "O';DROP TABLE BI_EMPLE;--", "102"},
-        LiteralCase{"or_always_true_matching_one_row", "APE_EMPL", TQbeOperador::Igual, "X' OR '1'='1", false,
-                    " WHERE APE_EMPL = :QBE_1", "X' OR '1'='1", "103"},
-        LiteralCase{"or_always_true_matching_none", "APE_EMPL", TQbeOperador::Igual, "' OR 1=1 --", false,
-                    " WHERE APE_EMPL = :QBE_1", "' OR 1=1 --", ""},
-        LiteralCase{"upper_case_both_sides", "APE_EMPL", TQbeOperador::Igual, "o';drop table bi_emple;--", true,
-                    " WHERE UPPER(APE_EMPL) = UPPER(:QBE_1)", "o';drop table bi_emple;--", "102"},
-        LiteralCase{"percent_is_no_wildcard", "APE_EMPL", TQbeOperador::Contiene, "%", false,
-                    " WHERE APE_EMPL LIKE :QBE_1 ESCAPE '!'", "%!%%", "105"},
-        LiteralCase{"underscore_is_no_wildcard", "APE_EMPL", TQbeOperador::Contiene, "_R", false,
-                    " WHERE APE_EMPL LIKE :QBE_1 ESCAPE '!'", "%!_R%", "105"},
-        LiteralCase{"begins_with_quote_text", "APE_EMPL", TQbeOperador::ComienzaPor, "o';d", true,
-                    " WHERE UPPER(APE_EMPL) LIKE UPPER(:QBE_1) ESCAPE '!'", "o';d%", "102"},
-        LiteralCase{"sql_words_in_a_name", "NOM_EMPL", TQbeOperador::Distinto, "ANA' UNION SELECT * FROM GN_USUAR --",
-                    false, " WHERE NOM_EMPL <> :QBE_1", "ANA' UNION SELECT * FROM GN_USUAR --", "101,102,103,104,105"}),
+    ::testing::Values(LiteralCase {"quote_semicolon_drop", "APE_EMPL", TQbeOperador::Igual, "O';DROP TABLE BI_EMPLE;--",
+                                   false, " WHERE APE_EMPL = :QBE_1", "O';DROP TABLE BI_EMPLE;--", "102"},
+                      LiteralCase {"or_always_true_matching_one_row", "APE_EMPL", TQbeOperador::Igual, "X' OR '1'='1",
+                                   false, " WHERE APE_EMPL = :QBE_1", "X' OR '1'='1", "103"},
+                      LiteralCase {"or_always_true_matching_none", "APE_EMPL", TQbeOperador::Igual, "' OR 1=1 --",
+                                   false, " WHERE APE_EMPL = :QBE_1", "' OR 1=1 --", ""},
+                      LiteralCase {"upper_case_both_sides", "APE_EMPL", TQbeOperador::Igual,
+                                   "o';drop table bi_emple;--", true, " WHERE UPPER(APE_EMPL) = UPPER(:QBE_1)",
+                                   "o';drop table bi_emple;--", "102"},
+                      LiteralCase {"percent_is_no_wildcard", "APE_EMPL", TQbeOperador::Contiene, "%", false,
+                                   " WHERE APE_EMPL LIKE :QBE_1 ESCAPE '!'", "%!%%", "105"},
+                      LiteralCase {"underscore_is_no_wildcard", "APE_EMPL", TQbeOperador::Contiene, "_R", false,
+                                   " WHERE APE_EMPL LIKE :QBE_1 ESCAPE '!'", "%!_R%", "105"},
+                      LiteralCase {"begins_with_quote_text", "APE_EMPL", TQbeOperador::ComienzaPor, "o';d", true,
+                                   " WHERE UPPER(APE_EMPL) LIKE UPPER(:QBE_1) ESCAPE '!'", "o';d%", "102"},
+                      LiteralCase {"sql_words_in_a_name", "NOM_EMPL", TQbeOperador::Distinto,
+                                   "ANA' UNION SELECT * FROM GN_USUAR --", false, " WHERE NOM_EMPL <> :QBE_1",
+                                   "ANA' UNION SELECT * FROM GN_USUAR --", "101,102,103,104,105"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What the user types is read as the field layer reads a text of the field's type (blanks
@@ -115,13 +117,13 @@ struct ReadingCase {
     const char* name;
     const char* field;
     const char* typed;
-    const char* type;     // of QBE_1, as the server received it
-    const char* bound;    // QBE_1 as the server received it
-    const char* codes;    // RMT_SOUV of the rows found
+    const char* type;  // of QBE_1, as the server received it
+    const char* bound;  // QBE_1 as the server received it
+    const char* codes;  // RMT_SOUV of the rows found
     friend void PrintTo(const ReadingCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class QbeReading : public Qbe, public ::testing::WithParamInterface<ReadingCase> {};
+class QbeReading : public Qbe, public ::testing::WithParamInterface<ReadingCase> { };
 
 TEST_P(QbeReading, IsTheFieldLayersReadingOfTheText)
 {
@@ -158,15 +160,15 @@ TEST_P(QbeReading, IsTheFieldLayersReadingOfTheText)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, QbeReading,
-    ::testing::Values(ReadingCase{"SmallintWithBlanks", "COD_EMPR", " 1 ", "Smallint", "1", "11,12,13"},
-                      ReadingCase{"SmallintInHex", "COD_EMPR", "$1", "Smallint", "1", "11,12,13"},
-                      ReadingCase{"SmallintTooBig", "COD_EMPR", "65537", nullptr, nullptr, nullptr},
-                      ReadingCase{"Integer", "RMT_SOUV", "12", "Integer", "12", "12"},
-                      ReadingCase{"IntegerWithAFraction", "RMT_SOUV", "12.5", nullptr, nullptr, nullptr},
-                      ReadingCase{"FloatWithExponent", "COD_EMPL", "1.04E2", "Float", "104", "13"},
-                      ReadingCase{"FloatWithThousands", "COD_EMPL", "1,04", nullptr, nullptr, nullptr},
-                      ReadingCase{"Date", "FEC_SOLI", "05/03/2024", "DateTime", "2024-03-05 00:00:00.000", "12"},
-                      ReadingCase{"DateOfNoMonth", "FEC_SOLI", "30/02/2024", nullptr, nullptr, nullptr}),
+    ::testing::Values(ReadingCase {"SmallintWithBlanks", "COD_EMPR", " 1 ", "Smallint", "1", "11,12,13"},
+                      ReadingCase {"SmallintInHex", "COD_EMPR", "$1", "Smallint", "1", "11,12,13"},
+                      ReadingCase {"SmallintTooBig", "COD_EMPR", "65537", nullptr, nullptr, nullptr},
+                      ReadingCase {"Integer", "RMT_SOUV", "12", "Integer", "12", "12"},
+                      ReadingCase {"IntegerWithAFraction", "RMT_SOUV", "12.5", nullptr, nullptr, nullptr},
+                      ReadingCase {"FloatWithExponent", "COD_EMPL", "1.04E2", "Float", "104", "13"},
+                      ReadingCase {"FloatWithThousands", "COD_EMPL", "1,04", nullptr, nullptr, nullptr},
+                      ReadingCase {"Date", "FEC_SOLI", "05/03/2024", "DateTime", "2024-03-05 00:00:00.000", "12"},
+                      ReadingCase {"DateOfNoMonth", "FEC_SOLI", "30/02/2024", nullptr, nullptr, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Qbe, ValuesAreTypedByTheirFieldAndJoinedByAnd)
@@ -176,7 +178,8 @@ TEST_F(Qbe, ValuesAreTypedByTheirFieldAndJoinedByAnd)
                             {QStringLiteral("NOM_EMPL"), TQbeOperador::NoEsNulo, QString()}});
     EXPECT_EQ(QStringLiteral("102,103,104"), Codes());
     const SqlTraceLine last = Opens().back();
-    EXPECT_EQ(kEmpleados + QStringLiteral(" WHERE COD_EMPL >= :QBE_1 AND COD_EMPL < :QBE_2 AND NOM_EMPL IS NOT NULL"), last.Sql);
+    EXPECT_EQ(kEmpleados + QStringLiteral(" WHERE COD_EMPL >= :QBE_1 AND COD_EMPL < :QBE_2 AND NOM_EMPL IS NOT NULL"),
+              last.Sql);
     ASSERT_EQ(size_t(2), last.Params.size());
     EXPECT_EQ(QStringLiteral("Float"), last.Params[0].Type);  // COD_EMPL is a DOUBLE PRECISION column
     EXPECT_EQ(102.0, last.Params[0].Value.toDouble());
@@ -202,7 +205,7 @@ struct NoFitCase {
     const char* value;
 };
 
-class QbeNoFit : public Qbe, public ::testing::WithParamInterface<NoFitCase> {};
+class QbeNoFit : public Qbe, public ::testing::WithParamInterface<NoFitCase> { };
 
 // A number that the field's integer type cannot hold stops before the server, never searched wrapped.
 TEST_P(QbeNoFit, AnIntegerThatDoesNotFitStopsBeforeTheServer)
@@ -220,9 +223,9 @@ TEST_P(QbeNoFit, AnIntegerThatDoesNotFitStopsBeforeTheServer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, QbeNoFit,
-                         ::testing::Values(NoFitCase{"wraps_to_1000", "18446744073709552616"},
-                                           NoFitCase{"hex_wraps_to_100", "0x10000000000000064"},
-                                           NoFitCase{"beyond_32_bits", "4294967297"}),
+                         ::testing::Values(NoFitCase {"wraps_to_1000", "18446744073709552616"},
+                                           NoFitCase {"hex_wraps_to_100", "0x10000000000000064"},
+                                           NoFitCase {"beyond_32_bits", "4294967297"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Qbe, OnlyTheDatasetsOwnFieldsCanBeQueried)
@@ -256,7 +259,7 @@ struct VqueryCase {
     friend void PrintTo(const VqueryCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class QbeVquery : public Qbe, public ::testing::WithParamInterface<VqueryCase> {};
+class QbeVquery : public Qbe, public ::testing::WithParamInterface<VqueryCase> { };
 
 TEST_P(QbeVquery, AppendsTheConditionAndReopens)
 {
@@ -272,10 +275,10 @@ TEST_P(QbeVquery, AppendsTheConditionAndReopens)
 }
 
 INSTANTIATE_TEST_SUITE_P(Conditions, QbeVquery,
-                         ::testing::Values(VqueryCase{"where_none", false, " WHERE 1=0", 0},
-                                           VqueryCase{"and_none", true, " AND 1=0", 0},
-                                           VqueryCase{"all_rows", false, "", 5},
-                                           VqueryCase{"all_rows_of_the_lookup", true, "", 2}),
+                         ::testing::Values(VqueryCase {"where_none", false, " WHERE 1=0", 0},
+                                           VqueryCase {"and_none", true, " AND 1=0", 0},
+                                           VqueryCase {"all_rows", false, "", 5},
+                                           VqueryCase {"all_rows_of_the_lookup", true, "", 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Qbe, InicializarTakesTheCurrentStatementAsBaseAndForgetsConditions)
@@ -293,8 +296,10 @@ TEST_F(Qbe, InicializarTakesTheCurrentStatementAsBaseAndForgetsConditions)
 TEST_F(Qbe, DatesAreReadWithTheDateFormatText)
 {
     Bind(QStringLiteral("SELECT COD_EMPR, CAS_CONT, FEC_REGI FROM WF_TAREA"));
-    db.Exec(QStringLiteral("INSERT INTO WF_TAREA (COD_EMPR, CAS_CONT, FEC_REGI) VALUES (1, 1, '2024-03-05 00:00:00.000')"));
-    db.Exec(QStringLiteral("INSERT INTO WF_TAREA (COD_EMPR, CAS_CONT, FEC_REGI) VALUES (1, 2, '2024-05-03 00:00:00.000')"));
+    db.Exec(
+        QStringLiteral("INSERT INTO WF_TAREA (COD_EMPR, CAS_CONT, FEC_REGI) VALUES (1, 1, '2024-03-05 00:00:00.000')"));
+    db.Exec(
+        QStringLiteral("INSERT INTO WF_TAREA (COD_EMPR, CAS_CONT, FEC_REGI) VALUES (1, 2, '2024-05-03 00:00:00.000')"));
     qbe.Inicializar(true);
     FormatSettings().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
     qbe.SetFormatoFecha(QStringLiteral("MM/dd/yyyy"));
@@ -326,7 +331,8 @@ TEST_F(Qbe, TheDialogOffersTheFieldsAndItsConditionsReopenTheDataset)
     };
     EXPECT_TRUE(qbe.Click());
     EXPECT_EQ(1, modals);
-    EXPECT_EQ((QStringList{QStringLiteral("COD_EMPL"), QStringLiteral("APE_EMPL"), QStringLiteral("NOM_EMPL")}), offered);
+    EXPECT_EQ((QStringList {QStringLiteral("COD_EMPL"), QStringLiteral("APE_EMPL"), QStringLiteral("NOM_EMPL")}),
+              offered);
     EXPECT_EQ(QStringLiteral("102"), Codes());
     EXPECT_EQ(kEmpleados + QStringLiteral(" WHERE UPPER(APE_EMPL) LIKE UPPER(:QBE_1) ESCAPE '!'"), Opens().back().Sql);
 
@@ -353,7 +359,7 @@ TEST_F(Qbe, ADialogValueWithoutOperatorMeansEqualAndABadOneIsShown)
         return mrOk;
     };
     EXPECT_FALSE(qbe.Click());
-    EXPECT_EQ(QStringList{QStringLiteral("'abc' no es un valor válido para el campo 'COD_EMPL'")}, shown);
+    EXPECT_EQ(QStringList {QStringLiteral("'abc' no es un valor válido para el campo 'COD_EMPL'")}, shown);
     EXPECT_EQ(kEmpleados, query.CommandText());
     EXPECT_EQ(5, query.RecordCount());
 
@@ -383,7 +389,7 @@ TEST_F(Qbe, TheDialogIsUsedFromTheKeyboard)
         },
         Qt::QueuedConnection);
     EXPECT_EQ(mrOk, dialog.ShowModal());
-    EXPECT_EQ((std::vector<TQbeCondicion>{{QStringLiteral("APE_EMPL"), TQbeOperador::Igual, QStringLiteral("GOMEZ")}}),
+    EXPECT_EQ((std::vector<TQbeCondicion> {{QStringLiteral("APE_EMPL"), TQbeOperador::Igual, QStringLiteral("GOMEZ")}}),
               dialog.Condiciones());
 
     // A refused value keeps the dialog open with the reason shown.
@@ -418,7 +424,7 @@ TEST_F(Qbe, TheDialogIsUsedFromTheKeyboard)
         },
         Qt::QueuedConnection);
     EXPECT_EQ(mrCancel, dialog.ShowModal());
-    EXPECT_EQ(QStringList{QStringLiteral("'abc' no es un valor válido para el campo 'COD_EMPL'")}, shown);
+    EXPECT_EQ(QStringList {QStringLiteral("'abc' no es un valor válido para el campo 'COD_EMPL'")}, shown);
 }
 
 TEST_F(Qbe, AStatementTheServerRefusesPutsThePreviousOneBack)
@@ -426,7 +432,8 @@ TEST_F(Qbe, AStatementTheServerRefusesPutsThePreviousOneBack)
     Bind(QStringLiteral("SELECT COD_EMPL, APE_EMPL, NOM_EMPL FROM BI_EMPLE ORDER BY COD_EMPL"));
     EXPECT_THROW(qbe.AplicarCondiciones({{QStringLiteral("COD_EMPL"), TQbeOperador::Igual, QStringLiteral("101")}}),
                  EDatabaseError);
-    EXPECT_EQ(QStringLiteral("SELECT COD_EMPL, APE_EMPL, NOM_EMPL FROM BI_EMPLE ORDER BY COD_EMPL"), query.CommandText());
+    EXPECT_EQ(QStringLiteral("SELECT COD_EMPL, APE_EMPL, NOM_EMPL FROM BI_EMPLE ORDER BY COD_EMPL"),
+              query.CommandText());
     EXPECT_TRUE(query.Active());
     EXPECT_EQ(5, query.RecordCount());
     EXPECT_TRUE(qbe.Condiciones().empty());

@@ -43,7 +43,7 @@ struct TriggerCase {
     QList<int> computed;
 };
 
-class CalcTrigger : public ::testing::TestWithParam<TriggerCase> {};
+class CalcTrigger : public ::testing::TestWithParam<TriggerCase> { };
 
 TEST_P(CalcTrigger, ComputesOnTheTriggerOnly)
 {
@@ -57,77 +57,78 @@ TEST_P(CalcTrigger, ComputesOnTheTriggerOnly)
 INSTANTIATE_TEST_SUITE_P(
     DataSet, CalcTrigger,
     ::testing::Values(
-        TriggerCase{"Next", [](Fixture& fx) { fx.ds.Next(); }, {11}},
-        TriggerCase{"NextAtTheEnd",
-                    [](Fixture& fx) {
-                        fx.ds.Last();
-                        fx.computed.clear();
-                        fx.ds.Next();
-                    },
-                    {}},
-        TriggerCase{"PriorAtTheStart", [](Fixture& fx) { fx.ds.Prior(); }, {}},
-        TriggerCase{"First", [](Fixture& fx) { fx.ds.First(); }, {10}},
-        TriggerCase{"Last", [](Fixture& fx) { fx.ds.Last(); }, {12}},
-        TriggerCase{"RecNo", [](Fixture& fx) { fx.ds.SetRecNo(3); }, {12}},
-        TriggerCase{"RecNoUnchanged", [](Fixture& fx) { fx.ds.SetRecNo(1); }, {}},
-        TriggerCase{"LocateFound", [](Fixture& fx) { fx.ds.Locate("RMT_SOUV", Variant(int32_t(12))); }, {12}},
-        TriggerCase{"LocateNotFound", [](Fixture& fx) { fx.ds.Locate("RMT_SOUV", Variant(int32_t(99))); }, {}},
-        TriggerCase{"ReadingFields",
-                    [](Fixture& fx) {
-                        for (int i = 0; i < 3; ++i) (void)(fx.doble->AsString() + fx.key->AsString() + fx.label->DisplayText());
-                    },
-                    {}},
-        TriggerCase{"Edit", [](Fixture& fx) { fx.ds.Edit(); }, {}},
-        TriggerCase{"EachFieldChangeWhileEditing",
-                    [](Fixture& fx) {
-                        fx.ds.Edit();
-                        fx.saldo->SetAsFloat(3);
-                        fx.saldo->SetAsFloat(4);
-                    },
-                    {10, 10}},
-        TriggerCase{"PostAfterAChange",
-                    [](Fixture& fx) {
-                        fx.ds.Edit();
-                        fx.saldo->SetAsFloat(3);
-                        fx.ds.Post();
-                    },
-                    {10}},
-        TriggerCase{"CancelRecomputesTheRestoredRecord",
-                    [](Fixture& fx) {
-                        fx.ds.Edit();
-                        fx.saldo->SetAsFloat(3);
-                        fx.ds.Cancel();
-                    },
-                    {10, 10}},
-        TriggerCase{"AppendStartsEmpty", [](Fixture& fx) { fx.ds.Append(); }, {}},
-        TriggerCase{"FieldChangeWhileInserting",
-                    [](Fixture& fx) {
-                        fx.ds.Append();
-                        fx.key->SetAsInteger(20);
-                    },
-                    {20}},
-        TriggerCase{"CancelOfAnInsertion",
-                    [](Fixture& fx) {
-                        fx.ds.Append();
-                        fx.ds.Cancel();
-                    },
-                    {10}},
-        TriggerCase{"Delete", [](Fixture& fx) { fx.ds.Delete(); }, {11}},
-        TriggerCase{"Refresh", [](Fixture& fx) { fx.ds.Refresh(); }, {10}},
-        TriggerCase{"FilterChange",
-                    [](Fixture& fx) {
-                        fx.ds.SetFilter("RMT_SOUV > 10");
-                        fx.ds.SetFiltered(true);
-                    },
-                    {11}},
-        TriggerCase{"DisplayOfAnotherRow", [](Fixture& fx) { fx.ds.ReadDisplayRow(2, [] {}); }, {12}},
-        TriggerCase{"DisplayOfTheCurrentRow", [](Fixture& fx) { fx.ds.ReadDisplayRow(0, [] {}); }, {}},
-        TriggerCase{"DisplayOfEveryRow",
-                    [](Fixture& fx) {
-                        for (int r = 0; r < fx.ds.DisplayRowCount(); ++r) fx.ds.DisplayTexts(r);
-                    },
-                    {11, 12}},
-        TriggerCase{"Close", [](Fixture& fx) { fx.ds.Close(); }, {}}),
+        TriggerCase {"Next", [](Fixture& fx) { fx.ds.Next(); }, {11}},
+        TriggerCase {"NextAtTheEnd",
+                     [](Fixture& fx) {
+                         fx.ds.Last();
+                         fx.computed.clear();
+                         fx.ds.Next();
+                     },
+                     {}},
+        TriggerCase {"PriorAtTheStart", [](Fixture& fx) { fx.ds.Prior(); }, {}},
+        TriggerCase {"First", [](Fixture& fx) { fx.ds.First(); }, {10}},
+        TriggerCase {"Last", [](Fixture& fx) { fx.ds.Last(); }, {12}},
+        TriggerCase {"RecNo", [](Fixture& fx) { fx.ds.SetRecNo(3); }, {12}},
+        TriggerCase {"RecNoUnchanged", [](Fixture& fx) { fx.ds.SetRecNo(1); }, {}},
+        TriggerCase {"LocateFound", [](Fixture& fx) { fx.ds.Locate("RMT_SOUV", Variant(int32_t(12))); }, {12}},
+        TriggerCase {"LocateNotFound", [](Fixture& fx) { fx.ds.Locate("RMT_SOUV", Variant(int32_t(99))); }, {}},
+        TriggerCase {"ReadingFields",
+                     [](Fixture& fx) {
+                         for (int i = 0; i < 3; ++i)
+                             (void)(fx.doble->AsString() + fx.key->AsString() + fx.label->DisplayText());
+                     },
+                     {}},
+        TriggerCase {"Edit", [](Fixture& fx) { fx.ds.Edit(); }, {}},
+        TriggerCase {"EachFieldChangeWhileEditing",
+                     [](Fixture& fx) {
+                         fx.ds.Edit();
+                         fx.saldo->SetAsFloat(3);
+                         fx.saldo->SetAsFloat(4);
+                     },
+                     {10, 10}},
+        TriggerCase {"PostAfterAChange",
+                     [](Fixture& fx) {
+                         fx.ds.Edit();
+                         fx.saldo->SetAsFloat(3);
+                         fx.ds.Post();
+                     },
+                     {10}},
+        TriggerCase {"CancelRecomputesTheRestoredRecord",
+                     [](Fixture& fx) {
+                         fx.ds.Edit();
+                         fx.saldo->SetAsFloat(3);
+                         fx.ds.Cancel();
+                     },
+                     {10, 10}},
+        TriggerCase {"AppendStartsEmpty", [](Fixture& fx) { fx.ds.Append(); }, {}},
+        TriggerCase {"FieldChangeWhileInserting",
+                     [](Fixture& fx) {
+                         fx.ds.Append();
+                         fx.key->SetAsInteger(20);
+                     },
+                     {20}},
+        TriggerCase {"CancelOfAnInsertion",
+                     [](Fixture& fx) {
+                         fx.ds.Append();
+                         fx.ds.Cancel();
+                     },
+                     {10}},
+        TriggerCase {"Delete", [](Fixture& fx) { fx.ds.Delete(); }, {11}},
+        TriggerCase {"Refresh", [](Fixture& fx) { fx.ds.Refresh(); }, {10}},
+        TriggerCase {"FilterChange",
+                     [](Fixture& fx) {
+                         fx.ds.SetFilter("RMT_SOUV > 10");
+                         fx.ds.SetFiltered(true);
+                     },
+                     {11}},
+        TriggerCase {"DisplayOfAnotherRow", [](Fixture& fx) { fx.ds.ReadDisplayRow(2, [] {}); }, {12}},
+        TriggerCase {"DisplayOfTheCurrentRow", [](Fixture& fx) { fx.ds.ReadDisplayRow(0, [] {}); }, {}},
+        TriggerCase {"DisplayOfEveryRow",
+                     [](Fixture& fx) {
+                         for (int r = 0; r < fx.ds.DisplayRowCount(); ++r) fx.ds.DisplayTexts(r);
+                     },
+                     {11, 12}},
+        TriggerCase {"Close", [](Fixture& fx) { fx.ds.Close(); }, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CalcFields, OpenComputesTheFirstRecord)
@@ -201,7 +202,8 @@ TEST(CalcFields, DataFieldsCannotBeWrittenWhileCalculating)
 {
     Fixture fx;
     fx.ds.OnCalcFields = [&](TDataSet*) { fx.saldo->SetAsFloat(1); };
-    EXPECT_EQ(QStringLiteral("El conjunto de datos no está en modo de edición o inserción"), MessageOf([&] { fx.ds.Open(); }));
+    EXPECT_EQ(QStringLiteral("El conjunto de datos no está en modo de edición o inserción"),
+              MessageOf([&] { fx.ds.Open(); }));
     EXPECT_EQ(dsBrowse, fx.ds.State());
 }
 

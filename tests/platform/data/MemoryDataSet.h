@@ -20,13 +20,13 @@ public:
         TRow NewRow;
     };
 
-    explicit TMemoryDataSet(const QString& name = QStringLiteral("Cds")) : TDataSet(name) {}
+    explicit TMemoryDataSet(const QString& name = QStringLiteral("Cds")) : TDataSet(name) { }
 
     std::vector<TFieldDef> SourceColumns;
     std::vector<TRow> SourceRows;
     std::vector<TStored> Stored;
-    QStringList* Log = nullptr;    // receives "Store Insert" / "Store Modify" / "Store Delete"
-    QString RefuseWith;            // non-empty: the next stores raise EDatabaseError with this text
+    QStringList* Log = nullptr;  // receives "Store Insert" / "Store Modify" / "Store Delete"
+    QString RefuseWith;  // non-empty: the next stores raise EDatabaseError with this text
 
 protected:
     void InternalOpen() override

@@ -16,7 +16,7 @@ namespace {
 
 // Employees: COD_EMPR, COD_EMPL, APE_EMPL, FEC_INGR.
 struct Fixture {
-    TMemoryDataSet ds{QStringLiteral("QryNmEmple")};
+    TMemoryDataSet ds {QStringLiteral("QryNmEmple")};
     TSmallintField* empr = new TSmallintField(&ds, QStringLiteral("COD_EMPR"));
     TFloatField* empl = new TFloatField(&ds, QStringLiteral("COD_EMPL"));
     TStringField* ape = new TStringField(&ds, QStringLiteral("APE_EMPL"), 25);
@@ -26,20 +26,21 @@ struct Fixture {
     // 10000 and up, surnames "Zz..."): enough of them make the searches go through a column index.
     explicit Fixture(int fillers = 0)
     {
-        ds.SourceColumns = {{"COD_EMPR", ftSmallint}, {"COD_EMPL", ftFloat}, {"APE_EMPL", ftString, 25},
-                            {"FEC_INGR", ftDateTime}};
+        ds.SourceColumns = {
+            {"COD_EMPR", ftSmallint}, {"COD_EMPL", ftFloat}, {"APE_EMPL", ftString, 25}, {"FEC_INGR", ftDateTime}};
         auto row = [](Variant e, double id, const char* name, TDateTime d) {
-            return TDataSet::TRow{e, Variant(id), Variant(name), Variant(d)};
+            return TDataSet::TRow {e, Variant(id), Variant(name), Variant(d)};
         };
         for (int i = 0; i < fillers; ++i)
-            ds.SourceRows.push_back(TDataSet::TRow{Variant(int16_t(7)), Variant(10000.0 + i),
-                                                   Variant(QStringLiteral("Zz%1").arg(i)),
-                                                   Variant(TDateTime(TDateTime::EncodeDate(2000, 1, 1).Value() + i))});
-        const std::vector<TDataSet::TRow> named = {row(Variant(int16_t(1)), 100, "Gomez", TDateTime::EncodeDate(2020, 1, 15)),
-                         row(Variant(int16_t(0)), 200, "Perez", TDateTime::EncodeDate(2021, 6, 1)),
-                         row(Variant(int16_t(2)), 300, "gomez", TDateTime::EncodeDate(2022, 3, 9)),
-                         row(Variant::Null(), 400, "O'Neil", TDateTime::EncodeDate(2023, 12, 31)),
-                         row(Variant(int16_t(-1)), 500, "Ruiz", TDateTime::EncodeDate(2024, 2, 29))};
+            ds.SourceRows.push_back(TDataSet::TRow {Variant(int16_t(7)), Variant(10000.0 + i),
+                                                    Variant(QStringLiteral("Zz%1").arg(i)),
+                                                    Variant(TDateTime(TDateTime::EncodeDate(2000, 1, 1).Value() + i))});
+        const std::vector<TDataSet::TRow> named = {
+            row(Variant(int16_t(1)), 100, "Gomez", TDateTime::EncodeDate(2020, 1, 15)),
+            row(Variant(int16_t(0)), 200, "Perez", TDateTime::EncodeDate(2021, 6, 1)),
+            row(Variant(int16_t(2)), 300, "gomez", TDateTime::EncodeDate(2022, 3, 9)),
+            row(Variant::Null(), 400, "O'Neil", TDateTime::EncodeDate(2023, 12, 31)),
+            row(Variant(int16_t(-1)), 500, "Ruiz", TDateTime::EncodeDate(2024, 2, 29))};
         ds.SourceRows.insert(ds.SourceRows.end(), named.begin(), named.end());
     }
     QList<double> Visible()
@@ -58,7 +59,7 @@ struct FilterCase {
     QList<double> visible;
 };
 
-class Filter : public ::testing::TestWithParam<FilterCase> {};
+class Filter : public ::testing::TestWithParam<FilterCase> { };
 
 TEST_P(Filter, HidesTheRowsThatFailIt)
 {
@@ -72,23 +73,23 @@ TEST_P(Filter, HidesTheRowsThatFailIt)
 
 INSTANTIATE_TEST_SUITE_P(
     DataSet, Filter,
-    ::testing::Values(FilterCase{"CompanyAboveZero", "COD_EMPR > 0", {100, 300}},
-                      FilterCase{"NullFailsEveryComparison", "COD_EMPR <> 1", {200, 300, 500}},
-                      FilterCase{"LowerCaseName", "cod_empr >= 0", {100, 200, 300}},
-                      FilterCase{"Equal", "COD_EMPR = 2", {300}},
-                      FilterCase{"LessOrEqual", "COD_EMPR <= 0", {200, 500}},
-                      FilterCase{"Less", "COD_EMPL < 300", {100, 200}},
-                      FilterCase{"DecimalConstant", "COD_EMPL > 299.5", {300, 400, 500}},
-                      FilterCase{"NegativeConstant", "COD_EMPR > -1", {100, 200, 300}},
-                      FilterCase{"TextIsCaseSensitive", "APE_EMPL = 'Gomez'", {100}},
-                      FilterCase{"QuoteInText", "APE_EMPL = 'O''Neil'", {400}},
-                      FilterCase{"TextOrder", "APE_EMPL >= 'P'", {200, 300, 500}},
-                      FilterCase{"And", "COD_EMPR > 0 AND APE_EMPL = 'gomez'", {300}},
-                      FilterCase{"Or", "COD_EMPR = 2 or COD_EMPL = 500", {300, 500}},
-                      FilterCase{"AndBindsFirst", "COD_EMPL = 100 OR COD_EMPR = 2 AND COD_EMPL = 999", {100}},
-                      FilterCase{"Parentheses", "(COD_EMPL = 100 OR COD_EMPR = 2) AND COD_EMPL = 300", {300}},
-                      FilterCase{"DateAsText", "FEC_INGR >= '01/01/2023'", {400, 500}},
-                      FilterCase{"Blank", "  ", {100, 200, 300, 400, 500}}),
+    ::testing::Values(FilterCase {"CompanyAboveZero", "COD_EMPR > 0", {100, 300}},
+                      FilterCase {"NullFailsEveryComparison", "COD_EMPR <> 1", {200, 300, 500}},
+                      FilterCase {"LowerCaseName", "cod_empr >= 0", {100, 200, 300}},
+                      FilterCase {"Equal", "COD_EMPR = 2", {300}},
+                      FilterCase {"LessOrEqual", "COD_EMPR <= 0", {200, 500}},
+                      FilterCase {"Less", "COD_EMPL < 300", {100, 200}},
+                      FilterCase {"DecimalConstant", "COD_EMPL > 299.5", {300, 400, 500}},
+                      FilterCase {"NegativeConstant", "COD_EMPR > -1", {100, 200, 300}},
+                      FilterCase {"TextIsCaseSensitive", "APE_EMPL = 'Gomez'", {100}},
+                      FilterCase {"QuoteInText", "APE_EMPL = 'O''Neil'", {400}},
+                      FilterCase {"TextOrder", "APE_EMPL >= 'P'", {200, 300, 500}},
+                      FilterCase {"And", "COD_EMPR > 0 AND APE_EMPL = 'gomez'", {300}},
+                      FilterCase {"Or", "COD_EMPR = 2 or COD_EMPL = 500", {300, 500}},
+                      FilterCase {"AndBindsFirst", "COD_EMPL = 100 OR COD_EMPR = 2 AND COD_EMPL = 999", {100}},
+                      FilterCase {"Parentheses", "(COD_EMPL = 100 OR COD_EMPR = 2) AND COD_EMPL = 300", {300}},
+                      FilterCase {"DateAsText", "FEC_INGR >= '01/01/2023'", {400, 500}},
+                      FilterCase {"Blank", "  ", {100, 200, 300, 400, 500}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Filter, ChangedWhileOpenAppliesAtOnce)
@@ -114,10 +115,12 @@ TEST(Filter, InvalidTextIsRefusedAndTheFilterStays)
     fx.ds.SetFilter(QStringLiteral("COD_EMPR > 0"));
     fx.ds.SetFiltered(true);
     fx.ds.Open();
-    EXPECT_EQ(QStringLiteral("Expresión de filtro no válida: COD_EMPR >"), MessageOf([&] { fx.ds.SetFilter("COD_EMPR >"); }));
+    EXPECT_EQ(QStringLiteral("Expresión de filtro no válida: COD_EMPR >"),
+              MessageOf([&] { fx.ds.SetFilter("COD_EMPR >"); }));
     EXPECT_EQ(QStringLiteral("COD_EMPR > 0"), fx.ds.Filter());
     EXPECT_EQ(2, fx.ds.RecordCount());
-    EXPECT_EQ(QStringLiteral("No se encontró el campo 'COD_XXXX'"), MessageOf([&] { fx.ds.SetFilter("COD_XXXX = 1"); }));
+    EXPECT_EQ(QStringLiteral("No se encontró el campo 'COD_XXXX'"),
+              MessageOf([&] { fx.ds.SetFilter("COD_XXXX = 1"); }));
 }
 
 TEST(Filter, PostedRowThatFailsTheFilterDisappears)
@@ -191,22 +194,23 @@ TEST_P(Locate, FindsTheSameRowAmongManyRows)
 
 INSTANTIATE_TEST_SUITE_P(
     DataSet, Locate,
-    ::testing::Values(LocateCase{"ExactText", "APE_EMPL", Variant("gomez"), 0, 300},
-                      LocateCase{"CaseSensitiveMisses", "APE_EMPL", Variant("GOMEZ"), 0, 0},
-                      LocateCase{"CaseInsensitive", "APE_EMPL", Variant("GOMEZ"), loCaseInsensitive, 100},
-                      LocateCase{"PrefixNeedsPartialKey", "APE_EMPL", Variant("Per"), 0, 0},
-                      LocateCase{"PartialKey", "APE_EMPL", Variant("Per"), loPartialKey, 200},
-                      LocateCase{"PartialKeyIsCaseSensitive", "APE_EMPL", Variant("gom"), loPartialKey, 300},
-                      LocateCase{"BothOptions", "APE_EMPL", Variant("RU"), loCaseInsensitive | loPartialKey, 500},
-                      LocateCase{"Number", "COD_EMPL", Variant(int32_t(400)), 0, 400},
-                      LocateCase{"NumberAsText", "COD_EMPL", Variant("300"), 0, 300},
-                      LocateCase{"SmallintFromDouble", "COD_EMPR", Variant(2.0), 0, 300},
-                      LocateCase{"Null", "COD_EMPR", Variant::Null(), 0, 400},
-                      LocateCase{"Date", "FEC_INGR", Variant(TDateTime::EncodeDate(2022, 3, 9)), 0, 300},
-                      LocateCase{"TwoFields", "COD_EMPR;APE_EMPL", VarArrayOf({Variant(int16_t(2)), Variant("GOMEZ")}),
-                                 loCaseInsensitive, 300},
-                      LocateCase{"TwoFieldsOneMisses", "COD_EMPR;APE_EMPL", VarArrayOf({Variant(int16_t(1)), Variant("Perez")}), 0, 0},
-                      LocateCase{"NoneMatches", "APE_EMPL", Variant("Zapata"), loCaseInsensitive | loPartialKey, 0}),
+    ::testing::Values(LocateCase {"ExactText", "APE_EMPL", Variant("gomez"), 0, 300},
+                      LocateCase {"CaseSensitiveMisses", "APE_EMPL", Variant("GOMEZ"), 0, 0},
+                      LocateCase {"CaseInsensitive", "APE_EMPL", Variant("GOMEZ"), loCaseInsensitive, 100},
+                      LocateCase {"PrefixNeedsPartialKey", "APE_EMPL", Variant("Per"), 0, 0},
+                      LocateCase {"PartialKey", "APE_EMPL", Variant("Per"), loPartialKey, 200},
+                      LocateCase {"PartialKeyIsCaseSensitive", "APE_EMPL", Variant("gom"), loPartialKey, 300},
+                      LocateCase {"BothOptions", "APE_EMPL", Variant("RU"), loCaseInsensitive | loPartialKey, 500},
+                      LocateCase {"Number", "COD_EMPL", Variant(int32_t(400)), 0, 400},
+                      LocateCase {"NumberAsText", "COD_EMPL", Variant("300"), 0, 300},
+                      LocateCase {"SmallintFromDouble", "COD_EMPR", Variant(2.0), 0, 300},
+                      LocateCase {"Null", "COD_EMPR", Variant::Null(), 0, 400},
+                      LocateCase {"Date", "FEC_INGR", Variant(TDateTime::EncodeDate(2022, 3, 9)), 0, 300},
+                      LocateCase {"TwoFields", "COD_EMPR;APE_EMPL", VarArrayOf({Variant(int16_t(2)), Variant("GOMEZ")}),
+                                  loCaseInsensitive, 300},
+                      LocateCase {"TwoFieldsOneMisses", "COD_EMPR;APE_EMPL",
+                                  VarArrayOf({Variant(int16_t(1)), Variant("Perez")}), 0, 0},
+                      LocateCase {"NoneMatches", "APE_EMPL", Variant("Zapata"), loCaseInsensitive | loPartialKey, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LocateRules, HonoursTheFilter)
@@ -303,8 +307,10 @@ TEST(LocateRules, UnknownFieldAndBadKey)
 {
     Fixture fx;
     fx.ds.Open();
-    EXPECT_EQ(QStringLiteral("No se encontró el campo 'NRO_CONT'"), MessageOf([&] { fx.ds.Locate("NRO_CONT", Variant("1")); }));
-    EXPECT_EQ(QStringLiteral("'12a' no es un valor de punto flotante válido"), MessageOf([&] { fx.ds.Locate("COD_EMPL", Variant("12a")); }));
+    EXPECT_EQ(QStringLiteral("No se encontró el campo 'NRO_CONT'"),
+              MessageOf([&] { fx.ds.Locate("NRO_CONT", Variant("1")); }));
+    EXPECT_EQ(QStringLiteral("'12a' no es un valor de punto flotante válido"),
+              MessageOf([&] { fx.ds.Locate("COD_EMPL", Variant("12a")); }));
 }
 
 // ---------------------------------------------------------------- lookup
@@ -367,7 +373,9 @@ TEST(Lookup, RefreshLookupFieldsReadsTheCurrentRecordsLookupsOnceTheirDatasetIsO
     pay.SourceRows = {{Variant(int16_t(2))}};
     TDataSource source(&pay);
     QStringList changed;
-    source.OnDataChange = [&](TDataSource*, TField* field) { changed << (field ? field->FieldName() : QStringLiteral("-")); };
+    source.OnDataChange = [&](TDataSource*, TField* field) {
+        changed << (field ? field->FieldName() : QStringLiteral("-"));
+    };
 
     pay.Open();
     companies.ds.Open();  // after the records, as the screen opens the company data
@@ -375,7 +383,7 @@ TEST(Lookup, RefreshLookupFieldsReadsTheCurrentRecordsLookupsOnceTheirDatasetIsO
     changed.clear();
     pay.RefreshLookupFields();
     EXPECT_EQ(QStringLiteral("gomez"), name->AsString());
-    EXPECT_EQ(QStringList{"DtfNmbEmpresa"}, changed);
+    EXPECT_EQ(QStringList {"DtfNmbEmpresa"}, changed);
     EXPECT_EQ(dsBrowse, pay.State());
     EXPECT_FALSE(pay.Modified());
 }

@@ -28,8 +28,8 @@ struct Fixture {
         souv->SetProviderFlags(pfInUpdate | pfInWhere | pfInKey);
         esta->SetRequired(true);
         esta->SetDisplayLabel(QStringLiteral("Estado Solicitud"));
-        ds.SourceColumns = {{"COD_EMPR", ftSmallint}, {"RMT_SOUV", ftInteger}, {"EST_SOLI", ftFixedChar, 1},
-                            {"SAL_NUEV", ftFloat}};
+        ds.SourceColumns = {
+            {"COD_EMPR", ftSmallint}, {"RMT_SOUV", ftInteger}, {"EST_SOLI", ftFixedChar, 1}, {"SAL_NUEV", ftFloat}};
         ds.SourceRows = {{Variant(int16_t(1)), Variant(int32_t(10)), Variant("P"), Variant(100.0)},
                          {Variant(int16_t(1)), Variant(int32_t(11)), Variant("A"), Variant(200.0)},
                          {Variant(int16_t(2)), Variant(int32_t(12)), Variant("N"), Variant(300.0)}};
@@ -52,7 +52,7 @@ struct EventCase {
     QStringList expected;
 };
 
-class EventOrder : public ::testing::TestWithParam<EventCase> {};
+class EventOrder : public ::testing::TestWithParam<EventCase> { };
 
 TEST_P(EventOrder, FollowsTheVclOrder)
 {
@@ -68,70 +68,73 @@ const QStringList kInsertEvents = {"BeforeInsert", "BeforeScroll", "OnNewRecord"
 INSTANTIATE_TEST_SUITE_P(
     DataSet, EventOrder,
     ::testing::Values(
-        EventCase{"Append", [](Fixture& fx) { fx.ds.Append(); }, kInsertEvents},
-        EventCase{"Insert", [](Fixture& fx) { fx.ds.Insert(); }, kInsertEvents},
-        EventCase{"AppendPost",
-                  [](Fixture& fx) {
-                      fx.ds.Append();
-                      fx.empr->SetAsInteger(3);
-                      fx.souv->SetAsInteger(20);
-                      fx.esta->SetAsString("P");
-                      fx.ds.Post();
-                  },
-                  kInsertEvents + QStringList{"BeforePost", "Store Insert", "AfterPost"}},
-        EventCase{"AppendCancel",
-                  [](Fixture& fx) {
-                      fx.ds.Append();
-                      fx.ds.Cancel();
-                  },
-                  kInsertEvents + QStringList{"BeforeCancel", "BeforeScroll", "AfterCancel", "AfterScroll"}},
-        EventCase{"Edit", [](Fixture& fx) { fx.ds.Edit(); }, {"BeforeEdit", "AfterEdit"}},
-        EventCase{"EditPost",
-                  [](Fixture& fx) {
-                      fx.ds.Edit();
-                      fx.saldo->SetAsFloat(5);
-                      fx.ds.Post();
-                  },
-                  {"BeforeEdit", "AfterEdit", "BeforePost", "Store Modify", "AfterPost"}},
-        EventCase{"EditCancel",
-                  [](Fixture& fx) {
-                      fx.ds.Edit();
-                      fx.saldo->SetAsFloat(5);
-                      fx.ds.Cancel();
-                  },
-                  {"BeforeEdit", "AfterEdit", "BeforeCancel", "AfterCancel"}},
-        EventCase{"Delete", [](Fixture& fx) { fx.ds.Delete(); },
-                  {"BeforeDelete", "BeforeScroll", "Store Delete", "AfterDelete", "AfterScroll"}},
-        EventCase{"DeleteWhileInserting",
-                  [](Fixture& fx) {
-                      fx.ds.Append();
-                      fx.ds.Delete();
-                  },
-                  kInsertEvents + QStringList{"BeforeCancel", "BeforeScroll", "AfterCancel", "AfterScroll"}},
-        EventCase{"ModifiedEditThenNextPosts",
-                  [](Fixture& fx) {
-                      fx.ds.Edit();
-                      fx.saldo->SetAsFloat(5);
-                      fx.ds.Next();
-                  },
-                  {"BeforeEdit", "AfterEdit", "BeforePost", "Store Modify", "AfterPost", "BeforeScroll", "AfterScroll"}},
-        EventCase{"UnmodifiedEditThenNextCancels",
-                  [](Fixture& fx) {
-                      fx.ds.Edit();
-                      fx.ds.Next();
-                  },
-                  {"BeforeEdit", "AfterEdit", "BeforeCancel", "AfterCancel", "BeforeScroll", "AfterScroll"}},
-        EventCase{"Next", [](Fixture& fx) { fx.ds.Next(); }, {"BeforeScroll", "AfterScroll"}},
-        EventCase{"Close", [](Fixture& fx) { fx.ds.Close(); }, {"BeforeClose", "AfterClose"}},
-        EventCase{"Reopen",
-                  [](Fixture& fx) {
-                      fx.ds.Close();
-                      fx.log.clear();
-                      fx.ds.Open();
-                  },
-                  {"BeforeOpen", "AfterOpen", "AfterScroll"}},
-        EventCase{"LocateNotFound", [](Fixture& fx) { fx.ds.Locate("RMT_SOUV", Variant(int32_t(99))); }, {"BeforeScroll"}},
-        EventCase{"PostInBrowseRaises", [](Fixture& fx) { MessageOf([&] { fx.ds.Post(); }); }, {}}),
+        EventCase {"Append", [](Fixture& fx) { fx.ds.Append(); }, kInsertEvents},
+        EventCase {"Insert", [](Fixture& fx) { fx.ds.Insert(); }, kInsertEvents},
+        EventCase {"AppendPost",
+                   [](Fixture& fx) {
+                       fx.ds.Append();
+                       fx.empr->SetAsInteger(3);
+                       fx.souv->SetAsInteger(20);
+                       fx.esta->SetAsString("P");
+                       fx.ds.Post();
+                   },
+                   kInsertEvents + QStringList {"BeforePost", "Store Insert", "AfterPost"}},
+        EventCase {"AppendCancel",
+                   [](Fixture& fx) {
+                       fx.ds.Append();
+                       fx.ds.Cancel();
+                   },
+                   kInsertEvents + QStringList {"BeforeCancel", "BeforeScroll", "AfterCancel", "AfterScroll"}},
+        EventCase {"Edit", [](Fixture& fx) { fx.ds.Edit(); }, {"BeforeEdit", "AfterEdit"}},
+        EventCase {"EditPost",
+                   [](Fixture& fx) {
+                       fx.ds.Edit();
+                       fx.saldo->SetAsFloat(5);
+                       fx.ds.Post();
+                   },
+                   {"BeforeEdit", "AfterEdit", "BeforePost", "Store Modify", "AfterPost"}},
+        EventCase {"EditCancel",
+                   [](Fixture& fx) {
+                       fx.ds.Edit();
+                       fx.saldo->SetAsFloat(5);
+                       fx.ds.Cancel();
+                   },
+                   {"BeforeEdit", "AfterEdit", "BeforeCancel", "AfterCancel"}},
+        EventCase {"Delete",
+                   [](Fixture& fx) { fx.ds.Delete(); },
+                   {"BeforeDelete", "BeforeScroll", "Store Delete", "AfterDelete", "AfterScroll"}},
+        EventCase {"DeleteWhileInserting",
+                   [](Fixture& fx) {
+                       fx.ds.Append();
+                       fx.ds.Delete();
+                   },
+                   kInsertEvents + QStringList {"BeforeCancel", "BeforeScroll", "AfterCancel", "AfterScroll"}},
+        EventCase {
+            "ModifiedEditThenNextPosts",
+            [](Fixture& fx) {
+                fx.ds.Edit();
+                fx.saldo->SetAsFloat(5);
+                fx.ds.Next();
+            },
+            {"BeforeEdit", "AfterEdit", "BeforePost", "Store Modify", "AfterPost", "BeforeScroll", "AfterScroll"}},
+        EventCase {"UnmodifiedEditThenNextCancels",
+                   [](Fixture& fx) {
+                       fx.ds.Edit();
+                       fx.ds.Next();
+                   },
+                   {"BeforeEdit", "AfterEdit", "BeforeCancel", "AfterCancel", "BeforeScroll", "AfterScroll"}},
+        EventCase {"Next", [](Fixture& fx) { fx.ds.Next(); }, {"BeforeScroll", "AfterScroll"}},
+        EventCase {"Close", [](Fixture& fx) { fx.ds.Close(); }, {"BeforeClose", "AfterClose"}},
+        EventCase {"Reopen",
+                   [](Fixture& fx) {
+                       fx.ds.Close();
+                       fx.log.clear();
+                       fx.ds.Open();
+                   },
+                   {"BeforeOpen", "AfterOpen", "AfterScroll"}},
+        EventCase {
+            "LocateNotFound", [](Fixture& fx) { fx.ds.Locate("RMT_SOUV", Variant(int32_t(99))); }, {"BeforeScroll"}},
+        EventCase {"PostInBrowseRaises", [](Fixture& fx) { MessageOf([&] { fx.ds.Post(); }); }, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EventOrder, OpenOfAnEmptyDatasetRunsNoAfterScroll)
@@ -174,11 +177,13 @@ TEST(Failure, BeforeEditLeavesTheRecordInBrowse)
 {
     Fixture fx;
     fx.ds.BeforeEdit = [&](TDataSet*) {
-        if (fx.esta->AsString() == "A") throw Exception(QStringLiteral("La soliciud se encuentra aprobada, no se puede editar..."));
+        if (fx.esta->AsString() == "A")
+            throw Exception(QStringLiteral("La soliciud se encuentra aprobada, no se puede editar..."));
     };
     fx.ds.Open();
     fx.ds.Next();
-    EXPECT_EQ(QStringLiteral("La soliciud se encuentra aprobada, no se puede editar..."), MessageOf([&] { fx.ds.Edit(); }));
+    EXPECT_EQ(QStringLiteral("La soliciud se encuentra aprobada, no se puede editar..."),
+              MessageOf([&] { fx.ds.Edit(); }));
     EXPECT_EQ(dsBrowse, fx.ds.State());
     EXPECT_EQ(QStringLiteral("A"), fx.esta->AsString());
     EXPECT_FALSE(fx.log.contains("AfterEdit"));
@@ -207,7 +212,9 @@ TEST(Failure, BeforePostLeavesAnInsertionWithEveryValue)
 TEST(Failure, BeforePostLeavesAnEditWithEveryValue)
 {
     Fixture fx;
-    fx.ds.BeforePost = [](TDataSet*) { throw Exception(QStringLiteral("El saldo anterior no puede ser igual al saldo nuevo.")); };
+    fx.ds.BeforePost = [](TDataSet*) {
+        throw Exception(QStringLiteral("El saldo anterior no puede ser igual al saldo nuevo."));
+    };
     fx.ds.Open();
     fx.ds.Edit();
     fx.saldo->SetAsFloat(55);
@@ -291,7 +298,7 @@ struct RequiredCase {
     bool refused;
 };
 
-class RequiredText : public ::testing::TestWithParam<RequiredCase> {};
+class RequiredText : public ::testing::TestWithParam<RequiredCase> { };
 
 // A required text of blanks only (codes up to 32) counts as empty; any other character is a value.
 TEST_P(RequiredText, BlanksOnlyAreNoValue)
@@ -315,10 +322,10 @@ TEST_P(RequiredText, BlanksOnlyAreNoValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Failure, RequiredText,
-                         ::testing::Values(RequiredCase{"Blank", QStringLiteral(" "), true},
-                                           RequiredCase{"Tab", QStringLiteral("\t"), true},
-                                           RequiredCase{"Letter", QStringLiteral("A"), false},
-                                           RequiredCase{"NoBreakSpace", QStringLiteral("\u00A0"), false}),
+                         ::testing::Values(RequiredCase {"Blank", QStringLiteral(" "), true},
+                                           RequiredCase {"Tab", QStringLiteral("\t"), true},
+                                           RequiredCase {"Letter", QStringLiteral("A"), false},
+                                           RequiredCase {"NoBreakSpace", QStringLiteral("\u00A0"), false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Failure, RefusedDeleteKeepsTheRow)
@@ -394,14 +401,17 @@ TEST(Navigation, EmptyDataset)
     EXPECT_EQ(0, fx.ds.RecNo());
     EXPECT_EQ(0, fx.ds.RecordCount());
     EXPECT_TRUE(fx.souv->IsNull());
-    EXPECT_EQ(QStringLiteral("No se puede realizar esta operación en un conjunto de datos vacío"), MessageOf([&] { fx.ds.Delete(); }));
+    EXPECT_EQ(QStringLiteral("No se puede realizar esta operación en un conjunto de datos vacío"),
+              MessageOf([&] { fx.ds.Delete(); }));
 }
 
 TEST(Navigation, ClosedDatasetRefusesMoves)
 {
     Fixture fx;
-    EXPECT_EQ(QStringLiteral("No se puede realizar esta operación en un conjunto de datos cerrado"), MessageOf([&] { fx.ds.Next(); }));
-    EXPECT_EQ(QStringLiteral("No se puede realizar esta operación en un conjunto de datos cerrado"), MessageOf([&] { fx.ds.Append(); }));
+    EXPECT_EQ(QStringLiteral("No se puede realizar esta operación en un conjunto de datos cerrado"),
+              MessageOf([&] { fx.ds.Next(); }));
+    EXPECT_EQ(QStringLiteral("No se puede realizar esta operación en un conjunto de datos cerrado"),
+              MessageOf([&] { fx.ds.Append(); }));
     EXPECT_EQ(0, fx.ds.RecordCount());
     EXPECT_TRUE(fx.ds.IsEmpty());
 }
@@ -480,7 +490,8 @@ TEST(Editing, RefreshKeepsTheCurrentRecordByKey)
     Fixture fx;
     fx.ds.Open();
     fx.ds.Last();
-    fx.ds.SourceRows.insert(fx.ds.SourceRows.begin(), {Variant(int16_t(0)), Variant(int32_t(9)), Variant("P"), Variant(1.0)});
+    fx.ds.SourceRows.insert(fx.ds.SourceRows.begin(),
+                            {Variant(int16_t(0)), Variant(int32_t(9)), Variant("P"), Variant(1.0)});
     fx.ds.SourceRows[3][3] = Variant(333.0);
     fx.ds.Refresh();
     EXPECT_EQ(4, fx.ds.RecordCount());
@@ -516,8 +527,10 @@ TEST(Binding, PersistentFieldWithoutColumnFailsTheOpen)
 TEST(Binding, WithoutPersistentFieldsTheColumnsMakeTheFields)
 {
     TMemoryDataSet ds;
-    ds.SourceColumns = {{"LOG_IDFL", ftString, 50}, {"MAXIMO", ftUnknown}, {"FEC_REAL", ftDateTime}, {"COD_CONC", ftSmallint}};
-    ds.SourceRows = {{Variant("RAD-1"), Variant(int64_t(7)), Variant(TDateTime::EncodeDate(2024, 1, 31)), Variant(int16_t(3))}};
+    ds.SourceColumns = {
+        {"LOG_IDFL", ftString, 50}, {"MAXIMO", ftUnknown}, {"FEC_REAL", ftDateTime}, {"COD_CONC", ftSmallint}};
+    ds.SourceRows = {
+        {Variant("RAD-1"), Variant(int64_t(7)), Variant(TDateTime::EncodeDate(2024, 1, 31)), Variant(int16_t(3))}};
     ds.Open();
     ASSERT_EQ(4, ds.FieldCount());
     EXPECT_EQ(ftString, ds.Fields()[0]->DataType());
@@ -586,14 +599,16 @@ TEST(ClientDataSet, OpenWithoutProviderIsRefused)
 TEST(ClientDataSet, CommandTextMakesOneParameterPerMarker)
 {
     TClientDataSet cds;
-    cds.SetCommandText(QStringLiteral(" SELECT LOG_IDFL, LOG_USCO FROM GN_LOGFI  WHERE COD_EMPR = :P_COD_EMPR  AND "
-                                      "COD_EMPL = :P_COD_EMPL  AND RMT_REGI = :P_RMT_REGI  AND COD_PROG = :P_COD_PROG "));
+    cds.SetCommandText(
+        QStringLiteral(" SELECT LOG_IDFL, LOG_USCO FROM GN_LOGFI  WHERE COD_EMPR = :P_COD_EMPR  AND "
+                       "COD_EMPL = :P_COD_EMPL  AND RMT_REGI = :P_RMT_REGI  AND COD_PROG = :P_COD_PROG "));
     ASSERT_EQ(4, cds.Params().Count());
     cds.ParamByName(QStringLiteral("p_cod_prog")).SetAsString(QStringLiteral("VNmRuvel"));
     EXPECT_EQ(ftString, cds.Params().Items(3).DataType);
     cds.SetCommandText(QString());
     EXPECT_EQ(0, cds.Params().Count());
-    EXPECT_EQ(QStringLiteral("No se encontró el parámetro 'P_COD_PROG'"), MessageOf([&] { cds.ParamByName("P_COD_PROG"); }));
+    EXPECT_EQ(QStringLiteral("No se encontró el parámetro 'P_COD_PROG'"),
+              MessageOf([&] { cds.ParamByName("P_COD_PROG"); }));
 }
 
 }  // namespace

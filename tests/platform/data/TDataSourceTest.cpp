@@ -26,10 +26,18 @@ protected:
     void StateChanged() override { log << QStringLiteral("State %1").arg(StateName(DataSet()->State())); }
     void DataSetChanged() override
     {
-        log << QStringLiteral("Changed rows=%1 current=%2").arg(DataSet()->DisplayRowCount()).arg(DataSet()->DisplayCurrentRow());
+        log << QStringLiteral("Changed rows=%1 current=%2")
+                   .arg(DataSet()->DisplayRowCount())
+                   .arg(DataSet()->DisplayCurrentRow());
     }
-    void DataSetScrolled() override { log << QStringLiteral("Scrolled current=%1").arg(DataSet()->DisplayCurrentRow()); }
-    void RecordChanged(TField* field) override { log << QStringLiteral("Record %1").arg(field ? field->FieldName() : "*"); }
+    void DataSetScrolled() override
+    {
+        log << QStringLiteral("Scrolled current=%1").arg(DataSet()->DisplayCurrentRow());
+    }
+    void RecordChanged(TField* field) override
+    {
+        log << QStringLiteral("Record %1").arg(field ? field->FieldName() : "*");
+    }
     void UpdateData() override { log << QStringLiteral("UpdateData"); }
 };
 
@@ -37,7 +45,7 @@ struct Fixture {
     TMemoryDataSet ds;
     TIntegerField* key = new TIntegerField(&ds, QStringLiteral("RMT_SOUV"));
     TStringField* esta = new TStringField(&ds, QStringLiteral("EST_SOLI"), 1);
-    TDataSource source{&ds};
+    TDataSource source {&ds};
     QStringList events;
 
     Fixture()
@@ -48,7 +56,9 @@ struct Fixture {
             EXPECT_EQ(&source, sender);
             events << QStringLiteral("DataChange %1").arg(field ? field->FieldName() : "-");
         };
-        source.OnStateChange = [this](TDataSource* sender) { events << QStringLiteral("StateChange %1").arg(StateName(sender->State())); };
+        source.OnStateChange = [this](TDataSource* sender) {
+            events << QStringLiteral("StateChange %1").arg(StateName(sender->State()));
+        };
     }
 };
 
@@ -95,9 +105,19 @@ TEST(DataLink, SeesEveryKindOfChange)
     fx.key->SetAsInteger(3);
     fx.ds.Post();
     fx.ds.Close();
-    const QStringList expected = {"Active off", "Active on", "State Browse", "Changed rows=2 current=0",
-                                  "Scrolled current=1", "State Insert", "Changed rows=3 current=2", "Record RMT_SOUV",
-                                  "UpdateData", "State Browse", "Changed rows=3 current=2", "Active off", "State Inactive"};
+    const QStringList expected = {"Active off",
+                                  "Active on",
+                                  "State Browse",
+                                  "Changed rows=2 current=0",
+                                  "Scrolled current=1",
+                                  "State Insert",
+                                  "Changed rows=3 current=2",
+                                  "Record RMT_SOUV",
+                                  "UpdateData",
+                                  "State Browse",
+                                  "Changed rows=3 current=2",
+                                  "Active off",
+                                  "State Inactive"};
     EXPECT_EQ(expected, grid.log);
     EXPECT_EQ(expected, edit.log);
 }
@@ -127,7 +147,7 @@ TEST(DataLink, DestroyedDatasetLeavesTheLinkInactive)
         link.log.clear();
     }
     // The link hears that its source went inactive, so a grid drops its rows.
-    EXPECT_EQ(QStringList{QStringLiteral("Active off")}, link.log);
+    EXPECT_EQ(QStringList {QStringLiteral("Active off")}, link.log);
     EXPECT_EQ(nullptr, source.DataSet());
     EXPECT_FALSE(link.Active());
     EXPECT_EQ(dsInactive, source.State());

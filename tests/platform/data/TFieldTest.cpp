@@ -60,7 +60,7 @@ struct Fixture {
     Fixture()
     {
         ds.SourceColumns = {{"NOM_EMPL", ftString, 5}, {"COD_EMPR", ftSmallint}, {"RMT_SOUV", ftInteger},
-                            {"SAL_NUEV", ftFloat}, {"FEC_PAGO", ftDateTime}, {"CUE_RPOM", ftMemo},
+                            {"SAL_NUEV", ftFloat},     {"FEC_PAGO", ftDateTime}, {"CUE_RPOM", ftMemo},
                             {"BMP_REPO", ftBlob}};
         ds.SourceRows = {TDataSet::TRow(7, Variant::Null())};
         ds.Open();
@@ -76,7 +76,7 @@ struct EmptyReadCase {
     const char* displayText;
 };
 
-class EmptyRead : public ::testing::TestWithParam<EmptyReadCase> {};
+class EmptyRead : public ::testing::TestWithParam<EmptyReadCase> { };
 
 TEST_P(EmptyRead, ReadsAsEmptyTextAndZero)
 {
@@ -91,15 +91,13 @@ TEST_P(EmptyRead, ReadsAsEmptyTextAndZero)
     EXPECT_EQ(QString::fromUtf8(GetParam().displayText), f->DisplayText());
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, EmptyRead,
-                         ::testing::Values(EmptyReadCase{"Text", "NOM_EMPL", ""},
-                                           EmptyReadCase{"Smallint", "COD_EMPR", ""},
-                                           EmptyReadCase{"Integer", "RMT_SOUV", ""},
-                                           EmptyReadCase{"Double", "SAL_NUEV", ""},
-                                           EmptyReadCase{"DateTime", "FEC_PAGO", ""},
-                                           EmptyReadCase{"Memo", "CUE_RPOM", "(Memo)"},
-                                           EmptyReadCase{"Blob", "BMP_REPO", "(Blob)"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Fields, EmptyRead,
+    ::testing::Values(EmptyReadCase {"Text", "NOM_EMPL", ""}, EmptyReadCase {"Smallint", "COD_EMPR", ""},
+                      EmptyReadCase {"Integer", "RMT_SOUV", ""}, EmptyReadCase {"Double", "SAL_NUEV", ""},
+                      EmptyReadCase {"DateTime", "FEC_PAGO", ""}, EmptyReadCase {"Memo", "CUE_RPOM", "(Memo)"},
+                      EmptyReadCase {"Blob", "BMP_REPO", "(Blob)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EmptyRead, ClosedDatasetReadsEmpty)
 {
@@ -117,10 +115,10 @@ struct TextWriteCase {
     const char* field;
     const char* text;
     const char* expectedString;  // AsString afterwards
-    bool null;                   // the field is null afterwards
+    bool null;  // the field is null afterwards
 };
 
-class TextWrite : public ::testing::TestWithParam<TextWriteCase> {};
+class TextWrite : public ::testing::TestWithParam<TextWriteCase> { };
 
 TEST_P(TextWrite, ConvertsWithTheRuntimeRules)
 {
@@ -132,21 +130,22 @@ TEST_P(TextWrite, ConvertsWithTheRuntimeRules)
     EXPECT_EQ(GetParam().null, f->IsNull());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, TextWrite,
-    ::testing::Values(TextWriteCase{"TextWithinSize", "NOM_EMPL", "Ana", "Ana", false},
-                      TextWriteCase{"TextCutToSize", "NOM_EMPL", "Ramirez", "Ramir", false},
-                      TextWriteCase{"TextEmptyIsNotNull", "NOM_EMPL", "", "", false},
-                      TextWriteCase{"Smallint", "COD_EMPR", "12", "12", false},
-                      TextWriteCase{"SmallintNegative", "COD_EMPR", "-7", "-7", false},
-                      TextWriteCase{"SmallintEmptyIsNull", "COD_EMPR", "", "", true},
-                      TextWriteCase{"Integer", "RMT_SOUV", "4711", "4711", false},
-                      TextWriteCase{"Double", "SAL_NUEV", "1234.5", "1234.5", false},
-                      TextWriteCase{"DoubleEmptyIsNull", "SAL_NUEV", "", "", true},
-                      TextWriteCase{"Date", "FEC_PAGO", "15/03/2024", "15/03/2024", false},
-                      TextWriteCase{"DateTime", "FEC_PAGO", "15/03/2024 10:30:00", "15/03/2024 10:30:00", false},
-                      TextWriteCase{"Memo", "CUE_RPOM", "a long text that has no size", "a long text that has no size", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fields, TextWrite,
+                         ::testing::Values(TextWriteCase {"TextWithinSize", "NOM_EMPL", "Ana", "Ana", false},
+                                           TextWriteCase {"TextCutToSize", "NOM_EMPL", "Ramirez", "Ramir", false},
+                                           TextWriteCase {"TextEmptyIsNotNull", "NOM_EMPL", "", "", false},
+                                           TextWriteCase {"Smallint", "COD_EMPR", "12", "12", false},
+                                           TextWriteCase {"SmallintNegative", "COD_EMPR", "-7", "-7", false},
+                                           TextWriteCase {"SmallintEmptyIsNull", "COD_EMPR", "", "", true},
+                                           TextWriteCase {"Integer", "RMT_SOUV", "4711", "4711", false},
+                                           TextWriteCase {"Double", "SAL_NUEV", "1234.5", "1234.5", false},
+                                           TextWriteCase {"DoubleEmptyIsNull", "SAL_NUEV", "", "", true},
+                                           TextWriteCase {"Date", "FEC_PAGO", "15/03/2024", "15/03/2024", false},
+                                           TextWriteCase {"DateTime", "FEC_PAGO", "15/03/2024 10:30:00",
+                                                          "15/03/2024 10:30:00", false},
+                                           TextWriteCase {"Memo", "CUE_RPOM", "a long text that has no size",
+                                                          "a long text that has no size", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BadTextCase {
     const char* name;
@@ -156,7 +155,7 @@ struct BadTextCase {
     const char* message;
 };
 
-class BadText : public ::testing::TestWithParam<BadTextCase> {};
+class BadText : public ::testing::TestWithParam<BadTextCase> { };
 
 TEST_P(BadText, RaisesConvertErrorAndKeepsTheValue)
 {
@@ -176,11 +175,12 @@ TEST_P(BadText, RaisesConvertErrorAndKeepsTheValue)
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, BadText,
-    ::testing::Values(BadTextCase{"Smallint", "COD_EMPR", "1", "12a", "'12a' no es un valor entero válido"},
-                      BadTextCase{"Integer", "RMT_SOUV", "1", "4.5", "'4.5' no es un valor entero válido"},
-                      BadTextCase{"Double", "SAL_NUEV", "1", "1,234.5", "'1,234.5' no es un valor de punto flotante válido"},
-                      BadTextCase{"DoubleLetters", "SAL_NUEV", "2.5", "abc", "'abc' no es un valor de punto flotante válido"},
-                      BadTextCase{"DateTime", "FEC_PAGO", "01/01/2024", "31/02/2024", "'31/02/2024' no es una fecha y hora válida"}),
+    ::testing::Values(
+        BadTextCase {"Smallint", "COD_EMPR", "1", "12a", "'12a' no es un valor entero válido"},
+        BadTextCase {"Integer", "RMT_SOUV", "1", "4.5", "'4.5' no es un valor entero válido"},
+        BadTextCase {"Double", "SAL_NUEV", "1", "1,234.5", "'1,234.5' no es un valor de punto flotante válido"},
+        BadTextCase {"DoubleLetters", "SAL_NUEV", "2.5", "abc", "'abc' no es un valor de punto flotante válido"},
+        BadTextCase {"DateTime", "FEC_PAGO", "01/01/2024", "31/02/2024", "'31/02/2024' no es una fecha y hora válida"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FieldWrite, SmallintOutOfRangeIsRefused)
@@ -189,8 +189,10 @@ TEST(FieldWrite, SmallintOutOfRangeIsRefused)
     fx.small->SetDisplayLabel(QStringLiteral("Código Empresa"));
     fx.ds.Edit();
     fx.small->SetAsInteger(5);
-    EXPECT_EQ(QStringLiteral("40000 no es un valor válido para el campo 'Código Empresa'. El rango permitido es de -32768 a 32767"),
-              MessageOf([&] { fx.small->SetAsInteger(40000); }));
+    EXPECT_EQ(
+        QStringLiteral(
+            "40000 no es un valor válido para el campo 'Código Empresa'. El rango permitido es de -32768 a 32767"),
+        MessageOf([&] { fx.small->SetAsInteger(40000); }));
     EXPECT_EQ(5, fx.small->AsInteger());
 }
 
@@ -227,7 +229,7 @@ struct NoFitCase {
     const char* message;
 };
 
-class IntegerNoFit : public ::testing::TestWithParam<NoFitCase> {};
+class IntegerNoFit : public ::testing::TestWithParam<NoFitCase> { };
 
 // An integer field refuses a value it cannot hold, whatever way it comes; the value stays.
 TEST_P(IntegerNoFit, IsRefusedAndTheValueStays)
@@ -248,20 +250,25 @@ TEST_P(IntegerNoFit, IsRefusedAndTheValueStays)
 INSTANTIATE_TEST_SUITE_P(
     Fields, IntegerNoFit,
     ::testing::Values(
-        NoFitCase{"TextWrapsPast64Bits", "RMT_SOUV", [](TField* f) { f->SetAsString(QStringLiteral("18446744073709552616")); },
-                  "'18446744073709552616' no es un valor entero válido"},
-        NoFitCase{"TextBeyond32Bits", "RMT_SOUV", [](TField* f) { f->SetAsString(QStringLiteral("4294967296")); },
-                  "4294967296 no es un valor válido para el campo 'RMT_SOUV'. El rango permitido es de -2147483648 a 2147483647"},
-        NoFitCase{"NaN", "RMT_SOUV", [](TField* f) { f->SetAsFloat(std::nan("")); },
-                  "NAN no es un valor válido para el campo 'RMT_SOUV'. El rango permitido es de -2147483648 a 2147483647"},
-        NoFitCase{"LargeText", "COD_EMPL", [](TField* f) { f->SetAsString(QStringLiteral("0x10000000000000064")); },
-                  "'0x10000000000000064' no es un valor entero válido"},
-        NoFitCase{"LargeHuge", "COD_EMPL", [](TField* f) { f->SetAsFloat(1e30); },
-                  "1E30 no es un valor válido para el campo 'COD_EMPL'. El rango permitido es de -9223372036854775808 a "
-                  "9223372036854775807"},
-        NoFitCase{"LargeInfinity", "COD_EMPL", [](TField* f) { f->SetAsFloat(-HUGE_VAL); },
-                  "-INF no es un valor válido para el campo 'COD_EMPL'. El rango permitido es de -9223372036854775808 a "
-                  "9223372036854775807"}),
+        NoFitCase {"TextWrapsPast64Bits", "RMT_SOUV",
+                   [](TField* f) { f->SetAsString(QStringLiteral("18446744073709552616")); },
+                   "'18446744073709552616' no es un valor entero válido"},
+        NoFitCase {
+            "TextBeyond32Bits", "RMT_SOUV", [](TField* f) { f->SetAsString(QStringLiteral("4294967296")); },
+            "4294967296 no es un valor válido para el campo 'RMT_SOUV'. El rango permitido es de -2147483648 a 2147483647"},
+        NoFitCase {
+            "NaN", "RMT_SOUV", [](TField* f) { f->SetAsFloat(std::nan("")); },
+            "NAN no es un valor válido para el campo 'RMT_SOUV'. El rango permitido es de -2147483648 a 2147483647"},
+        NoFitCase {"LargeText", "COD_EMPL", [](TField* f) { f->SetAsString(QStringLiteral("0x10000000000000064")); },
+                   "'0x10000000000000064' no es un valor entero válido"},
+        NoFitCase {
+            "LargeHuge", "COD_EMPL", [](TField* f) { f->SetAsFloat(1e30); },
+            "1E30 no es un valor válido para el campo 'COD_EMPL'. El rango permitido es de -9223372036854775808 a "
+            "9223372036854775807"},
+        NoFitCase {
+            "LargeInfinity", "COD_EMPL", [](TField* f) { f->SetAsFloat(-HUGE_VAL); },
+            "-INF no es un valor válido para el campo 'COD_EMPL'. El rango permitido es de -9223372036854775808 a "
+            "9223372036854775807"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A 25-character surname, a blank and a 25-character name: the 50-character field keeps 50.
@@ -289,12 +296,12 @@ struct ReadCase {
     TFieldType type;
     const char* text;
     TTextRead read;
-    Variant value;        // when read
+    Variant value;  // when read
     const char* message;  // of FieldValueOfText, for a field labelled "Campo", when not
     friend void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class TextRead : public ::testing::TestWithParam<ReadCase> {};
+class TextRead : public ::testing::TestWithParam<ReadCase> { };
 
 TEST_P(TextRead, GivesTheValueOrTheRuntimesMessage)
 {
@@ -308,45 +315,63 @@ TEST_P(TextRead, GivesTheValueOrTheRuntimesMessage)
         EXPECT_TRUE(c.value == value) << value.AsString().toStdString();
         EXPECT_TRUE(c.value == FieldValueOfText(c.type, text, QStringLiteral("Campo")));
     } else {
-        EXPECT_EQ(QString::fromUtf8(c.message), MessageOf([&] { FieldValueOfText(c.type, text, QStringLiteral("Campo")); }));
+        EXPECT_EQ(QString::fromUtf8(c.message),
+                  MessageOf([&] { FieldValueOfText(c.type, text, QStringLiteral("Campo")); }));
     }
 }
 
 const ReadCase kReadCases[] = {
-    ReadCase{"StringAsItStands", ftString, "  Ana ", TTextRead::Ok, Variant("  Ana "), nullptr},
-    ReadCase{"FixedChar", ftFixedChar, "C-1", TTextRead::Ok, Variant("C-1"), nullptr},
-    ReadCase{"MemoEmpty", ftMemo, "", TTextRead::Ok, Variant(""), nullptr},
-    ReadCase{"UnknownKeepsTheText", ftUnknown, "7", TTextRead::Ok, Variant("7"), nullptr},
-    ReadCase{"Smallint", ftSmallint, "12", TTextRead::Ok, Variant(int16_t(12)), nullptr},
-    ReadCase{"SmallintLeadingBlanks", ftSmallint, "  -7", TTextRead::Ok, Variant(int16_t(-7)), nullptr},
-    ReadCase{"SmallintHex", ftSmallint, "$1F", TTextRead::Ok, Variant(int16_t(31)), nullptr},
-    ReadCase{"SmallintTrailingBlank", ftSmallint, "12 ", TTextRead::NotAValue, Variant(), "'12 ' no es un valor entero válido"},
-    ReadCase{"SmallintLetters", ftSmallint, "12a", TTextRead::NotAValue, Variant(), "'12a' no es un valor entero válido"},
-    ReadCase{"SmallintEmpty", ftSmallint, "", TTextRead::NotAValue, Variant(), "'' no es un valor entero válido"},
-    ReadCase{"SmallintTooBig", ftSmallint, "40000", TTextRead::OutOfRange, Variant(), "40000 no es un valor válido para el campo 'Campo'. El rango permitido es de -32768 a 32767"},
-    ReadCase{"SmallintHexTooBig", ftSmallint, "0x10000", TTextRead::OutOfRange, Variant(), "65536 no es un valor válido para el campo 'Campo'. El rango permitido es de -32768 a 32767"},
-    ReadCase{"Byte", ftByte, "255", TTextRead::Ok, Variant(uint8_t(255)), nullptr},
-    ReadCase{"ByteNegative", ftByte, "-1", TTextRead::OutOfRange, Variant(), "-1 no es un valor válido para el campo 'Campo'. El rango permitido es de 0 a 255"},
-    ReadCase{"Integer", ftInteger, "4711", TTextRead::Ok, Variant(int32_t(4711)), nullptr},
-    ReadCase{"IntegerFraction", ftInteger, "4.5", TTextRead::NotAValue, Variant(), "'4.5' no es un valor entero válido"},
-    ReadCase{"IntegerBeyond32Bits", ftInteger, "4294967296", TTextRead::OutOfRange, Variant(), "4294967296 no es un valor válido para el campo 'Campo'. El rango permitido es de -2147483648 a 2147483647"},
-    ReadCase{"Largeint", ftLargeint, "-9223372036854775808", TTextRead::Ok, Variant(INT64_MIN), nullptr},
-    ReadCase{"LargeintBeyond64Bits", ftLargeint, "18446744073709552616", TTextRead::NotAValue, Variant(), "'18446744073709552616' no es un valor entero válido"},
-    ReadCase{"Float", ftFloat, "1234.5", TTextRead::Ok, Variant(1234.5), nullptr},
-    ReadCase{"FloatBlanksAround", ftFloat, " 2.5 ", TTextRead::Ok, Variant(2.5), nullptr},
-    ReadCase{"FloatExponent", ftFloat, "1E3", TTextRead::Ok, Variant(1000.0), nullptr},
-    ReadCase{"FloatThousands", ftFloat, "1,234.5", TTextRead::NotAValue, Variant(), "'1,234.5' no es un valor de punto flotante válido"},
-    ReadCase{"Currency", ftCurrency, "80", TTextRead::Ok, Variant(80.0), nullptr},
-    ReadCase{"CurrencySymbol", ftCurrency, "$ 80", TTextRead::NotAValue, Variant(), "'$ 80' no es un valor de punto flotante válido"},
-    ReadCase{"Date", ftDateTime, "15/03/2024", TTextRead::Ok, Variant(TDateTime::EncodeDate(2024, 3, 15)), nullptr},
-    ReadCase{"DateTime", ftDateTime, "15/03/2024 10:30:00", TTextRead::Ok, Variant(TDateTime::EncodeDateTime(2024, 3, 15, 10, 30, 0, 0)), nullptr},
-    ReadCase{"DateOfNoMonth", ftDateTime, "31/02/2024", TTextRead::NotAValue, Variant(), "'31/02/2024' no es una fecha y hora válida"},
-    ReadCase{"BooleanWord", ftBoolean, "TRUE", TTextRead::Ok, Variant(true), nullptr},
-    ReadCase{"BooleanZero", ftBoolean, "0", TTextRead::Ok, Variant(false), nullptr},
-    ReadCase{"BooleanNumber", ftBoolean, "2.5", TTextRead::Ok, Variant(true), nullptr},
-    ReadCase{"BooleanSpanishWord", ftBoolean, "si", TTextRead::NotAValue, Variant(), "No se puede convertir una variante de tipo (UnicodeString) al tipo (Boolean)"},
-    ReadCase{"BlobLatin1", ftBlob, "ñA", TTextRead::Ok, Variant(QByteArray("\xF1" "A")), nullptr},
-    ReadCase{"Graphic", ftGraphic, "GIF", TTextRead::Ok, Variant(QByteArray("GIF")), nullptr}};
+    ReadCase {"StringAsItStands", ftString, "  Ana ", TTextRead::Ok, Variant("  Ana "), nullptr},
+    ReadCase {"FixedChar", ftFixedChar, "C-1", TTextRead::Ok, Variant("C-1"), nullptr},
+    ReadCase {"MemoEmpty", ftMemo, "", TTextRead::Ok, Variant(""), nullptr},
+    ReadCase {"UnknownKeepsTheText", ftUnknown, "7", TTextRead::Ok, Variant("7"), nullptr},
+    ReadCase {"Smallint", ftSmallint, "12", TTextRead::Ok, Variant(int16_t(12)), nullptr},
+    ReadCase {"SmallintLeadingBlanks", ftSmallint, "  -7", TTextRead::Ok, Variant(int16_t(-7)), nullptr},
+    ReadCase {"SmallintHex", ftSmallint, "$1F", TTextRead::Ok, Variant(int16_t(31)), nullptr},
+    ReadCase {"SmallintTrailingBlank", ftSmallint, "12 ", TTextRead::NotAValue, Variant(),
+              "'12 ' no es un valor entero válido"},
+    ReadCase {"SmallintLetters", ftSmallint, "12a", TTextRead::NotAValue, Variant(),
+              "'12a' no es un valor entero válido"},
+    ReadCase {"SmallintEmpty", ftSmallint, "", TTextRead::NotAValue, Variant(), "'' no es un valor entero válido"},
+    ReadCase {"SmallintTooBig", ftSmallint, "40000", TTextRead::OutOfRange, Variant(),
+              "40000 no es un valor válido para el campo 'Campo'. El rango permitido es de -32768 a 32767"},
+    ReadCase {"SmallintHexTooBig", ftSmallint, "0x10000", TTextRead::OutOfRange, Variant(),
+              "65536 no es un valor válido para el campo 'Campo'. El rango permitido es de -32768 a 32767"},
+    ReadCase {"Byte", ftByte, "255", TTextRead::Ok, Variant(uint8_t(255)), nullptr},
+    ReadCase {"ByteNegative", ftByte, "-1", TTextRead::OutOfRange, Variant(),
+              "-1 no es un valor válido para el campo 'Campo'. El rango permitido es de 0 a 255"},
+    ReadCase {"Integer", ftInteger, "4711", TTextRead::Ok, Variant(int32_t(4711)), nullptr},
+    ReadCase {"IntegerFraction", ftInteger, "4.5", TTextRead::NotAValue, Variant(),
+              "'4.5' no es un valor entero válido"},
+    ReadCase {
+        "IntegerBeyond32Bits", ftInteger, "4294967296", TTextRead::OutOfRange, Variant(),
+        "4294967296 no es un valor válido para el campo 'Campo'. El rango permitido es de -2147483648 a 2147483647"},
+    ReadCase {"Largeint", ftLargeint, "-9223372036854775808", TTextRead::Ok, Variant(INT64_MIN), nullptr},
+    ReadCase {"LargeintBeyond64Bits", ftLargeint, "18446744073709552616", TTextRead::NotAValue, Variant(),
+              "'18446744073709552616' no es un valor entero válido"},
+    ReadCase {"Float", ftFloat, "1234.5", TTextRead::Ok, Variant(1234.5), nullptr},
+    ReadCase {"FloatBlanksAround", ftFloat, " 2.5 ", TTextRead::Ok, Variant(2.5), nullptr},
+    ReadCase {"FloatExponent", ftFloat, "1E3", TTextRead::Ok, Variant(1000.0), nullptr},
+    ReadCase {"FloatThousands", ftFloat, "1,234.5", TTextRead::NotAValue, Variant(),
+              "'1,234.5' no es un valor de punto flotante válido"},
+    ReadCase {"Currency", ftCurrency, "80", TTextRead::Ok, Variant(80.0), nullptr},
+    ReadCase {"CurrencySymbol", ftCurrency, "$ 80", TTextRead::NotAValue, Variant(),
+              "'$ 80' no es un valor de punto flotante válido"},
+    ReadCase {"Date", ftDateTime, "15/03/2024", TTextRead::Ok, Variant(TDateTime::EncodeDate(2024, 3, 15)), nullptr},
+    ReadCase {"DateTime", ftDateTime, "15/03/2024 10:30:00", TTextRead::Ok,
+              Variant(TDateTime::EncodeDateTime(2024, 3, 15, 10, 30, 0, 0)), nullptr},
+    ReadCase {"DateOfNoMonth", ftDateTime, "31/02/2024", TTextRead::NotAValue, Variant(),
+              "'31/02/2024' no es una fecha y hora válida"},
+    ReadCase {"BooleanWord", ftBoolean, "TRUE", TTextRead::Ok, Variant(true), nullptr},
+    ReadCase {"BooleanZero", ftBoolean, "0", TTextRead::Ok, Variant(false), nullptr},
+    ReadCase {"BooleanNumber", ftBoolean, "2.5", TTextRead::Ok, Variant(true), nullptr},
+    ReadCase {"BooleanSpanishWord", ftBoolean, "si", TTextRead::NotAValue, Variant(),
+              "No se puede convertir una variante de tipo (UnicodeString) al tipo (Boolean)"},
+    ReadCase {"BlobLatin1", ftBlob, "ñA", TTextRead::Ok,
+              Variant(QByteArray("\xF1"
+                                 "A")),
+              nullptr},
+    ReadCase {"Graphic", ftGraphic, "GIF", TTextRead::Ok, Variant(QByteArray("GIF")), nullptr}};
 
 INSTANTIATE_TEST_SUITE_P(Types, TextRead, ::testing::ValuesIn(kReadCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -358,7 +383,7 @@ TEST(TextRead, AFieldWrittenWithATextGivesTheSameValueOrMessage)
     TMemoryDataSet ds;
     const std::vector<TField*> fields = {
         new TStringField(&ds, QStringLiteral("TEXTO"), 0), new TSmallintField(&ds, QStringLiteral("PEQUENO")),
-        new TIntegerField(&ds, QStringLiteral("ENTERO")), new TLargeintField(&ds, QStringLiteral("GRANDE")),
+        new TIntegerField(&ds, QStringLiteral("ENTERO")),  new TLargeintField(&ds, QStringLiteral("GRANDE")),
         new TFloatField(&ds, QStringLiteral("REAL")),      new TDateTimeField(&ds, QStringLiteral("FECHA")),
         new TMemoField(&ds, QStringLiteral("MEMO")),       new TBlobField(&ds, QStringLiteral("BLOB")),
         new TGraphicField(&ds, QStringLiteral("IMAGEN")),  new TVariantField(&ds, QStringLiteral("VARIANTE"))};
@@ -401,7 +426,7 @@ struct DisplayCase {
     const char* expected;
 };
 
-class FloatDisplay : public ::testing::TestWithParam<DisplayCase> {};
+class FloatDisplay : public ::testing::TestWithParam<DisplayCase> { };
 
 TEST_P(FloatDisplay, UsesTheDisplayFormatOrTheCurrencyFormat)
 {
@@ -415,12 +440,13 @@ TEST_P(FloatDisplay, UsesTheDisplayFormatOrTheCurrencyFormat)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, FloatDisplay,
-                         ::testing::Values(DisplayCase{"Plain", 1234.5, "", false, "1234.5"},
-                                           DisplayCase{"DisplayFormat", 1234.5, "$ #,##0.00", false, "$ 1,234.50"},
-                                           DisplayCase{"DisplayFormatMillions", 2500000, "$ #,##0.00", false, "$ 2,500,000.00"},
-                                           DisplayCase{"Currency", 1234.5, "", true, "$ 1,234.50"},
-                                           DisplayCase{"CurrencyNegative", -80, "", true, "$ -80.00"},
-                                           DisplayCase{"FormatWinsOverCurrency", 3, "0.0", true, "3.0"}),
+                         ::testing::Values(DisplayCase {"Plain", 1234.5, "", false, "1234.5"},
+                                           DisplayCase {"DisplayFormat", 1234.5, "$ #,##0.00", false, "$ 1,234.50"},
+                                           DisplayCase {"DisplayFormatMillions", 2500000, "$ #,##0.00", false,
+                                                        "$ 2,500,000.00"},
+                                           DisplayCase {"Currency", 1234.5, "", true, "$ 1,234.50"},
+                                           DisplayCase {"CurrencyNegative", -80, "", true, "$ -80.00"},
+                                           DisplayCase {"FormatWinsOverCurrency", 3, "0.0", true, "3.0"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FieldDisplay, CurrencyFollowsTheProcessSettings)
@@ -455,10 +481,12 @@ TEST(FieldDisplay, DateAndIntegerFormats)
 TEST(FieldWrite, OutsideEditOrInsertIsRefused)
 {
     Fixture fx;
-    EXPECT_EQ(QStringLiteral("El conjunto de datos no está en modo de edición o inserción"), MessageOf([&] { fx.text->SetAsString("x"); }));
+    EXPECT_EQ(QStringLiteral("El conjunto de datos no está en modo de edición o inserción"),
+              MessageOf([&] { fx.text->SetAsString("x"); }));
     EXPECT_TRUE(fx.text->IsNull());
     fx.ds.Close();
-    EXPECT_EQ(QStringLiteral("El conjunto de datos no está en modo de edición o inserción"), MessageOf([&] { fx.number->SetAsFloat(1); }));
+    EXPECT_EQ(QStringLiteral("El conjunto de datos no está en modo de edición o inserción"),
+              MessageOf([&] { fx.number->SetAsFloat(1); }));
 }
 
 TEST(FieldWrite, ReadOnlyFieldIsRefused)
@@ -467,7 +495,8 @@ TEST(FieldWrite, ReadOnlyFieldIsRefused)
     fx.number->SetReadOnly(true);
     fx.number->SetDisplayLabel(QStringLiteral("Saldo Nuevo"));
     fx.ds.Edit();
-    EXPECT_EQ(QStringLiteral("El campo 'Saldo Nuevo' no se puede modificar"), MessageOf([&] { fx.number->SetAsFloat(1); }));
+    EXPECT_EQ(QStringLiteral("El campo 'Saldo Nuevo' no se puede modificar"),
+              MessageOf([&] { fx.number->SetAsFloat(1); }));
     EXPECT_TRUE(fx.number->IsNull());
 }
 
@@ -485,7 +514,9 @@ TEST(FieldWrite, OnChangeRunsAfterTheValueChanged)
 TEST(FieldWrite, FailingOnChangeKeepsTheValue)
 {
     Fixture fx;
-    fx.number->OnChange = [](TField*) { throw Exception(QStringLiteral("El nuevo saldo no puede ser mayor al saldo anterior.")); };
+    fx.number->OnChange = [](TField*) {
+        throw Exception(QStringLiteral("El nuevo saldo no puede ser mayor al saldo anterior."));
+    };
     fx.ds.Edit();
     EXPECT_EQ(QStringLiteral("El nuevo saldo no puede ser mayor al saldo anterior."),
               MessageOf([&] { fx.number->SetAsFloat(9); }));
@@ -498,7 +529,8 @@ TEST(FieldByName, IgnoresLetterCaseAndNamesAMissingField)
     Fixture fx;
     EXPECT_EQ(fx.number, fx.ds.FieldByName(QStringLiteral("sal_nuev")));
     EXPECT_EQ(nullptr, fx.ds.FindField(QStringLiteral("SAL_ANTE")));
-    EXPECT_EQ(QStringLiteral("No se encontró el campo 'SAL_ANTE'"), MessageOf([&] { fx.ds.FieldByName(QStringLiteral("SAL_ANTE")); }));
+    EXPECT_EQ(QStringLiteral("No se encontró el campo 'SAL_ANTE'"),
+              MessageOf([&] { fx.ds.FieldByName(QStringLiteral("SAL_ANTE")); }));
 }
 
 TEST(FieldByName, FieldsAreInDeclarationOrder)

@@ -35,10 +35,10 @@ QString PdfTextIn(const QString& path, int page, int x, int y, int w, int h)
 {
     QStringList args;
     for (int v : {page, page, x, y, w, h}) args << QString::number(v);
-    return RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-f"), args[0], QStringLiteral("-l"), args[1],
-                                                     QStringLiteral("-x"), args[2], QStringLiteral("-y"), args[3],
-                                                     QStringLiteral("-W"), args[4], QStringLiteral("-H"), args[5], path,
-                                                     QStringLiteral("-")});
+    return RunProgram(QStringLiteral("pdftotext"),
+                      {QStringLiteral("-f"), args[0], QStringLiteral("-l"), args[1], QStringLiteral("-x"), args[2],
+                       QStringLiteral("-y"), args[3], QStringLiteral("-W"), args[4], QStringLiteral("-H"), args[5],
+                       path, QStringLiteral("-")});
 }
 
 // The quantisation tables (DQT segments) of a JPEG stream, which its quality decides.
@@ -132,9 +132,12 @@ struct TagCase {
     const char* read;  // what pdftotext reads on the page, lines joined with "|"
 };
 
-void PrintTo(const TagCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TagCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class ReportPdfTagsTest : public ReportPdfSettingsTest, public ::testing::WithParamInterface<TagCase> {};
+class ReportPdfTagsTest : public ReportPdfSettingsTest, public ::testing::WithParamInterface<TagCase> { };
 
 TEST_P(ReportPdfTagsTest, ATaggedTextIsDrawnWithoutItsTags)
 {
@@ -158,14 +161,14 @@ TEST_P(ReportPdfTagsTest, ATaggedTextIsDrawnWithoutItsTags)
 
 INSTANTIATE_TEST_SUITE_P(
     Tags, ReportPdfTagsTest,
-    ::testing::Values(
-        TagCase{"Bold", "Total <b>neto</b>", true, "Total neto"},
-        TagCase{"ItalicUnderline", "<i>uno</i> <u>dos</u> <I>tres</I>", true, "uno dos tres"},
-        TagCase{"FontColour", "<font color=\"#ff0000\">rojo</font> y <font color=blue>azul</font>", true, "rojo y azul"},
-        TagCase{"LineBreak", "arriba<br>abajo", true, "arriba|abajo"},
-        TagCase{"SelfClosingBreak", "uno<br/>dos<BR />tres", true, "uno|dos|tres"},
-        TagCase{"NotATag", "a <c> b < 3", true, "a <c> b < 3"},
-        TagCase{"TagsOff", "Total <b>neto</b>", false, "Total <b>neto</b>"}),
+    ::testing::Values(TagCase {"Bold", "Total <b>neto</b>", true, "Total neto"},
+                      TagCase {"ItalicUnderline", "<i>uno</i> <u>dos</u> <I>tres</I>", true, "uno dos tres"},
+                      TagCase {"FontColour", "<font color=\"#ff0000\">rojo</font> y <font color=blue>azul</font>", true,
+                               "rojo y azul"},
+                      TagCase {"LineBreak", "arriba<br>abajo", true, "arriba|abajo"},
+                      TagCase {"SelfClosingBreak", "uno<br/>dos<BR />tres", true, "uno|dos|tres"},
+                      TagCase {"NotATag", "a <c> b < 3", true, "a <c> b < 3"},
+                      TagCase {"TagsOff", "Total <b>neto</b>", false, "Total <b>neto</b>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReportPdfSettingsTest, TheTagsGiveBoldAndColourToTheirRunOnly)
@@ -207,7 +210,7 @@ TEST_F(ReportPdfSettingsTest, TheTagsGiveBoldAndColourToTheirRunOnly)
 
 // What the progress window shows each time it paints, and whether it is still there.
 struct ProgressWatch : WindowWatch<TfrxProgress> {
-    ProgressWatch() : WindowWatch<TfrxProgress>([](TfrxProgress& p) { return p.Text(); }) {}
+    ProgressWatch() : WindowWatch<TfrxProgress>([](TfrxProgress& p) { return p.Text(); }) { }
 };
 
 TEST_F(ReportPdfSettingsTest, TheProgressWindowShowsEachPageAndGoesAway)
@@ -215,8 +218,8 @@ TEST_F(ReportPdfSettingsTest, TheProgressWindowShowsEachPageAndGoesAway)
     ProgressWatch watch;
     report.ExportToPdf(Path("progreso.pdf"), pdf);
     EXPECT_EQ(1, watch.Shown);
-    EXPECT_EQ((QStringList{"Exportando a PDF|Página 0 de 3", "Exportando a PDF|Página 1 de 3",
-                           "Exportando a PDF|Página 2 de 3", "Exportando a PDF|Página 3 de 3"}),
+    EXPECT_EQ((QStringList {"Exportando a PDF|Página 0 de 3", "Exportando a PDF|Página 1 de 3",
+                            "Exportando a PDF|Página 2 de 3", "Exportando a PDF|Página 3 de 3"}),
               watch.Painted);
     EXPECT_TRUE(watch.Window.isNull());
 }

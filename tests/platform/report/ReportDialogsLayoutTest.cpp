@@ -30,15 +30,16 @@ protected:
 TEST_P(ReportDialogLayout, OpensAsTheGoldenFileShowsIt)
 {
     const std::unique_ptr<QWidget> window = GetParam().make();
-    EXPECT_TRUE(MatchesGolden(QStringLiteral("layout/%1.txt").arg(QLatin1String(GetParam().golden)), LayoutDump(window.get())));
+    EXPECT_TRUE(
+        MatchesGolden(QStringLiteral("layout/%1.txt").arg(QLatin1String(GetParam().golden)), LayoutDump(window.get())));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, ReportDialogLayout,
-    ::testing::Values(DialogCase{"frxPreviewForm", [] { return std::make_unique<TReportPreview>(); }},
-                      DialogCase{"frxPageSetup", [] { return std::make_unique<TReportPageSetupDialog>(); }},
-                      DialogCase{"frxExportDialog", [] { return std::make_unique<TfrxExportDialog>(); }},
-                      DialogCase{"frxProgress", [] { return std::make_unique<TfrxProgress>(nullptr); }}),
+    ::testing::Values(DialogCase {"frxPreviewForm", [] { return std::make_unique<TReportPreview>(); }},
+                      DialogCase {"frxPageSetup", [] { return std::make_unique<TReportPageSetupDialog>(); }},
+                      DialogCase {"frxExportDialog", [] { return std::make_unique<TfrxExportDialog>(); }},
+                      DialogCase {"frxProgress", [] { return std::make_unique<TfrxProgress>(nullptr); }}),
     [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.golden); });
 
 }  // namespace

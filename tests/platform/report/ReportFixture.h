@@ -18,7 +18,7 @@
 
 class ReportTest : public ::testing::Test {
 protected:
-    ReportTest() : empresa(QStringLiteral("CdsEmpresa")), pagos(QStringLiteral("CdsPagos")) {}
+    ReportTest() : empresa(QStringLiteral("CdsEmpresa")), pagos(QStringLiteral("CdsPagos")) { }
 
     void SetUp() override
     {
@@ -50,8 +50,10 @@ protected:
         pagos.FieldDefs().Add(QStringLiteral("MES_PAGO"), ftInteger);
         pagos.FieldDefs().Add(QStringLiteral("VAL_CUOT"), ftFloat);
         pagos.CreateDataSet();
-        const struct { int souv, mes; double cuota; } rows[] = {
-            {101, 1, 1234.5}, {102, 12, 0}, {103, 13, 99.999}, {104, 0, -1}, {105, 6, 5}};
+        const struct {
+            int souv, mes;
+            double cuota;
+        } rows[] = {{101, 1, 1234.5}, {102, 12, 0}, {103, 13, 99.999}, {104, 0, -1}, {105, 6, 5}};
         for (const auto& r : rows) {
             pagos.Append();
             pagos.FieldByName("RMT_SOUV")->SetAsInteger(r.souv);
@@ -99,7 +101,8 @@ protected:
         TReportElement& name = header.Add(Text(40, 3, 60, QStringLiteral("[QryGnEmpre.\"NOM_EMPR\"]"), 13, true));
         name.Height = 5;
         name.CanGrow = true;
-        header.Add(Text(45, 8, 50, QStringLiteral("NIT: [QryGnEmpre.\"NIT_EMPR\"]"), 11, true)).ShiftWhenOverlapped = true;
+        header.Add(Text(45, 8, 50, QStringLiteral("NIT: [QryGnEmpre.\"NIT_EMPR\"]"), 11, true)).ShiftWhenOverlapped
+            = true;
         TReportElement& page = header.Add(Text(170, 8, 26, QStringLiteral("Página: [Page#]"), 8, true));
         page.VAlign = vaCenter;
         page.ShiftWhenOverlapped = true;  // nothing above it grows
@@ -133,8 +136,8 @@ protected:
         cuota.HAlign = haRight;
         data.Add(cuota);
 
-        l.AddBand(bkSummary, 5).Add(Text(72.53, 0, 123, QStringLiteral("Registros: [DetailCount]"), 11, true)).HAlign =
-            haRight;
+        l.AddBand(bkSummary, 5).Add(Text(72.53, 0, 123, QStringLiteral("Registros: [DetailCount]"), 11, true)).HAlign
+            = haRight;
         TReportBand& footer = l.AddBand(bkPageFooter, 5);
         footer.Add(Text(0, 0, 40, QStringLiteral("Velkor: [gStNomProg]")));
         footer.Add(Text(60, 0, 50, QStringLiteral("Usuario: [gStCodUsua]")));
@@ -155,10 +158,10 @@ protected:
         return nullptr;
     }
 
-    FixedClock clock{2026, 3, 14, 9, 30, 5};  // the moment of every preparation
+    FixedClock clock {2026, 3, 14, 9, 30, 5};  // the moment of every preparation
     TClientDataSet empresa;
     TClientDataSet pagos;
-    TfrxDBDataset linkEmpresa{QStringLiteral("QryGnEmpre"), &empresa};
-    TfrxDBDataset linkPagos{QStringLiteral("QryNmRuvel"), &pagos};
+    TfrxDBDataset linkEmpresa {QStringLiteral("QryGnEmpre"), &empresa};
+    TfrxDBDataset linkPagos {QStringLiteral("QryNmRuvel"), &pagos};
     TfrxReport report;
 };

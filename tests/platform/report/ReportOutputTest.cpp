@@ -23,7 +23,10 @@ QString Run(const QString& program, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QString PdfText(const QString& path) { return Run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}); }
+QString PdfText(const QString& path)
+{
+    return Run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+}
 
 // "Title:", "Author:"... of pdfinfo, without the padding.
 QString PdfInfo(const QString& path, const QString& key)
@@ -51,7 +54,10 @@ struct PdfCase {
     const char* pageSize;
 };
 
-void PrintTo(const PdfCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PdfCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ReportPdfTest : public ReportTest, public ::testing::WithParamInterface<PdfCase> {
 protected:
@@ -90,8 +96,8 @@ TEST_P(ReportPdfTest, PdfHoldsTheTextsTheDocumentInformationAndThePageSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientation, ReportPdfTest,
-                         ::testing::Values(PdfCase{"Portrait", roPortrait, "612 x 792 pts (letter)"},
-                                           PdfCase{"Landscape", roLandscape, "792 x 612 pts (letter)"}),
+                         ::testing::Values(PdfCase {"Portrait", roPortrait, "612 x 792 pts (letter)"},
+                                           PdfCase {"Landscape", roLandscape, "792 x 612 pts (letter)"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReportTest, PdfToAFolderThatDoesNotExistIsRefused)

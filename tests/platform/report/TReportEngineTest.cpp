@@ -13,8 +13,9 @@ const QStringList kHeader = {QStringLiteral("Acme"), QStringLiteral("NIT: 900123
 
 QStringList PageHeader(int page)
 {
-    return kHeader + QStringList{QStringLiteral("Página: %1").arg(page), QStringLiteral("Fecha: 14/03/2026 09:30:05"),
-                                 QStringLiteral("Mes")};
+    return kHeader
+        + QStringList {QStringLiteral("Página: %1").arg(page), QStringLiteral("Fecha: 14/03/2026 09:30:05"),
+                       QStringLiteral("Mes")};
 }
 
 }  // namespace
@@ -24,11 +25,13 @@ TEST_F(ReportTest, EveryPageHasHeaderAndFooterAroundTheRecordsAndTheSummaryComes
     ASSERT_TRUE(report.PrepareReport());
     const TPreparedReport& pages = report.PreparedPages();
     ASSERT_EQ(3, pages.PageCount());
-    EXPECT_EQ((PageHeader(1) + QStringList{"Solicitud 101", "1", "$ 1,234.50", "Solicitud 102", "12", "$ 0.00"} + kFooter),
-              Texts(pages, 0));
-    EXPECT_EQ((PageHeader(2) + QStringList{"Solicitud 103", "13", "$ 100.00", "Solicitud 104", "0", ""} + kFooter),
+    EXPECT_EQ(
+        (PageHeader(1) + QStringList {"Solicitud 101", "1", "$ 1,234.50", "Solicitud 102", "12", "$ 0.00"} + kFooter),
+        Texts(pages, 0));
+    EXPECT_EQ((PageHeader(2) + QStringList {"Solicitud 103", "13", "$ 100.00", "Solicitud 104", "0", ""} + kFooter),
               Texts(pages, 1));
-    EXPECT_EQ((PageHeader(3) + QStringList{"Solicitud 105", "6", "$ 5.00", "Registros: 5"} + kFooter), Texts(pages, 2));
+    EXPECT_EQ((PageHeader(3) + QStringList {"Solicitud 105", "6", "$ 5.00", "Registros: 5"} + kFooter),
+              Texts(pages, 2));
     for (int p = 0; p < 3; ++p) {
         // records under the header (10 + 20) and the column header (5); the footer on the bottom margin
         EXPECT_DOUBLE_EQ(35.0, Item(pages, p, "Solicitud")->Y) << "page " << p + 1;
@@ -50,9 +53,12 @@ struct GrowCase {
     bool grows;
 };
 
-void PrintTo(const GrowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GrowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class ReportGrowTest : public ReportTest, public ::testing::WithParamInterface<GrowCase> {};
+class ReportGrowTest : public ReportTest, public ::testing::WithParamInterface<GrowCase> { };
 
 TEST_P(ReportGrowTest, AGrowingTextPushesDownWhatItOverlapsOnly)
 {
@@ -73,11 +79,11 @@ TEST_P(ReportGrowTest, AGrowingTextPushesDownWhatItOverlapsOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Company, ReportGrowTest,
-                         ::testing::Values(GrowCase{"Short", "Acme", false},
-                                           GrowCase{"Long",
-                                                    "Compañía Nacional de Vivienda y Subsidios del Valle del Cauca "
-                                                    "Sociedad Anónima Cerrada",
-                                                    true}),
+                         ::testing::Values(GrowCase {"Short", "Acme", false},
+                                           GrowCase {"Long",
+                                                     "Compañía Nacional de Vivienda y Subsidios del Valle del Cauca "
+                                                     "Sociedad Anónima Cerrada",
+                                                     true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReportTest, VariablesComeFromGetValueAndAnUnknownNameIsReported)
@@ -96,7 +102,8 @@ TEST_F(ReportTest, VariablesComeFromGetValueAndAnUnknownNameIsReported)
         report.PrepareReport();
         FAIL() << "no exception";
     } catch (const Exception& e) {
-        EXPECT_EQ(QStringLiteral("Nombre desconocido [gStNada] en el texto del reporte \"Usuario: [gStNada]\""), e.Message());
+        EXPECT_EQ(QStringLiteral("Nombre desconocido [gStNada] en el texto del reporte \"Usuario: [gStNada]\""),
+                  e.Message());
     }
     EXPECT_EQ(0, report.PreparedPages().PageCount());
 }
@@ -121,7 +128,8 @@ TEST_F(ReportTest, ThePrintHookGetsTheTextAndMayReplaceIt)
         if (value == "12") value = QStringLiteral("DICIEMBRE");
     };
     report.PrepareReport();
-    EXPECT_EQ(QStringList({"QDTMesPago=1", "QDTMesPago=12", "QDTMesPago=13", "QDTMesPago=0", "QDTMesPago=6"}), received);
+    EXPECT_EQ(QStringList({"QDTMesPago=1", "QDTMesPago=12", "QDTMesPago=13", "QDTMesPago=0", "QDTMesPago=6"}),
+              received);
     EXPECT_EQ(QStringLiteral("DICIEMBRE"), Texts(report.PreparedPages(), 0).at(9));
     EXPECT_EQ(QStringLiteral("13"), Texts(report.PreparedPages(), 1).at(6));
 }
@@ -136,7 +144,8 @@ TEST_F(ReportTest, OnlyFilteredRecordsPrintAndTheCurrentRecordStays)
     report.PrepareReport();
     const TPreparedReport& pages = report.PreparedPages();
     ASSERT_EQ(2, pages.PageCount());
-    EXPECT_EQ((PageHeader(2) + QStringList{"Solicitud 105", "6", "$ 5.00", "Registros: 3"} + kFooter), Texts(pages, 1));
+    EXPECT_EQ((PageHeader(2) + QStringList {"Solicitud 105", "6", "$ 5.00", "Registros: 3"} + kFooter),
+              Texts(pages, 1));
     EXPECT_EQ(QStringLiteral("Solicitud 103"), Item(pages, 0, "Solicitud 103")->Text);
     EXPECT_EQ(2, pagos.RecNo());
     EXPECT_EQ(0, scrolls);
@@ -148,7 +157,7 @@ TEST_F(ReportTest, AnEmptyDatasetStillGivesOnePageWithTheCountZero)
     pagos.SetFiltered(true);
     EXPECT_TRUE(report.PrepareReport());
     ASSERT_EQ(1, report.PreparedPages().PageCount());
-    EXPECT_EQ((PageHeader(1) + QStringList{"Registros: 0"} + kFooter), Texts(report.PreparedPages(), 0));
+    EXPECT_EQ((PageHeader(1) + QStringList {"Registros: 0"} + kFooter), Texts(report.PreparedPages(), 0));
 }
 
 TEST_F(ReportTest, QuickReportLayoutTakesOrientationTitleAndDataset)

@@ -185,17 +185,18 @@ TEST_F(ReportPainter, APdfClipsOnlyTheTextsThatMayLeaveTheirFrames)
         return ClipsInPdf(path);
     };
     const int blank = clips({});
-    EXPECT_EQ(blank, clips({Text(10, 10, 11, 4, QString::fromUtf8("Año"), 11, true),
-                            Text(30, 10, 22, 4, QStringLiteral("Valor Cuota"), 11, true),
-                            Text(60, 10, 25, 4, QStringLiteral("Tasa % Empresa"), 11, true),
-                            Text(90, 10, 60, 4, QString::fromUtf8("Definición de Pagos Subsidios UVR"), 11, true, false,
-                                 haCenter),
-                            Text(160, 10, 30, 4, QStringLiteral("$ 84.050.000,00"), 11, false, false, haRight)}));
+    EXPECT_EQ(
+        blank,
+        clips({Text(10, 10, 11, 4, QString::fromUtf8("Año"), 11, true),
+               Text(30, 10, 22, 4, QStringLiteral("Valor Cuota"), 11, true),
+               Text(60, 10, 25, 4, QStringLiteral("Tasa % Empresa"), 11, true),
+               Text(90, 10, 60, 4, QString::fromUtf8("Definición de Pagos Subsidios UVR"), 11, true, false, haCenter),
+               Text(160, 10, 30, 4, QStringLiteral("$ 84.050.000,00"), 11, false, false, haRight)}));
     // A glyph whose ink reaches past its advance, at the edge it is aligned to, keeps its clip.
-    for (const TPreparedItem& outside : {Text(10, 20, 25, 4, QStringLiteral("Tasa % Empresa"), 11, true, false, haRight),
-                                         Text(10, 30, 12, 4, QStringLiteral("Intereses Pagados Banco"), 11, true),
-                                         Text(10, 40, 40, 4, QString::fromUtf8("dos\nlíneas"), 11),
-                                         Text(10, 50, 40, 2, QStringLiteral("bajo"), 11)})
+    for (const TPreparedItem& outside :
+         {Text(10, 20, 25, 4, QStringLiteral("Tasa % Empresa"), 11, true, false, haRight),
+          Text(10, 30, 12, 4, QStringLiteral("Intereses Pagados Banco"), 11, true),
+          Text(10, 40, 40, 4, QString::fromUtf8("dos\nlíneas"), 11), Text(10, 50, 40, 2, QStringLiteral("bajo"), 11)})
         EXPECT_GT(clips({outside}), blank) << qPrintable(outside.Text);
 }
 

@@ -154,9 +154,12 @@ struct SetupCase {
     const char* firstRecord;  // the dump's line of the first record
 };
 
-void PrintTo(const SetupCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SetupCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PreviewPageSetupTest : public PreviewTest, public ::testing::WithParamInterface<SetupCase> {};
+class PreviewPageSetupTest : public PreviewTest, public ::testing::WithParamInterface<SetupCase> { };
 
 TEST_P(PreviewPageSetupTest, ThePagesArePreparedAgainWithTheNewPage)
 {
@@ -180,12 +183,13 @@ TEST_P(PreviewPageSetupTest, ThePagesArePreparedAgainWithTheNewPage)
         EXPECT_EQ(after, report.PreparedPages().Dump());  // what print and export take
     };
     report.ShowReport(true);
-    EXPECT_EQ(QStringList{"frxPageSetup"}, dialogs);
+    EXPECT_EQ(QStringList {"frxPageSetup"}, dialogs);
     EXPECT_EQ(QStringList(), shown);
     EXPECT_EQ(QString::fromUtf8(GetParam().firstPage), after.section(u'\n', 0, 0));
     EXPECT_EQ(GetParam().pages, pagesAfter);
     const QStringList lines = after.split(u'\n');
-    const auto record = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.contains("Solicitud 101"); });
+    const auto record = std::find_if(lines.begin(), lines.end(),
+                                     [](const QString& l) { return l.contains("Solicitud 101"); });
     ASSERT_NE(lines.end(), record);
     EXPECT_EQ(QString::fromUtf8(GetParam().firstRecord), *record);
     if (GetParam().result != mrOk) {
@@ -200,17 +204,17 @@ TEST_P(PreviewPageSetupTest, ThePagesArePreparedAgainWithTheNewPage)
 INSTANTIATE_TEST_SUITE_P(
     Setup, PreviewPageSetupTest,
     ::testing::Values(
-        SetupCase{"Landscape", [](TReportPageSetupDialog& d) { d.rbHorizontal->setChecked(true); }, mrOk,
-                  "1 page 279.40 215.90", 5, "1 text 10.00 35.00 30.00 4.00 Arial/11 LT \"Solicitud 101\""},
-        SetupCase{"A4WithMargins",
-                  [](TReportPageSetupDialog& d) {
-                      d.cmbPapel->setCurrentIndex(d.cmbPapel->findText(QStringLiteral("A4 (210 x 297 mm)")));
-                      d.spnIzquierdo->setValue(25);
-                      d.spnSuperior->setValue(20);
-                  },
-                  mrOk, "1 page 210.00 297.00", 3, "1 text 25.00 45.00 30.00 4.00 Arial/11 LT \"Solicitud 101\""},
-        SetupCase{"Cancelled", [](TReportPageSetupDialog& d) { d.rbHorizontal->setChecked(true); }, mrCancel,
-                  "1 page 215.90 279.40", 3, "1 text 10.00 35.00 30.00 4.00 Arial/11 LT \"Solicitud 101\""}),
+        SetupCase {"Landscape", [](TReportPageSetupDialog& d) { d.rbHorizontal->setChecked(true); }, mrOk,
+                   "1 page 279.40 215.90", 5, "1 text 10.00 35.00 30.00 4.00 Arial/11 LT \"Solicitud 101\""},
+        SetupCase {"A4WithMargins",
+                   [](TReportPageSetupDialog& d) {
+                       d.cmbPapel->setCurrentIndex(d.cmbPapel->findText(QStringLiteral("A4 (210 x 297 mm)")));
+                       d.spnIzquierdo->setValue(25);
+                       d.spnSuperior->setValue(20);
+                   },
+                   mrOk, "1 page 210.00 297.00", 3, "1 text 25.00 45.00 30.00 4.00 Arial/11 LT \"Solicitud 101\""},
+        SetupCase {"Cancelled", [](TReportPageSetupDialog& d) { d.rbHorizontal->setChecked(true); }, mrCancel,
+                   "1 page 215.90 279.40", 3, "1 text 10.00 35.00 30.00 4.00 Arial/11 LT \"Solicitud 101\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreviewTest, MarginsThatLeaveNoRoomAreRefusedAndTheDialogStaysOpen)
@@ -225,7 +229,7 @@ TEST_F(PreviewTest, MarginsThatLeaveNoRoomAreRefusedAndTheDialogStaysOpen)
     EXPECT_EQ(QStringList(), shown);
     dialog.rbVertical->setChecked(true);  // 148 wide: none
     dialog.Aceptar();
-    EXPECT_EQ(QStringList{QStringLiteral("Los márgenes no dejan espacio para imprimir en la página.")}, shown);
+    EXPECT_EQ(QStringList {QStringLiteral("Los márgenes no dejan espacio para imprimir en la página.")}, shown);
 }
 
 TEST_F(PreviewTest, ASavedReportOpensAgainExactlyAsItWas)
@@ -285,9 +289,12 @@ struct BadFileCase {
     const char* message;  // after the file's path
 };
 
-void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadFileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PreviewBadFileTest : public PreviewTest, public ::testing::WithParamInterface<BadFileCase> {};
+class PreviewBadFileTest : public PreviewTest, public ::testing::WithParamInterface<BadFileCase> { };
 
 TEST_P(PreviewBadFileTest, AFileThatIsNotAPreparedReportIsRefusedAndThePagesStay)
 {
@@ -321,20 +328,24 @@ TEST_P(PreviewBadFileTest, AFileThatIsNotAPreparedReportIsRefusedAndThePagesStay
 INSTANTIATE_TEST_SUITE_P(
     Files, PreviewBadFileTest,
     ::testing::Values(
-        BadFileCase{"Missing", nullptr, "No se puede abrir el archivo \"%1\". {ENOENT}"},
-        BadFileCase{"NotJson", "%PDF-1.4", "El archivo \"%1\" no es un reporte preparado: no es un documento JSON ({IllegalValue})."},
-        BadFileCase{"OtherFormat", "{\"format\": \"otro\", \"version\": 1}",
-                    "El archivo \"%1\" no es un reporte preparado: no lleva su formato."},
-        BadFileCase{"LaterVersion", "{\"format\": \"vnm-prepared-report\", \"version\": 2, \"pages\": [], \"outline\": []}",
-                    "El archivo \"%1\" no es un reporte preparado: su versión no es 1."},
-        BadFileCase{"ItemWithoutFrame",
-                    "{\"format\": \"vnm-prepared-report\", \"version\": 1, \"outline\": [], \"pages\": [{\"width\": 215.9, "
-                    "\"height\": 279.4, \"items\": [{\"kind\": \"line\", \"x\": 1, \"y\": 2, \"pen\": 1}]}]}",
-                    "El archivo \"%1\" no es un reporte preparado: falta \"w\" o no es válido en el elemento 1 de la página 1."},
-        BadFileCase{"OutlineOffThePages",
-                    "{\"format\": \"vnm-prepared-report\", \"version\": 1, \"pages\": [], \"outline\": [{\"text\": \"x\", "
-                    "\"page\": 0, \"y\": 1}]}",
-                    "El archivo \"%1\" no es un reporte preparado: la entrada 1 del esquema no lleva a una página."}),
+        BadFileCase {"Missing", nullptr, "No se puede abrir el archivo \"%1\". {ENOENT}"},
+        BadFileCase {"NotJson", "%PDF-1.4",
+                     "El archivo \"%1\" no es un reporte preparado: no es un documento JSON ({IllegalValue})."},
+        BadFileCase {"OtherFormat", "{\"format\": \"otro\", \"version\": 1}",
+                     "El archivo \"%1\" no es un reporte preparado: no lleva su formato."},
+        BadFileCase {"LaterVersion",
+                     "{\"format\": \"vnm-prepared-report\", \"version\": 2, \"pages\": [], \"outline\": []}",
+                     "El archivo \"%1\" no es un reporte preparado: su versión no es 1."},
+        BadFileCase {
+            "ItemWithoutFrame",
+            "{\"format\": \"vnm-prepared-report\", \"version\": 1, \"outline\": [], \"pages\": [{\"width\": 215.9, "
+            "\"height\": 279.4, \"items\": [{\"kind\": \"line\", \"x\": 1, \"y\": 2, \"pen\": 1}]}]}",
+            "El archivo \"%1\" no es un reporte preparado: falta \"w\" o no es válido en el elemento 1 de la página 1."},
+        BadFileCase {
+            "OutlineOffThePages",
+            "{\"format\": \"vnm-prepared-report\", \"version\": 1, \"pages\": [], \"outline\": [{\"text\": \"x\", "
+            "\"page\": 0, \"y\": 1}]}",
+            "El archivo \"%1\" no es un reporte preparado: la entrada 1 del esquema no lleva a una página."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreviewTest, ASaveThatCannotBeWrittenSaysSoAndLeavesNoFile)
@@ -344,7 +355,8 @@ TEST_F(PreviewTest, ASaveThatCannotBeWrittenSaysSoAndLeavesNoFile)
     InPreview = [&](TReportPreview& preview) { Button(&preview, "btnGuardar")->click(); };
     report.ShowReport(true);
     ASSERT_EQ(1, shown.size());
-    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("No se puede crear el archivo \"/nonexistent-folder/pagos.vrp\"."))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("No se puede crear el archivo \"/nonexistent-folder/pagos.vrp\".")))
+        << shown[0].toStdString();
     EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -353,13 +365,16 @@ struct ExportCase {
     const char* button;
     std::function<void(TfrxExportDialog&)> answer;  // nullptr: no dialog expected
     TModalResult result;
-    int pages;           // in the file; 0: no file written
-    const char* holds;   // a text of the file
+    int pages;  // in the file; 0: no file written
+    const char* holds;  // a text of the file
 };
 
-void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ExportCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PreviewExportTest : public PreviewTest, public ::testing::WithParamInterface<ExportCase> {};
+class PreviewExportTest : public PreviewTest, public ::testing::WithParamInterface<ExportCase> { };
 
 TEST_P(PreviewExportTest, TheExportWritesTheChosenPagesOverAnEarlierFile)
 {
@@ -387,7 +402,7 @@ TEST_P(PreviewExportTest, TheExportWritesTheChosenPagesOverAnEarlierFile)
     };
     report.ShowReport(true);
     EXPECT_EQ(QStringList(), shown);
-    EXPECT_EQ(GetParam().answer ? QStringList{"frxExportDialog"} : QStringList(), dialogs);
+    EXPECT_EQ(GetParam().answer ? QStringList {"frxExportDialog"} : QStringList(), dialogs);
     if (GetParam().pages == 0) {
         EXPECT_EQ(0, asked);
         EXPECT_EQ(QByteArray("el archivo de antes"), Bytes(path));
@@ -401,19 +416,18 @@ TEST_P(PreviewExportTest, TheExportWritesTheChosenPagesOverAnEarlierFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Export, PreviewExportTest,
-    ::testing::Values(
-        ExportCase{"QuickExportWithoutDialog", "btnExportacionRapida", nullptr, mrOk, 3, "Página: 3"},
-        ExportCase{"AllPages", "btnExportarPdf", [](TfrxExportDialog&) {}, mrOk, 3, "Registros: 5"},
-        ExportCase{"CurrentPage", "btnExportarPdf", [](TfrxExportDialog& d) { d.rbActual->setChecked(true); }, mrOk, 1,
-                   "Página: 2"},
-        ExportCase{"PageList", "btnExportarPdf",
-                   [](TfrxExportDialog& d) {
-                       d.rbPaginas->setChecked(true);
-                       d.edtPaginas->setText(QStringLiteral(" 3, 1-2"));
-                   },
-                   mrOk, 3, "Solicitud 105"},
-        ExportCase{"Cancelled", "btnExportarPdf", [](TfrxExportDialog& d) { d.rbActual->setChecked(true); }, mrCancel, 0,
-                   ""}),
+    ::testing::Values(ExportCase {"QuickExportWithoutDialog", "btnExportacionRapida", nullptr, mrOk, 3, "Página: 3"},
+                      ExportCase {"AllPages", "btnExportarPdf", [](TfrxExportDialog&) {}, mrOk, 3, "Registros: 5"},
+                      ExportCase {"CurrentPage", "btnExportarPdf",
+                                  [](TfrxExportDialog& d) { d.rbActual->setChecked(true); }, mrOk, 1, "Página: 2"},
+                      ExportCase {"PageList", "btnExportarPdf",
+                                  [](TfrxExportDialog& d) {
+                                      d.rbPaginas->setChecked(true);
+                                      d.edtPaginas->setText(QStringLiteral(" 3, 1-2"));
+                                  },
+                                  mrOk, 3, "Solicitud 105"},
+                      ExportCase {"Cancelled", "btnExportarPdf",
+                                  [](TfrxExportDialog& d) { d.rbActual->setChecked(true); }, mrCancel, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RangeCase {
@@ -422,7 +436,10 @@ struct RangeCase {
     std::vector<int> pages;  // 0-based; empty: refused
 };
 
-void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RangeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ExportRangeTest : public ::testing::TestWithParam<RangeCase> {
 protected:
@@ -438,13 +455,13 @@ TEST_P(ExportRangeTest, ThePageListOfTheExportDialog)
     EXPECT_EQ(GetParam().pages, dialog.Paginas());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, ExportRangeTest,
-    ::testing::Values(RangeCase{"One", "2", {1}}, RangeCase{"Span", "2-4", {1, 2, 3}},
-                      RangeCase{"ListInItsOrder", "4, 1-2", {3, 0, 1}}, RangeCase{"Blanks", " 1 - 1 ", {0}},
-                      RangeCase{"PastTheEnd", "3-5", {}}, RangeCase{"Zero", "0", {}}, RangeCase{"Backwards", "3-2", {}},
-                      RangeCase{"Letters", "1,a", {}}, RangeCase{"Empty", "", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ranges, ExportRangeTest,
+                         ::testing::Values(RangeCase {"One", "2", {1}}, RangeCase {"Span", "2-4", {1, 2, 3}},
+                                           RangeCase {"ListInItsOrder", "4, 1-2", {3, 0, 1}},
+                                           RangeCase {"Blanks", " 1 - 1 ", {0}}, RangeCase {"PastTheEnd", "3-5", {}},
+                                           RangeCase {"Zero", "0", {}}, RangeCase {"Backwards", "3-2", {}},
+                                           RangeCase {"Letters", "1,a", {}}, RangeCase {"Empty", "", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreviewTest, TheSaveDialogOfThePdfReplacesAnEarlierFileWithoutAQuestion)
 {
@@ -508,8 +525,9 @@ TEST_F(PreviewTest, TheOutlineListsTheEntriesOfTheLayoutAndLeadsToTheirPages)
         EXPECT_FALSE(preview.OutlineShown());
     };
     report.ShowReport(true);
-    EXPECT_EQ((QStringList{"Solicitud 101", "Solicitud 102", "Solicitud 103", "Solicitud 104", "Solicitud 105"}), entries);
-    EXPECT_EQ((QList<int>{0, 0, 1, 1, 2}), reached);
+    EXPECT_EQ((QStringList {"Solicitud 101", "Solicitud 102", "Solicitud 103", "Solicitud 104", "Solicitud 105"}),
+              entries);
+    EXPECT_EQ((QList<int> {0, 0, 1, 1, 2}), reached);
     const QString dump = report.PreparedPages().Dump();
     EXPECT_TRUE(dump.endsWith(QStringLiteral("outline 3 35.00 \"Solicitud 105\"\n"))) << dump.toStdString();
 }
@@ -530,7 +548,10 @@ protected:
         // What the window showed as each record was printed.
         report.Layout.Bands[2].Elements[0].OnPrint = [this](const TReportElement&, UnicodeString& text) {
             TReportPreview* p = report.Preview();
-            seen << text + u' ' + (!p ? QStringLiteral("no preview") : p->isVisible() ? p->PageText() : QStringLiteral("hidden"));
+            seen << text + u' '
+                    + (!p                   ? QStringLiteral("no preview")
+                           : p->isVisible() ? p->PageText()
+                                            : QStringLiteral("hidden"));
             if (AtRecord && p && text.endsWith(u'4')) AtRecord(*p);
         };
     }
@@ -565,8 +586,8 @@ protected:
 TEST_F(PreparingPreviewTest, TheFirstPageIsOnTheScreenWhileTheOthersArePreparedAndTheEndIsTheWholeReport)
 {
     Show();
-    EXPECT_EQ((QStringList{"Solicitud 101 no preview", "Solicitud 102 no preview", "Solicitud 103 no preview",
-                           "Solicitud 104 Página 1 de 1", "Solicitud 105 Página 1 de 1"}),
+    EXPECT_EQ((QStringList {"Solicitud 101 no preview", "Solicitud 102 no preview", "Solicitud 103 no preview",
+                            "Solicitud 104 Página 1 de 1", "Solicitud 105 Página 1 de 1"}),
               seen);
     ASSERT_TRUE(done);
     EXPECT_EQ(whole, shownDump);

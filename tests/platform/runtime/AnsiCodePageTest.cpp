@@ -40,12 +40,12 @@ QString WriteFile(const QTemporaryDir& dir, const QByteArray& bytes)
 
 struct IniTextCase {
     const char* name;
-    QByteArray bytes;   // the value's bytes in the file
+    QByteArray bytes;  // the value's bytes in the file
     const char* value;  // as read
     friend void PrintTo(const IniTextCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class IniText : public ::testing::TestWithParam<IniTextCase> {};
+class IniText : public ::testing::TestWithParam<IniTextCase> { };
 
 TEST_P(IniText, IsReadInWindows1252UnlessTheFileIsUtf8)
 {
@@ -57,10 +57,15 @@ TEST_P(IniText, IsReadInWindows1252UnlessTheFileIsUtf8)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, IniText,
-    ::testing::Values(IniTextCase{"EuroAndEnye", QByteArray("Pago de \x80 1.000 del a\xf1o"), "Pago de € 1.000 del año"},
-                      IniTextCase{"QuotesAndCaron", QByteArray("\x93Se\xf1or\x94 \x8a\x9a \x85"), "“Señor” Šš …"},
-                      IniTextCase{"OpenByteIsItsControlCharacter", QByteArray("a\x81" "b"), "a\xc2\x81" "b"},
-                      IniTextCase{"Utf8File", QByteArray("Pago de \xe2\x82\xac 1.000 del a\xc3\xb1o"), "Pago de € 1.000 del año"}),
+    ::testing::Values(
+        IniTextCase {"EuroAndEnye", QByteArray("Pago de \x80 1.000 del a\xf1o"), "Pago de € 1.000 del año"},
+        IniTextCase {"QuotesAndCaron", QByteArray("\x93Se\xf1or\x94 \x8a\x9a \x85"), "“Señor” Šš …"},
+        IniTextCase {"OpenByteIsItsControlCharacter",
+                     QByteArray("a\x81"
+                                "b"),
+                     "a\xc2\x81"
+                     "b"},
+        IniTextCase {"Utf8File", QByteArray("Pago de \xe2\x82\xac 1.000 del a\xc3\xb1o"), "Pago de € 1.000 del año"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnsiCodePage, WhatATextFileHoldsTheSettingsReaderReadsBack)

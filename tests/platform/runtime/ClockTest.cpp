@@ -39,9 +39,12 @@ struct TypedDateCase {
     const char* typed;
     const char* taken;
 };
-void PrintTo(const TypedDateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TypedDateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class ClockTypedDate : public ::testing::TestWithParam<TypedDateCase> {};
+class ClockTypedDate : public ::testing::TestWithParam<TypedDateCase> { };
 
 TEST_P(ClockTypedDate, TakesItsYearFromTheClock)
 {
@@ -53,14 +56,13 @@ TEST_P(ClockTypedDate, TakesItsYearFromTheClock)
     EXPECT_EQ(QString::fromLatin1(c.taken), StrToDate(QString::fromLatin1(c.typed)).DatePart().toString(Qt::ISODate));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Years, ClockTypedDate,
-    ::testing::Values(TypedDateCase{"NoYear2026", 2026, "05/03", "2026-03-05"},
-                      TypedDateCase{"NoYear1998", 1998, "05/03", "1998-03-05"},
-                      TypedDateCase{"TwoDigitsIn2026", 2026, "05/03/30", "2030-03-05"},
-                      TypedDateCase{"TwoDigitsIn1975", 1975, "05/03/30", "1930-03-05"},
-                      TypedDateCase{"TwoDigitsAtTheWindowsStart", 2026, "05/03/76", "1976-03-05"},
-                      TypedDateCase{"TwoDigitsBeforeTheWindow", 2026, "05/03/75", "2075-03-05"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Years, ClockTypedDate,
+                         ::testing::Values(TypedDateCase {"NoYear2026", 2026, "05/03", "2026-03-05"},
+                                           TypedDateCase {"NoYear1998", 1998, "05/03", "1998-03-05"},
+                                           TypedDateCase {"TwoDigitsIn2026", 2026, "05/03/30", "2030-03-05"},
+                                           TypedDateCase {"TwoDigitsIn1975", 1975, "05/03/30", "1930-03-05"},
+                                           TypedDateCase {"TwoDigitsAtTheWindowsStart", 2026, "05/03/76", "1976-03-05"},
+                                           TypedDateCase {"TwoDigitsBeforeTheWindow", 2026, "05/03/75", "2075-03-05"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

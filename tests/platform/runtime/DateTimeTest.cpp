@@ -22,17 +22,18 @@ struct MonthCase {
     int year, month, days;
 };
 
-class DaysInMonthTest : public ::testing::TestWithParam<MonthCase> {};
+class DaysInMonthTest : public ::testing::TestWithParam<MonthCase> { };
 
 TEST_P(DaysInMonthTest, Gregorian)
 {
     EXPECT_EQ(GetParam().days, DaysInAMonth(GetParam().year, GetParam().month));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DaysInMonthTest, ::testing::Values(
-    MonthCase{2024, 2, 29}, MonthCase{2023, 2, 28}, MonthCase{1900, 2, 28}, MonthCase{2000, 2, 29},
-    MonthCase{2023, 12, 31}, MonthCase{2024, 4, 30}, MonthCase{2024, 1, 31}, MonthCase{1600, 2, 29},
-    MonthCase{2100, 2, 28}, MonthCase{1, 1, 31}, MonthCase{9999, 12, 31}));
+INSTANTIATE_TEST_SUITE_P(Cases, DaysInMonthTest,
+                         ::testing::Values(MonthCase {2024, 2, 29}, MonthCase {2023, 2, 28}, MonthCase {1900, 2, 28},
+                                           MonthCase {2000, 2, 29}, MonthCase {2023, 12, 31}, MonthCase {2024, 4, 30},
+                                           MonthCase {2024, 1, 31}, MonthCase {1600, 2, 29}, MonthCase {2100, 2, 28},
+                                           MonthCase {1, 1, 31}, MonthCase {9999, 12, 31}));
 
 TEST(TDateTime, AMonthOutsideTheYearIsTheRuntimesEncodeError)
 {
@@ -94,7 +95,7 @@ struct NoDateCase {
     QString shown;  // the value as the message writes it
 };
 
-class NoDateTest : public ::testing::TestWithParam<NoDateCase> {};
+class NoDateTest : public ::testing::TestWithParam<NoDateCase> { };
 
 // A double that is no date (NaN, an infinity, before 0001-01-01 or after 9999-12-31) is the
 // runtime's conversion error in every date routine, before any table is read or value cast.
@@ -114,21 +115,25 @@ TEST_P(NoDateTest, EveryDateRoutineRaisesTheConversionError)
     expectError("FormatDateTime", [&] { FormatDateTime(QStringLiteral("dddd d 'de' mmmm yyyy hh:nn"), v); });
     expectError("DateToStr", [&] { DateToStr(v); });
     expectError("DateTimeToStr", [&] { DateTimeToStr(v); });
-    expectError("DecodeDate", [&] { int y, m, d; v.DecodeDate(y, m, d); });
-    expectError("DecodeTime", [&] { int h, m, s, ms; v.DecodeTime(h, m, s, ms); });
+    expectError("DecodeDate", [&] {
+        int y, m, d;
+        v.DecodeDate(y, m, d);
+    });
+    expectError("DecodeTime", [&] {
+        int h, m, s, ms;
+        v.DecodeTime(h, m, s, ms);
+    });
     expectError("ToQDateTime", [&] { v.ToQDateTime(); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NoDateTest, ::testing::Values(
-    NoDateCase{"NaN", std::nan(""), "NAN"},
-    NoDateCase{"Infinity", HUGE_VAL, "INF"},
-    NoDateCase{"MinusInfinity", -HUGE_VAL, "-INF"},
-    NoDateCase{"FarFuture", 1e20, "1E20"},
-    NoDateCase{"FarPast", -1e20, "-1E20"},
-    NoDateCase{"Year10000", 2958466.0, "2958466"},
-    NoDateCase{"LastMillisecondRoundsIntoYear10000", 2958465.9999999999, "2958466"},
-    NoDateCase{"BeforeYear1", -693594.0, "-693594"},
-    NoDateCase{"BeyondInt64Milliseconds", 1.1e14, "110000000000000"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoDateTest,
+    ::testing::Values(NoDateCase {"NaN", std::nan(""), "NAN"}, NoDateCase {"Infinity", HUGE_VAL, "INF"},
+                      NoDateCase {"MinusInfinity", -HUGE_VAL, "-INF"}, NoDateCase {"FarFuture", 1e20, "1E20"},
+                      NoDateCase {"FarPast", -1e20, "-1E20"}, NoDateCase {"Year10000", 2958466.0, "2958466"},
+                      NoDateCase {"LastMillisecondRoundsIntoYear10000", 2958465.9999999999, "2958466"},
+                      NoDateCase {"BeforeYear1", -693594.0, "-693594"},
+                      NoDateCase {"BeyondInt64Milliseconds", 1.1e14, "110000000000000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TDateTime, FirstAndLastDatesFormat)
@@ -136,9 +141,11 @@ TEST(TDateTime, FirstAndLastDatesFormat)
     const TFormatSettingsScope formats;
     EXPECT_EQ(-693593.0, TDateTime::EncodeDate(1, 1, 1).Val);
     EXPECT_EQ(2958465.0, TDateTime::EncodeDate(9999, 12, 31).Val);
-    EXPECT_EQ(QStringLiteral("lunes 01/01/0001"), FormatDateTime(QStringLiteral("dddd dd/mm/yyyy"), TDateTime(-693593.0)));
+    EXPECT_EQ(QStringLiteral("lunes 01/01/0001"),
+              FormatDateTime(QStringLiteral("dddd dd/mm/yyyy"), TDateTime(-693593.0)));
     EXPECT_EQ(QStringLiteral("viernes 31/12/9999 23:59:59.999"),
-              FormatDateTime(QStringLiteral("dddd dd/mm/yyyy hh:nn:ss.zzz"), TDateTime::EncodeDateTime(9999, 12, 31, 23, 59, 59, 999)));
+              FormatDateTime(QStringLiteral("dddd dd/mm/yyyy hh:nn:ss.zzz"),
+                             TDateTime::EncodeDateTime(9999, 12, 31, 23, 59, 59, 999)));
 }
 
 }  // namespace

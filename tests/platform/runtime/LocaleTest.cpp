@@ -41,7 +41,7 @@ struct ConversionCase {
     bool converts = true;  // TryStrToFloat only: false when the text is refused
 };
 
-class LocaleConversion : public ::testing::TestWithParam<ConversionCase> {};
+class LocaleConversion : public ::testing::TestWithParam<ConversionCase> { };
 
 // Each row holds with the C library in the C locale and in the Colombian one.
 TEST_P(LocaleConversion, FollowsTheSettingsNotTheCLibrary)
@@ -53,9 +53,15 @@ TEST_P(LocaleConversion, FollowsTheSettingsNotTheCLibrary)
         const CLibraryLocale library(cLocale);
         ASSERT_TRUE(library.Set()) << cLocale << " is not installed";
         switch (c.conversion) {
-        case Conversion::FloatToStr: EXPECT_EQ(c.text, FloatToStr(c.value)); break;
-        case Conversion::FormatFloat: EXPECT_EQ(c.text, FormatFloat(QStringLiteral("$ #,##0.00"), c.value)); break;
-        case Conversion::CurrToStrF: EXPECT_EQ(c.text, CurrToStrF(c.value, 2)); break;
+        case Conversion::FloatToStr:
+            EXPECT_EQ(c.text, FloatToStr(c.value));
+            break;
+        case Conversion::FormatFloat:
+            EXPECT_EQ(c.text, FormatFloat(QStringLiteral("$ #,##0.00"), c.value));
+            break;
+        case Conversion::CurrToStrF:
+            EXPECT_EQ(c.text, CurrToStrF(c.value, 2));
+            break;
         case Conversion::TryStrToFloat: {
             double read = -1;
             EXPECT_EQ(c.converts, TryStrToFloat(c.text, read));
@@ -82,39 +88,39 @@ const char* const kCo = "es_CO.UTF-8";
 INSTANTIATE_TEST_SUITE_P(
     Table, LocaleConversion,
     ::testing::Values(
-        ConversionCase{"C_FloatToStr_Millions", kC, Conversion::FloatToStr, 2500000.75, "2500000.75"},
-        ConversionCase{"Co_FloatToStr_Millions", kCo, Conversion::FloatToStr, 2500000.75, "2500000,75"},
-        ConversionCase{"C_FloatToStr_Half", kC, Conversion::FloatToStr, 0.5, "0.5"},
-        ConversionCase{"Co_FloatToStr_Half", kCo, Conversion::FloatToStr, 0.5, "0,5"},
-        ConversionCase{"Co_FloatToStr_Rate", kCo, Conversion::FloatToStr, 8.5, "8,5"},
-        ConversionCase{"Co_FloatToStr_NegativeTenth", kCo, Conversion::FloatToStr, -0.1, "-0,1"},
-        ConversionCase{"Co_FloatToStr_Third", kCo, Conversion::FloatToStr, 1.0 / 3.0, "0,333333333333333"},
-        ConversionCase{"Co_FloatToStr_Small", kCo, Conversion::FloatToStr, 0.000015, "1,5E-5"},
-        ConversionCase{"Co_FloatToStr_Large", kCo, Conversion::FloatToStr, 2.5e20, "2,5E20"},
-        ConversionCase{"Co_FloatToStr_Whole", kCo, Conversion::FloatToStr, 85000000, "85000000"},
-        ConversionCase{"C_FormatFloat_Millions", kC, Conversion::FormatFloat, 2500000.75, "$ 2,500,000.75"},
-        ConversionCase{"Co_FormatFloat_Millions", kCo, Conversion::FormatFloat, 2500000.75, "$ 2.500.000,75"},
-        ConversionCase{"C_FormatFloat_Credit", kC, Conversion::FormatFloat, 85000000, "$ 85,000,000.00"},
-        ConversionCase{"Co_FormatFloat_Credit", kCo, Conversion::FormatFloat, 85000000, "$ 85.000.000,00"},
-        ConversionCase{"Co_FormatFloat_HalfCentUp", kCo, Conversion::FormatFloat, 0.125, "$ 0,13"},
-        ConversionCase{"Co_FormatFloat_Negative", kCo, Conversion::FormatFloat, -12.5, "-$ 12,50"},
-        ConversionCase{"Co_FormatFloat_RoundsIntoThousands", kCo, Conversion::FormatFloat, 999.995, "$ 1.000,00"},
-        ConversionCase{"C_CurrToStrF_Credit", kC, Conversion::CurrToStrF, 85000000, "$ 85,000,000.00"},
-        ConversionCase{"Co_CurrToStrF_Credit", kCo, Conversion::CurrToStrF, 85000000, "$ 85.000.000,00"},
-        ConversionCase{"C_CurrToStrF_Negative", kC, Conversion::CurrToStrF, -1234.5, "$ -1,234.50"},
-        ConversionCase{"Co_CurrToStrF_Negative", kCo, Conversion::CurrToStrF, -1234.5, "-$ 1.234,50"},
-        ConversionCase{"Co_Read_Comma", kCo, Conversion::TryStrToFloat, 900.5, "900,5"},
-        ConversionCase{"Co_Read_Point", kCo, Conversion::TryStrToFloat, 0, "900.5", false},
-        ConversionCase{"C_Read_Point", kC, Conversion::TryStrToFloat, 900.5, "900.5"},
-        ConversionCase{"C_Read_Comma", kC, Conversion::TryStrToFloat, 0, "900,5", false},
-        ConversionCase{"Co_Read_Thousands", kCo, Conversion::TryStrToFloat, 0, "1.234,5", false},
-        ConversionCase{"Co_Read_SignAndExponent", kCo, Conversion::TryStrToFloat, -1500, "-1,5e3"},
-        ConversionCase{"Co_Read_PlusAndBlanks", kCo, Conversion::TryStrToFloat, 0.25, " +0,25 "},
-        ConversionCase{"Co_Read_WrittenText", kCo, Conversion::TryStrToFloat, 2500000.75, "2500000,75"},
-        ConversionCase{"C_Read_TwoSigns", kC, Conversion::TryStrToFloat, 0, "+-5", false},
-        ConversionCase{"C_Read_TooLarge", kC, Conversion::TryStrToFloat, 0, "1e400", false},
-        ConversionCase{"C_Read_Letters", kC, Conversion::TryStrToFloat, 0, "abc", false},
-        ConversionCase{"C_Read_Infinity", kC, Conversion::TryStrToFloat, 0, "inf", false}),
+        ConversionCase {"C_FloatToStr_Millions", kC, Conversion::FloatToStr, 2500000.75, "2500000.75"},
+        ConversionCase {"Co_FloatToStr_Millions", kCo, Conversion::FloatToStr, 2500000.75, "2500000,75"},
+        ConversionCase {"C_FloatToStr_Half", kC, Conversion::FloatToStr, 0.5, "0.5"},
+        ConversionCase {"Co_FloatToStr_Half", kCo, Conversion::FloatToStr, 0.5, "0,5"},
+        ConversionCase {"Co_FloatToStr_Rate", kCo, Conversion::FloatToStr, 8.5, "8,5"},
+        ConversionCase {"Co_FloatToStr_NegativeTenth", kCo, Conversion::FloatToStr, -0.1, "-0,1"},
+        ConversionCase {"Co_FloatToStr_Third", kCo, Conversion::FloatToStr, 1.0 / 3.0, "0,333333333333333"},
+        ConversionCase {"Co_FloatToStr_Small", kCo, Conversion::FloatToStr, 0.000015, "1,5E-5"},
+        ConversionCase {"Co_FloatToStr_Large", kCo, Conversion::FloatToStr, 2.5e20, "2,5E20"},
+        ConversionCase {"Co_FloatToStr_Whole", kCo, Conversion::FloatToStr, 85000000, "85000000"},
+        ConversionCase {"C_FormatFloat_Millions", kC, Conversion::FormatFloat, 2500000.75, "$ 2,500,000.75"},
+        ConversionCase {"Co_FormatFloat_Millions", kCo, Conversion::FormatFloat, 2500000.75, "$ 2.500.000,75"},
+        ConversionCase {"C_FormatFloat_Credit", kC, Conversion::FormatFloat, 85000000, "$ 85,000,000.00"},
+        ConversionCase {"Co_FormatFloat_Credit", kCo, Conversion::FormatFloat, 85000000, "$ 85.000.000,00"},
+        ConversionCase {"Co_FormatFloat_HalfCentUp", kCo, Conversion::FormatFloat, 0.125, "$ 0,13"},
+        ConversionCase {"Co_FormatFloat_Negative", kCo, Conversion::FormatFloat, -12.5, "-$ 12,50"},
+        ConversionCase {"Co_FormatFloat_RoundsIntoThousands", kCo, Conversion::FormatFloat, 999.995, "$ 1.000,00"},
+        ConversionCase {"C_CurrToStrF_Credit", kC, Conversion::CurrToStrF, 85000000, "$ 85,000,000.00"},
+        ConversionCase {"Co_CurrToStrF_Credit", kCo, Conversion::CurrToStrF, 85000000, "$ 85.000.000,00"},
+        ConversionCase {"C_CurrToStrF_Negative", kC, Conversion::CurrToStrF, -1234.5, "$ -1,234.50"},
+        ConversionCase {"Co_CurrToStrF_Negative", kCo, Conversion::CurrToStrF, -1234.5, "-$ 1.234,50"},
+        ConversionCase {"Co_Read_Comma", kCo, Conversion::TryStrToFloat, 900.5, "900,5"},
+        ConversionCase {"Co_Read_Point", kCo, Conversion::TryStrToFloat, 0, "900.5", false},
+        ConversionCase {"C_Read_Point", kC, Conversion::TryStrToFloat, 900.5, "900.5"},
+        ConversionCase {"C_Read_Comma", kC, Conversion::TryStrToFloat, 0, "900,5", false},
+        ConversionCase {"Co_Read_Thousands", kCo, Conversion::TryStrToFloat, 0, "1.234,5", false},
+        ConversionCase {"Co_Read_SignAndExponent", kCo, Conversion::TryStrToFloat, -1500, "-1,5e3"},
+        ConversionCase {"Co_Read_PlusAndBlanks", kCo, Conversion::TryStrToFloat, 0.25, " +0,25 "},
+        ConversionCase {"Co_Read_WrittenText", kCo, Conversion::TryStrToFloat, 2500000.75, "2500000,75"},
+        ConversionCase {"C_Read_TwoSigns", kC, Conversion::TryStrToFloat, 0, "+-5", false},
+        ConversionCase {"C_Read_TooLarge", kC, Conversion::TryStrToFloat, 0, "1e400", false},
+        ConversionCase {"C_Read_Letters", kC, Conversion::TryStrToFloat, 0, "abc", false},
+        ConversionCase {"C_Read_Infinity", kC, Conversion::TryStrToFloat, 0, "inf", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormatSettingsFromLocale, ColombiaAndC)
@@ -124,7 +130,7 @@ TEST(FormatSettingsFromLocale, ColombiaAndC)
     EXPECT_EQ(QChar(u'.'), co.ThousandSeparator);
     EXPECT_EQ(QStringLiteral("$"), co.CurrencyString);
     EXPECT_EQ(2, co.CurrencyFormat);  // "$ 1"
-    EXPECT_EQ(9, co.NegCurrFormat);   // "-$ 1"
+    EXPECT_EQ(9, co.NegCurrFormat);  // "-$ 1"
     EXPECT_EQ(2, co.CurrencyDecimals);
     EXPECT_EQ(QStringLiteral("dd/mm/yy"), co.ShortDateFormat);
     EXPECT_EQ(QChar(u'/'), co.DateSeparator);
@@ -156,8 +162,10 @@ TEST(FormatSettingsFromLocale, MonthAndDayNamesAreTheSuitesSpanishOnes)
     for (const char* locale : {"C.UTF-8", "es_CO.UTF-8"}) {
         const TFormatSettingsScope formats(locale);
         QStringList monthTexts, dayTexts;
-        for (int m = 1; m <= 12; ++m) monthTexts << FormatDateTime(QStringLiteral("mmmm mmm"), TDateTime::EncodeDate(2024, m, 1));
-        for (int d = 0; d < 7; ++d) dayTexts << FormatDateTime(QStringLiteral("dddd ddd"), TDateTime::EncodeDate(2024, 3, 3 + d));
+        for (int m = 1; m <= 12; ++m)
+            monthTexts << FormatDateTime(QStringLiteral("mmmm mmm"), TDateTime::EncodeDate(2024, m, 1));
+        for (int d = 0; d < 7; ++d)
+            dayTexts << FormatDateTime(QStringLiteral("dddd ddd"), TDateTime::EncodeDate(2024, 3, 3 + d));
         EXPECT_EQ(months, monthTexts.join(u',')) << locale;
         EXPECT_EQ(days, dayTexts.join(u',')) << locale;  // 2024-03-03 was a Sunday
     }
@@ -169,7 +177,8 @@ public:
     explicit Environment(const std::vector<std::pair<const char*, const char*>>& values)
     {
         for (const char* name : {"LC_ALL", "LC_NUMERIC", "LC_MONETARY", "LC_TIME", "LANG"}) {
-            FSaved.push_back({name, qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt});
+            FSaved.push_back(
+                {name, qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt});
             qunsetenv(name);
         }
         for (const auto& [name, value] : values) qputenv(name, value);
@@ -194,7 +203,7 @@ struct EnvironmentCase {
     QString currency;  // CurrToStrF(-1234.5, 2)
 };
 
-class FormatSettingsFromEnvironment : public ::testing::TestWithParam<EnvironmentCase> {};
+class FormatSettingsFromEnvironment : public ::testing::TestWithParam<EnvironmentCase> { };
 
 // Each category from LC_ALL, else its own variable, else LANG, as the C library resolves them.
 TEST_P(FormatSettingsFromEnvironment, TakesEachCategoryAsTheCLibraryWould)
@@ -210,13 +219,16 @@ TEST_P(FormatSettingsFromEnvironment, TakesEachCategoryAsTheCLibraryWould)
 INSTANTIATE_TEST_SUITE_P(
     Table, FormatSettingsFromEnvironment,
     ::testing::Values(
-        EnvironmentCase{"Nothing", {}, u'.', "dd/mm/yyyy", "$ -1,234.50"},
-        EnvironmentCase{"Lang", {{"LANG", "es_CO.UTF-8"}}, u',', "dd/mm/yy", "-$ 1.234,50"},
-        EnvironmentCase{"AllOverCategory", {{"LC_ALL", "es_CO.UTF-8"}, {"LC_NUMERIC", "C.UTF-8"}}, u',', "dd/mm/yy",
-                        "-$ 1.234,50"},
-        EnvironmentCase{"CategoryOverLang", {{"LC_NUMERIC", "es_CO.UTF-8"}, {"LANG", "C.UTF-8"}}, u',', "dd/mm/yyyy",
-                        "$ -1.234,50"},
-        EnvironmentCase{"NotInstalled", {{"LANG", "xx_YY.UTF-8"}}, u'.', "dd/mm/yyyy", "$ -1,234.50"}),
+        EnvironmentCase {"Nothing", {}, u'.', "dd/mm/yyyy", "$ -1,234.50"},
+        EnvironmentCase {"Lang", {{"LANG", "es_CO.UTF-8"}}, u',', "dd/mm/yy", "-$ 1.234,50"},
+        EnvironmentCase {
+            "AllOverCategory", {{"LC_ALL", "es_CO.UTF-8"}, {"LC_NUMERIC", "C.UTF-8"}}, u',', "dd/mm/yy", "-$ 1.234,50"},
+        EnvironmentCase {"CategoryOverLang",
+                         {{"LC_NUMERIC", "es_CO.UTF-8"}, {"LANG", "C.UTF-8"}},
+                         u',',
+                         "dd/mm/yyyy",
+                         "$ -1.234,50"},
+        EnvironmentCase {"NotInstalled", {{"LANG", "xx_YY.UTF-8"}}, u'.', "dd/mm/yyyy", "$ -1,234.50"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DateCase {
@@ -226,7 +238,7 @@ struct DateCase {
     QString text;
 };
 
-class LocaleDate : public ::testing::TestWithParam<DateCase> {};
+class LocaleDate : public ::testing::TestWithParam<DateCase> { };
 
 TEST_P(LocaleDate, FormatsWithTheLocalesNamesAndShortDate)
 {
@@ -242,12 +254,11 @@ TEST_P(LocaleDate, FormatsWithTheLocalesNamesAndShortDate)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LocaleDate,
-    ::testing::Values(DateCase{"C_ShortDate", kC, "", "09/02/2024"},
-                      DateCase{"Co_ShortDate", kCo, "", "09/02/24"},
-                      DateCase{"C_Names", kC, "dddd d 'de' mmmm 'de' yyyy", "viernes 9 de febrero de 2024"},
-                      DateCase{"Co_Names", kCo, "dddd d 'de' mmmm 'de' yyyy", "viernes 9 de febrero de 2024"},
-                      DateCase{"Co_ShortNames", kCo, "ddd d mmm", "vie 9 feb"},
-                      DateCase{"Co_Time", kCo, "hh:nn:ss", "07:05:03"}),
+    ::testing::Values(DateCase {"C_ShortDate", kC, "", "09/02/2024"}, DateCase {"Co_ShortDate", kCo, "", "09/02/24"},
+                      DateCase {"C_Names", kC, "dddd d 'de' mmmm 'de' yyyy", "viernes 9 de febrero de 2024"},
+                      DateCase {"Co_Names", kCo, "dddd d 'de' mmmm 'de' yyyy", "viernes 9 de febrero de 2024"},
+                      DateCase {"Co_ShortNames", kCo, "ddd d mmm", "vie 9 feb"},
+                      DateCase {"Co_Time", kCo, "hh:nn:ss", "07:05:03"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

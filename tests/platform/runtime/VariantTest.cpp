@@ -38,7 +38,7 @@ TEST(Variant, Conversions)
     const TFormatSettingsScope formats;
     EXPECT_EQ(QStringLiteral("123"), Variant(123.0).AsString());
     EXPECT_EQ(815, Variant(QStringLiteral("815")).AsInteger());
-    EXPECT_EQ(2, Variant(2.5).AsInteger());   // half to even
+    EXPECT_EQ(2, Variant(2.5).AsInteger());  // half to even
     EXPECT_EQ(4, Variant(3.5).AsInteger());
     EXPECT_EQ(12.0, Variant(QStringLiteral("12")).AsDouble());
     EXPECT_THROW(Variant(QStringLiteral("abc")).AsInteger(), EVariantError);
@@ -64,14 +64,15 @@ struct VariantIntegerCase {
     const char* type;  // as the message names it
 };
 
-class VariantToInteger : public ::testing::TestWithParam<VariantIntegerCase> {};
+class VariantToInteger : public ::testing::TestWithParam<VariantIntegerCase> { };
 
 // A value that no 64-bit integer holds does not convert; nothing is cast out of range.
 TEST_P(VariantToInteger, RefusesWhatNoIntegerHolds)
 {
-    const QString message =
-        QStringLiteral("No se puede convertir una variante de tipo (%1) al tipo (Integer)").arg(QLatin1String(GetParam().type));
-    for (auto convert : {+[](const Variant& v) { (void)v.AsInt64(); }, +[](const Variant& v) { (void)v.AsInteger(); }}) {
+    const QString message = QStringLiteral("No se puede convertir una variante de tipo (%1) al tipo (Integer)")
+                                .arg(QLatin1String(GetParam().type));
+    for (auto convert :
+         {+[](const Variant& v) { (void)v.AsInt64(); }, +[](const Variant& v) { (void)v.AsInteger(); }}) {
         try {
             convert(GetParam().value);
             ADD_FAILURE() << "no error";
@@ -81,14 +82,16 @@ TEST_P(VariantToInteger, RefusesWhatNoIntegerHolds)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, VariantToInteger, ::testing::Values(
-    VariantIntegerCase{"NaN", Variant(std::nan("")), "Double"},
-    VariantIntegerCase{"Infinity", Variant(HUGE_VAL), "Double"},
-    VariantIntegerCase{"Huge", Variant(1e30), "Double"},
-    VariantIntegerCase{"JustAboveInt64", Variant(9223372036854775808.0), "Double"},
-    VariantIntegerCase{"HugeDate", Variant(TDateTime(-1e25)), "Date"},
-    VariantIntegerCase{"HugeText", Variant(QStringLiteral("1e30")), "UnicodeString"},
-    VariantIntegerCase{"WrappingText", Variant(QStringLiteral("18446744073709552616")), "UnicodeString"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VariantToInteger,
+    ::testing::Values(VariantIntegerCase {"NaN", Variant(std::nan("")), "Double"},
+                      VariantIntegerCase {"Infinity", Variant(HUGE_VAL), "Double"},
+                      VariantIntegerCase {"Huge", Variant(1e30), "Double"},
+                      VariantIntegerCase {"JustAboveInt64", Variant(9223372036854775808.0), "Double"},
+                      VariantIntegerCase {"HugeDate", Variant(TDateTime(-1e25)), "Date"},
+                      VariantIntegerCase {"HugeText", Variant(QStringLiteral("1e30")), "UnicodeString"},
+                      VariantIntegerCase {"WrappingText", Variant(QStringLiteral("18446744073709552616")),
+                                          "UnicodeString"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

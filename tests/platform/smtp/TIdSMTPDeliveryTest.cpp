@@ -19,16 +19,14 @@ const QString kPassword = QStringLiteral("Clave-Ñandú-731");
 QStringList strings(const QJsonValue& value)
 {
     QStringList list;
-    for (const QJsonValue& item : value.toArray())
-        list << item.toString();
+    for (const QJsonValue& item : value.toArray()) list << item.toString();
     return list;
 }
 
 QStringList lines(const QString& text)
 {
     QStringList list = text.split(QRegularExpression(QStringLiteral("\r\n|\n")));
-    if (!list.isEmpty() && list.last().isEmpty())
-        list.removeLast();
+    if (!list.isEmpty() && list.last().isEmpty()) list.removeLast();
     return list;
 }
 
@@ -51,9 +49,12 @@ struct DeliveryCase {
     QStringList bodyLines;
 };
 
-void PrintTo(const DeliveryCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DeliveryCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
-class Delivery : public testing::TestWithParam<DeliveryCase> {};
+class Delivery : public testing::TestWithParam<DeliveryCase> { };
 
 TEST_P(Delivery, ServerReceivesTheMessageAsBuilt)
 {
@@ -102,24 +103,39 @@ const QString kLongLine = QString(1200, QLatin1Char('x')) + QStringLiteral("é")
 
 INSTANTIATE_TEST_SUITE_P(
     TIdSMTP, Delivery,
-    testing::Values(
-        DeliveryCase{"OneRecipientWithAccents", kUser, QStringLiteral("José Ñúñez Pérez"), QStringLiteral("empleado@empresa.test"),
-                     QStringLiteral("Notificación: decisión sobre el subsidio del año"),
-                     QStringLiteral("Señor empleado:\r\n\r\nSu solicitud fue aprobada.\r\nAtentamente,"),
-                     {QStringLiteral("empleado@empresa.test")},
-                     {QStringLiteral("Señor empleado:"), QString(), QStringLiteral("Su solicitud fue aprobada."),
-                      QStringLiteral("Atentamente,")}},
-        DeliveryCase{"TwoRecipients", kUser, QStringLiteral("Nómina"),
-                     QStringLiteral("uno@empresa.test, Dos Muñoz <dos@empresa.test>"), QStringLiteral("Aviso"),
-                     QStringLiteral("Hola"), {QStringLiteral("uno@empresa.test"), QStringLiteral("dos@empresa.test")},
-                     {QStringLiteral("Hola")}},
-        DeliveryCase{"EmptySenderAddress", QString(), QStringLiteral("Recursos Humanos"),
-                     QStringLiteral("empleado@empresa.test"), QStringLiteral("Aviso"), QStringLiteral("Hola"),
-                     {QStringLiteral("empleado@empresa.test")}, {QStringLiteral("Hola")}},
-        DeliveryCase{"DotLinesAndLongLines", kUser, QStringLiteral("Nómina"), QStringLiteral("empleado@empresa.test"),
-                     QStringLiteral("Aviso"), QStringLiteral(".\r\n.línea con punto\r\n") + kLongLine,
-                     {QStringLiteral("empleado@empresa.test")},
-                     {QStringLiteral("."), QStringLiteral(".línea con punto"), kLongLine}}),
+    testing::Values(DeliveryCase {"OneRecipientWithAccents",
+                                  kUser,
+                                  QStringLiteral("José Ñúñez Pérez"),
+                                  QStringLiteral("empleado@empresa.test"),
+                                  QStringLiteral("Notificación: decisión sobre el subsidio del año"),
+                                  QStringLiteral("Señor empleado:\r\n\r\nSu solicitud fue aprobada.\r\nAtentamente,"),
+                                  {QStringLiteral("empleado@empresa.test")},
+                                  {QStringLiteral("Señor empleado:"), QString(),
+                                   QStringLiteral("Su solicitud fue aprobada."), QStringLiteral("Atentamente,")}},
+                    DeliveryCase {"TwoRecipients",
+                                  kUser,
+                                  QStringLiteral("Nómina"),
+                                  QStringLiteral("uno@empresa.test, Dos Muñoz <dos@empresa.test>"),
+                                  QStringLiteral("Aviso"),
+                                  QStringLiteral("Hola"),
+                                  {QStringLiteral("uno@empresa.test"), QStringLiteral("dos@empresa.test")},
+                                  {QStringLiteral("Hola")}},
+                    DeliveryCase {"EmptySenderAddress",
+                                  QString(),
+                                  QStringLiteral("Recursos Humanos"),
+                                  QStringLiteral("empleado@empresa.test"),
+                                  QStringLiteral("Aviso"),
+                                  QStringLiteral("Hola"),
+                                  {QStringLiteral("empleado@empresa.test")},
+                                  {QStringLiteral("Hola")}},
+                    DeliveryCase {"DotLinesAndLongLines",
+                                  kUser,
+                                  QStringLiteral("Nómina"),
+                                  QStringLiteral("empleado@empresa.test"),
+                                  QStringLiteral("Aviso"),
+                                  QStringLiteral(".\r\n.línea con punto\r\n") + kLongLine,
+                                  {QStringLiteral("empleado@empresa.test")},
+                                  {QStringLiteral("."), QStringLiteral(".línea con punto"), kLongLine}}),
     [](const testing::TestParamInfo<DeliveryCase>& info) { return std::string(info.param.name); });
 
 struct LoginCase {
@@ -127,13 +143,16 @@ struct LoginCase {
     QString user;
     QString password;
     bool initialResponse;
-    int authCommands;      // AUTH commands the server sees
-    QString login;         // the login of the delivered message, empty when none
+    int authCommands;  // AUTH commands the server sees
+    QString login;  // the login of the delivered message, empty when none
 };
 
-void PrintTo(const LoginCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LoginCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
-class Login : public testing::TestWithParam<LoginCase> {};
+class Login : public testing::TestWithParam<LoginCase> { };
 
 TEST_P(Login, LogsInOnlyWithAUserName)
 {
@@ -161,12 +180,11 @@ TEST_P(Login, LogsInOnlyWithAUserName)
     EXPECT_EQ(c.login, messages[0]["login"].toString());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TIdSMTP, Login,
-    testing::Values(LoginCase{"NoUserNameNoLogin", QString(), kPassword, false, 0, QString()},
-                    LoginCase{"WithoutInitialResponse", kUser, kPassword, false, 1, kUser},
-                    LoginCase{"WithInitialResponse", kUser, kPassword, true, 1, kUser}),
-    [](const testing::TestParamInfo<LoginCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TIdSMTP, Login,
+                         testing::Values(LoginCase {"NoUserNameNoLogin", QString(), kPassword, false, 0, QString()},
+                                         LoginCase {"WithoutInitialResponse", kUser, kPassword, false, 1, kUser},
+                                         LoginCase {"WithInitialResponse", kUser, kPassword, true, 1, kUser}),
+                         [](const testing::TestParamInfo<LoginCase>& info) { return std::string(info.param.name); });
 
 TEST(TIdSMTP, RefusedLoginFailsAtConnectWithoutThePassword)
 {
@@ -226,4 +244,4 @@ TEST(TIdSMTP, DestroyingAConnectedClientEndsTheDialogue)
     EXPECT_EQ(1, server.Quits().size());
 }
 
-} // namespace
+}  // namespace

@@ -24,9 +24,12 @@ struct ConnectCase {
     QString message;  // the error text; a leading '*' means "contains"
 };
 
-void PrintTo(const ConnectCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ConnectCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
-class ConnectFailure : public testing::TestWithParam<ConnectCase> {};
+class ConnectFailure : public testing::TestWithParam<ConnectCase> { };
 
 TEST_P(ConnectFailure, FailsWithoutReachingAnyServer)
 {
@@ -34,17 +37,16 @@ TEST_P(ConnectFailure, FailsWithoutReachingAnyServer)
     SmtpTestServer server({});
     TIdSMTP client;
     client.SetHost(c.host);
-    client.SetPort(c.target == Target::LiveServer ? server.Port()
-                   : c.target == Target::ClosedPort ? ListeningSocket::ClosedPort()
-                                                    : quint16(0));
+    client.SetPort(c.target == Target::LiveServer       ? server.Port()
+                       : c.target == Target::ClosedPort ? ListeningSocket::ClosedPort()
+                                                        : quint16(0));
     try {
         client.Connect();
         FAIL() << "connected";
     } catch (const EIdException& error) {
         if (c.message.startsWith(QLatin1Char('*')))
             EXPECT_TRUE(error.Message().contains(c.message.mid(1))) << error.Message().toStdString();
-        else
-            EXPECT_EQ(c.message, error.Message());
+        else EXPECT_EQ(c.message, error.Message());
     }
     EXPECT_FALSE(client.Connected());
     EXPECT_EQ(0, server.Connections().size());
@@ -53,13 +55,18 @@ TEST_P(ConnectFailure, FailsWithoutReachingAnyServer)
 INSTANTIATE_TEST_SUITE_P(
     TIdSMTP, ConnectFailure,
     testing::Values(
-        ConnectCase{"PortZero", QStringLiteral("127.0.0.1"), Target::PortZero,
-                    QStringLiteral("No se puede conectar a 127.0.0.1 en el puerto 0: no es un puerto válido.")},
-        ConnectCase{"NobodyListening", QStringLiteral("127.0.0.1"), Target::ClosedPort, QStringLiteral("*Failed to connect to 127.0.0.1 port")},
-        ConnectCase{"HostIsNotTrimmed", QStringLiteral(" 127.0.0.1"), Target::LiveServer,
-                    QStringLiteral("El servidor de correo \" 127.0.0.1\" no es un nombre de equipo ni una dirección válida: Bad hostname.")},
-        ConnectCase{"EmptyHost", QString(), Target::LiveServer,
-                    QStringLiteral("El servidor de correo \"\" no es un nombre de equipo ni una dirección válida: Bad hostname.")}),
+        ConnectCase {"PortZero", QStringLiteral("127.0.0.1"), Target::PortZero,
+                     QStringLiteral("No se puede conectar a 127.0.0.1 en el puerto 0: no es un puerto válido.")},
+        ConnectCase {"NobodyListening", QStringLiteral("127.0.0.1"), Target::ClosedPort,
+                     QStringLiteral("*Failed to connect to 127.0.0.1 port")},
+        ConnectCase {
+            "HostIsNotTrimmed", QStringLiteral(" 127.0.0.1"), Target::LiveServer,
+            QStringLiteral(
+                "El servidor de correo \" 127.0.0.1\" no es un nombre de equipo ni una dirección válida: Bad hostname.")},
+        ConnectCase {
+            "EmptyHost", QString(), Target::LiveServer,
+            QStringLiteral(
+                "El servidor de correo \"\" no es un nombre de equipo ni una dirección válida: Bad hostname.")}),
     [](const testing::TestParamInfo<ConnectCase>& info) { return std::string(info.param.name); });
 
 class TIdSMTPTimeouts : public testing::Test {
@@ -73,8 +80,8 @@ protected:
     void TearDown() override { TIdSMTP::SetTimeouts(FConnect, FRead); }
 
 private:
-    std::chrono::seconds FConnect{};
-    std::chrono::seconds FRead{};
+    std::chrono::seconds FConnect {};
+    std::chrono::seconds FRead {};
 };
 
 TEST_F(TIdSMTPTimeouts, SilentServerEndsInATimeOut)
@@ -87,7 +94,10 @@ TEST_F(TIdSMTPTimeouts, SilentServerEndsInATimeOut)
         client.Connect();
         FAIL() << "connected";
     } catch (const EIdException& error) {
-        const QString start = QStringLiteral("Tiempo de espera agotado: el servidor de correo 127.0.0.1, puerto %1, no respondió a tiempo (").arg(silent.Port());
+        const QString start
+            = QStringLiteral(
+                  "Tiempo de espera agotado: el servidor de correo 127.0.0.1, puerto %1, no respondió a tiempo (")
+                  .arg(silent.Port());
         EXPECT_TRUE(error.Message().startsWith(start)) << error.Message().toStdString();
     }
     EXPECT_FALSE(client.Connected());
@@ -117,9 +127,12 @@ struct SendCase {
     QString message;
 };
 
-void PrintTo(const SendCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SendCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
-class SendFailure : public testing::TestWithParam<SendCase> {};
+class SendFailure : public testing::TestWithParam<SendCase> { };
 
 TEST_P(SendFailure, NothingReachesTheServer)
 {
@@ -128,8 +141,7 @@ TEST_P(SendFailure, NothingReachesTheServer)
     TIdSMTP client;
     client.SetHost(QStringLiteral("127.0.0.1"));
     client.SetPort(server.Port());
-    if (c.connect)
-        client.Connect();
+    if (c.connect) client.Connect();
     TIdMessage message;
     message.From().SetAddress(c.from);
     message.Recipients().SetEMailAddresses(c.recipients);
@@ -146,12 +158,14 @@ TEST_P(SendFailure, NothingReachesTheServer)
 INSTANTIATE_TEST_SUITE_P(
     TIdSMTP, SendFailure,
     testing::Values(
-        SendCase{"NotConnected", false, QStringLiteral("rrhh@empresa.test"), QStringLiteral("ana@empresa.test"),
-                 QStringLiteral("No hay conexión con el servidor de correo.")},
-        SendCase{"NoRecipient", true, QStringLiteral("rrhh@empresa.test"), QString(),
-                 QStringLiteral("El mensaje no tiene destinatario.")},
-        SendCase{"LineBreakInTheSender", true, QStringLiteral("rrhh@empresa.test\r\nRSET"), QStringLiteral("ana@empresa.test"),
-                 QStringLiteral("La dirección de correo \"rrhh@empresa.test RSET\" contiene un carácter de control.")}),
+        SendCase {"NotConnected", false, QStringLiteral("rrhh@empresa.test"), QStringLiteral("ana@empresa.test"),
+                  QStringLiteral("No hay conexión con el servidor de correo.")},
+        SendCase {"NoRecipient", true, QStringLiteral("rrhh@empresa.test"), QString(),
+                  QStringLiteral("El mensaje no tiene destinatario.")},
+        SendCase {
+            "LineBreakInTheSender", true, QStringLiteral("rrhh@empresa.test\r\nRSET"),
+            QStringLiteral("ana@empresa.test"),
+            QStringLiteral("La dirección de correo \"rrhh@empresa.test RSET\" contiene un carácter de control.")}),
     [](const testing::TestParamInfo<SendCase>& info) { return std::string(info.param.name); });
 
 TEST(TIdSMTP, HundredFailedNotificationsLeaveNoObjectBehind)
@@ -169,8 +183,7 @@ TEST(TIdSMTP, HundredFailedNotificationsLeaveNoObjectBehind)
         client->SetPort(closed);
         client->SetUsername(QStringLiteral("rrhh@empresa.test"));
         client->SetPassword(QStringLiteral("Clave"));
-        if (i % 2)
-            client->SetIOHandler(tls.get());
+        if (i % 2) client->SetIOHandler(tls.get());
         try {
             client->Connect();
         } catch (const EIdException&) {
@@ -184,4 +197,4 @@ TEST(TIdSMTP, HundredFailedNotificationsLeaveNoObjectBehind)
     EXPECT_EQ(0, TIdSSLIOHandlerSocketOpenSSL::LiveInstances());
 }
 
-} // namespace
+}  // namespace

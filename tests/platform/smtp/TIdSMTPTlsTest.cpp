@@ -19,11 +19,14 @@ struct TlsCase {
     Certificate certificate;
     bool serverTls12Max;
     TSSLVersion minimum;
-    QString negotiated;     // protocol the server records; empty when the connection must fail
+    QString negotiated;  // protocol the server records; empty when the connection must fail
     QString errorFragment;  // part of the error text when it fails
 };
 
-void PrintTo(const TlsCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const TlsCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class Tls : public testing::TestWithParam<TlsCase> {
 protected:
@@ -36,9 +39,9 @@ TEST_P(Tls, VerifiesTheServerBeforeAnythingIsSent)
 {
     const TlsCase& c = GetParam();
     const TestCertificates& certificates = TestCertificates::Get();
-    const TestCertificates::KeyPair pair = c.certificate == Certificate::Loopback    ? certificates.ForLoopback()
-                                           : c.certificate == Certificate::OtherName ? certificates.ForOtherName()
-                                                                                     : certificates.FromUntrustedCa();
+    const TestCertificates::KeyPair pair = c.certificate == Certificate::Loopback ? certificates.ForLoopback()
+        : c.certificate == Certificate::OtherName                                 ? certificates.ForOtherName()
+                                                                                  : certificates.FromUntrustedCa();
     SmtpTestServer server({QStringLiteral("rrhh@empresa.test"), QStringLiteral("Clave-Ñ-1"), pair.certificate, pair.key,
                            c.serverTls12Max});
     TIdSSLIOHandlerSocketOpenSSL tls;
@@ -84,14 +87,28 @@ TEST_P(Tls, VerifiesTheServerBeforeAnythingIsSent)
 INSTANTIATE_TEST_SUITE_P(
     TIdSMTP, Tls,
     testing::Values(
-        TlsCase{"TrustedCertificate", Certificate::Loopback, false, TSSLVersion::TLSv1_2, QStringLiteral("TLSv1.3"), {}},
-        TlsCase{"ServerWithTls12Only", Certificate::Loopback, true, TSSLVersion::TLSv1_2, QStringLiteral("TLSv1.2"), {}},
-        TlsCase{"UntrustedCertificate", Certificate::UntrustedCa, false, TSSLVersion::TLSv1_2, {},
-                QStringLiteral("SSL certificate problem: unable to get local issuer certificate")},
-        TlsCase{"CertificateForAnotherName", Certificate::OtherName, false, TSSLVersion::TLSv1_2, {},
-                QStringLiteral("no alternative certificate subject name matches target host name '127.0.0.1'")},
-        TlsCase{"MinimumTls13AgainstTls12Server", Certificate::Loopback, true, TSSLVersion::TLSv1_3, {},
-                QStringLiteral("SSL_connect")}),
+        TlsCase {
+            "TrustedCertificate", Certificate::Loopback, false, TSSLVersion::TLSv1_2, QStringLiteral("TLSv1.3"), {}},
+        TlsCase {
+            "ServerWithTls12Only", Certificate::Loopback, true, TSSLVersion::TLSv1_2, QStringLiteral("TLSv1.2"), {}},
+        TlsCase {"UntrustedCertificate",
+                 Certificate::UntrustedCa,
+                 false,
+                 TSSLVersion::TLSv1_2,
+                 {},
+                 QStringLiteral("SSL certificate problem: unable to get local issuer certificate")},
+        TlsCase {"CertificateForAnotherName",
+                 Certificate::OtherName,
+                 false,
+                 TSSLVersion::TLSv1_2,
+                 {},
+                 QStringLiteral("no alternative certificate subject name matches target host name '127.0.0.1'")},
+        TlsCase {"MinimumTls13AgainstTls12Server",
+                 Certificate::Loopback,
+                 true,
+                 TSSLVersion::TLSv1_3,
+                 {},
+                 QStringLiteral("SSL_connect")}),
     [](const testing::TestParamInfo<TlsCase>& info) { return std::string(info.param.name); });
 
-} // namespace
+}  // namespace

@@ -106,12 +106,12 @@ TEST_F(FormaMaestro, CreationSetsTheLogonGlobalsAndOpensTheLogonCompanysRecords)
     EXPECT_EQ(QStringLiteral("2"), gStCodiEmpr);
     EXPECT_EQ(QStringLiteral("A"), gStTipoUsuario);
     EXPECT_EQ(2, int(Application->Tag));
-    EXPECT_EQ(std::vector<int>{2}, form.TagsSeen);  // the derived form's reaction ran for it too
+    EXPECT_EQ(std::vector<int> {2}, form.TagsSeen);  // the derived form's reaction ran for it too
 
     QStringList companies;
     for (int i = 0; i < form.cmbEmpresa->count(); ++i) companies << form.cmbEmpresa->itemText(i);
-    EXPECT_EQ((QStringList{QStringLiteral("1 - INDUSTRIAS UNO S.A."), QStringLiteral("2 - COMERCIAL DOS LTDA."),
-                           QStringLiteral("3 - SERVICIOS TRES")}),
+    EXPECT_EQ((QStringList {QStringLiteral("1 - INDUSTRIAS UNO S.A."), QStringLiteral("2 - COMERCIAL DOS LTDA."),
+                            QStringLiteral("3 - SERVICIOS TRES")}),
               companies);
     EXPECT_EQ(1, form.cmbEmpresa->ItemIndex());
 
@@ -133,7 +133,7 @@ struct FirstCompanyCase {
     friend void PrintTo(const FirstCompanyCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class FormaMaestroFirstCompany : public FormaMaestro, public ::testing::WithParamInterface<FirstCompanyCase> {};
+class FormaMaestroFirstCompany : public FormaMaestro, public ::testing::WithParamInterface<FirstCompanyCase> { };
 
 TEST_P(FormaMaestroFirstCompany, TakesTheFirstCompany)
 {
@@ -146,8 +146,8 @@ TEST_P(FormaMaestroFirstCompany, TakesTheFirstCompany)
 }
 
 INSTANTIATE_TEST_SUITE_P(Logon, FormaMaestroFirstCompany,
-                         ::testing::Values(FirstCompanyCase{"empty", ""}, FirstCompanyCase{"unknown", "9"},
-                                           FirstCompanyCase{"not_a_number", "DOS"}),
+                         ::testing::Values(FirstCompanyCase {"empty", ""}, FirstCompanyCase {"unknown", "9"},
+                                           FirstCompanyCase {"not_a_number", "DOS"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormaMaestro, AnUnknownUserHasNoUserType)
@@ -169,8 +169,8 @@ TEST_F(FormaMaestro, ChoosingACompanyPutsItsCodeInTheTagAndReopensTheRecords)
 
     EXPECT_EQ(QStringList(), shown);
     EXPECT_EQ(2, int(Application->Tag));
-    EXPECT_EQ((std::vector<int>{1, 2}), form.TagsSeen);
-    EXPECT_EQ((std::vector<int>{2, 1}), form.RowsSeen);  // reopened before the derived reaction
+    EXPECT_EQ((std::vector<int> {1, 2}), form.TagsSeen);
+    EXPECT_EQ((std::vector<int> {2, 1}), form.RowsSeen);  // reopened before the derived reaction
     EXPECT_EQ(QStringLiteral("C-201"), Contracts(form.Pagos));
     const SqlTraceLine open = Opens().back();
     EXPECT_EQ(kPagos + QStringLiteral(" WHERE COD_EMPR = :P_COD_EMPR"), open.Sql);
@@ -186,7 +186,7 @@ TEST_F(FormaMaestro, AChangedRecordIsStoredBeforeTheCompanyChanges)
     form.Pagos.FieldByName(QStringLiteral("ACT_ESTA"))->SetAsString(QStringLiteral("X"));
     QTest::keyClick(form.cmbEmpresa, Qt::Key_Down);
     EXPECT_EQ(2, int(Application->Tag));
-    EXPECT_EQ(QStringList{QStringLiteral("X")},
+    EXPECT_EQ(QStringList {QStringLiteral("X")},
               db.Dump(QStringLiteral("SELECT ACT_ESTA FROM NM_RUVEL WHERE COD_EMPR = 1 AND RMT_SOUV = 11")));
 }
 
@@ -198,18 +198,18 @@ TEST_F(FormaMaestro, ARefusedRecordKeepsTheCompany)
     form.Pagos.Edit();
     form.Pagos.FieldByName(QStringLiteral("ACT_ESTA"))->SetAsString(QStringLiteral("X"));
     QTest::keyClick(form.cmbEmpresa, Qt::Key_Down);
-    EXPECT_EQ(QStringList{QStringLiteral("Falta el año")}, shown);
+    EXPECT_EQ(QStringList {QStringLiteral("Falta el año")}, shown);
     EXPECT_EQ(1, int(Application->Tag));
     EXPECT_EQ(0, form.cmbEmpresa->ItemIndex());
     EXPECT_EQ(dsEdit, form.Pagos.State());
-    EXPECT_EQ((std::vector<int>{1}), form.TagsSeen);
+    EXPECT_EQ((std::vector<int> {1}), form.TagsSeen);
 }
 
 TEST_F(FormaMaestro, TheAuditPanelShowsTheCurrentRecordsAuditColumns)
 {
     TFrmPrueba form;
     form.FormCreate(&form);
-    auto audit = [&] { return QStringList{form.DBEUsuario->Text(), form.DBEHora->Text(), form.DBEEstado->Text()}; };
+    auto audit = [&] { return QStringList {form.DBEUsuario->Text(), form.DBEHora->Text(), form.DBEEstado->Text()}; };
     const QStringList first = audit();
     EXPECT_EQ(QStringLiteral("JPEREZ"), first[0]);
     EXPECT_TRUE(first[1].contains(QStringLiteral("01/02/2024"))) << first[1].toStdString();
@@ -269,7 +269,7 @@ TEST_F(FormaMaestro, TheQueryByExampleNarrowsTheCompanysRecords)
     EXPECT_EQ(QStringLiteral("C-102"), Contracts(form.Pagos));
     const SqlTraceLine open = Opens().back();
     EXPECT_EQ(kPagos + QStringLiteral(" WHERE COD_EMPR = :P_COD_EMPR AND NRO_CONT = :QBE_1"), open.Sql);
-    EXPECT_EQ((QStringList{QStringLiteral("P_COD_EMPR"), QStringLiteral("QBE_1")}), open.ParamNames());
+    EXPECT_EQ((QStringList {QStringLiteral("P_COD_EMPR"), QStringLiteral("QBE_1")}), open.ParamNames());
     EXPECT_EQ(1, open.Params[0].Value.toInt());
 
     // A company change keeps the query and takes the new company.
@@ -307,8 +307,8 @@ TEST_F(FormaMaestro, ReportCommandsAndNotesAreWired)
     form.spbPreview->Click();
     form.Imprimir1->Click();
     form.Imprimir3->Click();
-    EXPECT_EQ((QStringList{QStringLiteral("spbReporte"), QStringLiteral("spbPreview"), QStringLiteral("Imprimir1"),
-                           QStringLiteral("Imprimir3")}),
+    EXPECT_EQ((QStringList {QStringLiteral("spbReporte"), QStringLiteral("spbPreview"), QStringLiteral("Imprimir1"),
+                            QStringLiteral("Imprimir3")}),
               senders);
     EXPECT_EQ(QStringLiteral("JPEREZ"), form.NotasVelkor->Usuario());
     EXPECT_EQ(QStringLiteral("FrmPrueba"), form.NotasVelkor->Forma());

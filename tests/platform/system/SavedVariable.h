@@ -7,7 +7,9 @@
 class SavedVariable {
 public:
     explicit SavedVariable(const char* name)
-        : FName(name), FWasSet(qEnvironmentVariableIsSet(name)), FValue(qgetenv(name)) {}
+        : FName(name), FWasSet(qEnvironmentVariableIsSet(name)), FValue(qgetenv(name))
+    {
+    }
     ~SavedVariable()
     {
         if (FWasSet) qputenv(FName, FValue);

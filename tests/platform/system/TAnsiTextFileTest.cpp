@@ -25,7 +25,7 @@ struct EncodingRow {
     friend void PrintTo(const EncodingRow& row, std::ostream* os) { *os << row.name; }
 };
 
-class TAnsiTextFileEncoding : public ::testing::TestWithParam<EncodingRow> {};
+class TAnsiTextFileEncoding : public ::testing::TestWithParam<EncodingRow> { };
 
 TEST_P(TAnsiTextFileEncoding, EncodesInWindows1252)
 {
@@ -35,17 +35,16 @@ TEST_P(TAnsiTextFileEncoding, EncodesInWindows1252)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TAnsiTextFileEncoding,
-    ::testing::Values(
-        EncodingRow{"Ascii", u"Correo Enviado Exitosamente", QByteArray("Correo Enviado Exitosamente")},
-        EncodingRow{"SpanishLetters", u"áéíóúñÑü¿¡", QByteArray::fromHex("e1e9edf3faf1d1fcbfa1")},
-        EncodingRow{"Latin1Range", u"\u00a0°ÿ", QByteArray::fromHex("a0b0ff")},
-        EncodingRow{"TableBetween80And9F", u"€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ",
-                    QByteArray::fromHex("808283848586878889 8a8b8c8e9192939495969798999a9b9c9e9f")},
-        EncodingRow{"UnmappableLetter", u"Ā", QByteArray("?")},
-        EncodingRow{"UnmappableIdeograph", u"a中b", QByteArray("a?b")},
-        EncodingRow{"CharacterOutsideBmpIsOneQuestionMark", u"x\U0001F600y", QByteArray("x?y")},
-        EncodingRow{"C1ControlCharacter", u"\u0081\u009d", QByteArray("??")},
-        EncodingRow{"Empty", u"", QByteArray()}),
+    ::testing::Values(EncodingRow {"Ascii", u"Correo Enviado Exitosamente", QByteArray("Correo Enviado Exitosamente")},
+                      EncodingRow {"SpanishLetters", u"áéíóúñÑü¿¡", QByteArray::fromHex("e1e9edf3faf1d1fcbfa1")},
+                      EncodingRow {"Latin1Range", u"\u00a0°ÿ", QByteArray::fromHex("a0b0ff")},
+                      EncodingRow {"TableBetween80And9F", u"€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ",
+                                   QByteArray::fromHex("808283848586878889 8a8b8c8e9192939495969798999a9b9c9e9f")},
+                      EncodingRow {"UnmappableLetter", u"Ā", QByteArray("?")},
+                      EncodingRow {"UnmappableIdeograph", u"a中b", QByteArray("a?b")},
+                      EncodingRow {"CharacterOutsideBmpIsOneQuestionMark", u"x\U0001F600y", QByteArray("x?y")},
+                      EncodingRow {"C1ControlCharacter", u"\u0081\u009d", QByteArray("??")},
+                      EncodingRow {"Empty", u"", QByteArray()}),
     [](const ::testing::TestParamInfo<EncodingRow>& info) { return std::string(info.param.name); });
 
 class TAnsiTextFileTest : public ::testing::Test {
@@ -97,8 +96,9 @@ TEST_F(TAnsiTextFileTest, MissingFolderRaisesInOutErrorAndIsNotCreated)
         TAnsiTextFile log(path);
         ADD_FAILURE() << "opened " << path.toStdString();
     } catch (const EInOutError& e) {
-        EXPECT_EQ(QStringLiteral("No se puede abrir el archivo \"%1\" para escribir: No such file or directory").arg(path),
-                  e.Message());
+        EXPECT_EQ(
+            QStringLiteral("No se puede abrir el archivo \"%1\" para escribir: No such file or directory").arg(path),
+            e.Message());
     }
     EXPECT_FALSE(QDir(FFolder.filePath(QStringLiteral("Velkor"))).exists());
 }

@@ -37,11 +37,11 @@ QString Person(const QString& rdn, const QString& uid)
 QString Entries()
 {
     return Person(QStringLiteral("uid=alice"), QStringLiteral("alice"))
-           + Person(QStringLiteral("uid=smith\\2C jr."), QStringLiteral("smith, jr."))
-           + Person(QStringLiteral("uid=\\23hash"), QStringLiteral("#hash"))
-           + Person(QStringLiteral("uid=a\\2Bb\\3Dc\\3Bd\\3Ce\\3E"), QStringLiteral("a+b=c;d<e>"))
-           + Person(QStringLiteral("uid=q\\22x\\5Cy"), QStringLiteral("q\"x\\y"))
-           + Person(QStringLiteral("uid=josé"), QStringLiteral("josé"));
+        + Person(QStringLiteral("uid=smith\\2C jr."), QStringLiteral("smith, jr."))
+        + Person(QStringLiteral("uid=\\23hash"), QStringLiteral("#hash"))
+        + Person(QStringLiteral("uid=a\\2Bb\\3Dc\\3Bd\\3Ce\\3E"), QStringLiteral("a+b=c;d<e>"))
+        + Person(QStringLiteral("uid=q\\22x\\5Cy"), QStringLiteral("q\"x\\y"))
+        + Person(QStringLiteral("uid=josé"), QStringLiteral("josé"));
 }
 
 LdapDirectories& Directories()
@@ -69,10 +69,16 @@ protected:
         LdapTestServer* server = nullptr;
         switch (peer) {
         case Peer::TrustedLdaps:
-        case Peer::TrustedStartTls: server = directories.Trusted(error); break;
+        case Peer::TrustedStartTls:
+            server = directories.Trusted(error);
+            break;
         case Peer::RogueLdaps:
-        case Peer::RogueStartTls: server = directories.Rogue(error); break;
-        case Peer::NoTlsStartTls: server = directories.WithoutTls(error); break;
+        case Peer::RogueStartTls:
+            server = directories.Rogue(error);
+            break;
+        case Peer::NoTlsStartTls:
+            server = directories.WithoutTls(error);
+            break;
         case Peer::SilentLdap:
         case Peer::SilentLdaps: {
             const ListeningSocket& silent = directories.Silent();
@@ -112,7 +118,7 @@ struct LogonRow {
     friend void PrintTo(const LogonRow& row, std::ostream* os) { *os << row.name; }
 };
 
-class TLogonCheckLdap : public TLogonCheckLdapTest, public ::testing::WithParamInterface<LogonRow> {};
+class TLogonCheckLdap : public TLogonCheckLdapTest, public ::testing::WithParamInterface<LogonRow> { };
 
 TEST_P(TLogonCheckLdap, ChecksThePasswordWithTheDirectory)
 {
@@ -122,7 +128,8 @@ TEST_P(TLogonCheckLdap, ChecksThePasswordWithTheDirectory)
     // Only what this check makes the server write counts: the servers live for the whole suite.
     const qsizetype logBefore = FServer != nullptr ? FServer->Log().size() : 0;
     QString errorText;
-    const bool accepted = Check(url, QString(), kDnPattern).Check(QString::fromUtf8(row.account), row.password, errorText);
+    const bool accepted = Check(url, QString(), kDnPattern)
+                              .Check(QString::fromUtf8(row.account), row.password, errorText);
     EXPECT_EQ(row.accepted, accepted);
     EXPECT_EQ(QString::fromUtf8(row.errorText), errorText);
     if (!row.password.isEmpty()) {
@@ -144,30 +151,30 @@ TEST_P(TLogonCheckLdap, ChecksThePasswordWithTheDirectory)
 INSTANTIATE_TEST_SUITE_P(
     Table, TLogonCheckLdap,
     ::testing::Values(
-        LogonRow{"RightPasswordOverLdaps", Peer::TrustedLdaps, "alice", kPassword, true, "", true},
-        LogonRow{"RightPasswordOverStartTls", Peer::TrustedStartTls, "alice", kPassword, true, "", true},
-        LogonRow{"WrongPassword", Peer::TrustedLdaps, "alice", QStringLiteral("clave-ñ 1"), false,
-                 "Invalid credentials", true},
-        LogonRow{"UnknownAccount", Peer::TrustedLdaps, "bob", kPassword, false, "Invalid credentials", true},
-        LogonRow{"BlankAccount", Peer::TrustedStartTls, "", kPassword, false, "Invalid DN syntax (invalid DN)", true},
-        LogonRow{"EmptyPasswordNeverSent", Peer::TrustedLdaps, "alice", QString(), false,
-                 "La contraseña está vacía.", false},
-        LogonRow{"EscapedComma", Peer::TrustedLdaps, "smith, jr.", kPassword, true, "", true},
-        LogonRow{"EscapedLeadingHash", Peer::TrustedLdaps, "#hash", kPassword, true, "", true},
-        LogonRow{"EscapedPlusEqualsSemicolonAngles", Peer::TrustedLdaps, "a+b=c;d<e>", kPassword, true, "", true},
-        LogonRow{"EscapedQuoteAndBackslash", Peer::TrustedLdaps, "q\"x\\y", kPassword, true, "", true},
-        LogonRow{"AccentedAccount", Peer::TrustedStartTls, "josé", kPassword, true, "", true},
-        LogonRow{"AccountCannotNameAnotherEntry", Peer::TrustedLdaps, "alice,ou=people", kPassword, false,
-                 "Invalid credentials", true},
-        LogonRow{"UntrustedCertificateOverLdaps", Peer::RogueLdaps, "alice", kPassword, false,
-                 "Can't contact LDAP server (unknown error code)", false},
-        LogonRow{"UntrustedCertificateOverStartTls", Peer::RogueStartTls, "alice", kPassword, false,
-                 "Connect error (unknown error code)", false},
-        LogonRow{"DirectoryWithoutTls", Peer::NoTlsStartTls, "alice", kPassword, false,
-                 "Protocol error (unsupported extended operation)", false},
-        LogonRow{"SilentDirectoryLdap", Peer::SilentLdap, "alice", kPassword, false, "Timed out", false},
-        LogonRow{"SilentDirectoryLdaps", Peer::SilentLdaps, "alice", kPassword, false,
-                 "Can't contact LDAP server (Error in the pull function.)", false}),
+        LogonRow {"RightPasswordOverLdaps", Peer::TrustedLdaps, "alice", kPassword, true, "", true},
+        LogonRow {"RightPasswordOverStartTls", Peer::TrustedStartTls, "alice", kPassword, true, "", true},
+        LogonRow {"WrongPassword", Peer::TrustedLdaps, "alice", QStringLiteral("clave-ñ 1"), false,
+                  "Invalid credentials", true},
+        LogonRow {"UnknownAccount", Peer::TrustedLdaps, "bob", kPassword, false, "Invalid credentials", true},
+        LogonRow {"BlankAccount", Peer::TrustedStartTls, "", kPassword, false, "Invalid DN syntax (invalid DN)", true},
+        LogonRow {"EmptyPasswordNeverSent", Peer::TrustedLdaps, "alice", QString(), false, "La contraseña está vacía.",
+                  false},
+        LogonRow {"EscapedComma", Peer::TrustedLdaps, "smith, jr.", kPassword, true, "", true},
+        LogonRow {"EscapedLeadingHash", Peer::TrustedLdaps, "#hash", kPassword, true, "", true},
+        LogonRow {"EscapedPlusEqualsSemicolonAngles", Peer::TrustedLdaps, "a+b=c;d<e>", kPassword, true, "", true},
+        LogonRow {"EscapedQuoteAndBackslash", Peer::TrustedLdaps, "q\"x\\y", kPassword, true, "", true},
+        LogonRow {"AccentedAccount", Peer::TrustedStartTls, "josé", kPassword, true, "", true},
+        LogonRow {"AccountCannotNameAnotherEntry", Peer::TrustedLdaps, "alice,ou=people", kPassword, false,
+                  "Invalid credentials", true},
+        LogonRow {"UntrustedCertificateOverLdaps", Peer::RogueLdaps, "alice", kPassword, false,
+                  "Can't contact LDAP server (unknown error code)", false},
+        LogonRow {"UntrustedCertificateOverStartTls", Peer::RogueStartTls, "alice", kPassword, false,
+                  "Connect error (unknown error code)", false},
+        LogonRow {"DirectoryWithoutTls", Peer::NoTlsStartTls, "alice", kPassword, false,
+                  "Protocol error (unsupported extended operation)", false},
+        LogonRow {"SilentDirectoryLdap", Peer::SilentLdap, "alice", kPassword, false, "Timed out", false},
+        LogonRow {"SilentDirectoryLdaps", Peer::SilentLdaps, "alice", kPassword, false,
+                  "Can't contact LDAP server (Error in the pull function.)", false}),
     [](const ::testing::TestParamInfo<LogonRow>& info) { return std::string(info.param.name); });
 
 TEST_F(TLogonCheckLdapTest, UserPrincipalNameIsTheBindName)
@@ -177,7 +184,8 @@ TEST_F(TLogonCheckLdapTest, UserPrincipalNameIsTheBindName)
     ASSERT_FALSE(url.isEmpty());
     const qsizetype logBefore = FServer->Log().size();
     QString errorText;
-    EXPECT_FALSE(Check(url, QStringLiteral("example.org"), QString()).Check(QStringLiteral("alice"), kPassword, errorText));
+    EXPECT_FALSE(
+        Check(url, QStringLiteral("example.org"), QString()).Check(QStringLiteral("alice"), kPassword, errorText));
     EXPECT_EQ(QStringLiteral("Invalid DN syntax (invalid DN)"), errorText);
     const QString log = FServer->Log().mid(logBefore);
     EXPECT_TRUE(log.contains(QLatin1String("do_bind: invalid dn (alice@example.org)"))) << log.toStdString();
@@ -192,7 +200,7 @@ struct UpnRow {
     friend void PrintTo(const UpnRow& row, std::ostream* os) { *os << row.name; }
 };
 
-class TLogonCheckUpn : public TLogonCheckLdapTest, public ::testing::WithParamInterface<UpnRow> {};
+class TLogonCheckUpn : public TLogonCheckLdapTest, public ::testing::WithParamInterface<UpnRow> { };
 
 TEST_P(TLogonCheckUpn, TheAccountIsEscapedAsInTheDnForm)
 {
@@ -209,13 +217,12 @@ TEST_P(TLogonCheckUpn, TheAccountIsEscapedAsInTheDnForm)
     EXPECT_TRUE(log.contains(seen)) << log.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, TLogonCheckUpn,
-    ::testing::Values(UpnRow{"Comma", u"smith, jr.", R"(smith\, jr.@example.org)"},
-                      UpnRow{"PlusAndEquals", u"a+b=c", R"(a\+b\=c@example.org)"},
-                      UpnRow{"LeadingHash", u"#x", R"(\#x@example.org)"},
-                      UpnRow{"QuoteAndBackslash", u"q\"x\\y", R"(q\"x\\y@example.org)"}),
-    [](const ::testing::TestParamInfo<UpnRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, TLogonCheckUpn,
+                         ::testing::Values(UpnRow {"Comma", u"smith, jr.", R"(smith\, jr.@example.org)"},
+                                           UpnRow {"PlusAndEquals", u"a+b=c", R"(a\+b\=c@example.org)"},
+                                           UpnRow {"LeadingHash", u"#x", R"(\#x@example.org)"},
+                                           UpnRow {"QuoteAndBackslash", u"q\"x\\y", R"(q\"x\\y@example.org)"}),
+                         [](const ::testing::TestParamInfo<UpnRow>& info) { return std::string(info.param.name); });
 
 // An account with a NUL or another control character is refused before any bind: "bob@evil.test"
 // followed by a NUL must not bind as bob@evil.test, without the configured suffix.
@@ -226,7 +233,7 @@ struct ControlRow {
     friend void PrintTo(const ControlRow& row, std::ostream* os) { *os << row.name; }
 };
 
-class TLogonCheckControl : public TLogonCheckLdapTest, public ::testing::WithParamInterface<ControlRow> {};
+class TLogonCheckControl : public TLogonCheckLdapTest, public ::testing::WithParamInterface<ControlRow> { };
 
 TEST_P(TLogonCheckControl, RefusesTheAccountBeforeAnyBind)
 {
@@ -245,14 +252,12 @@ TEST_P(TLogonCheckControl, RefusesTheAccountBeforeAnyBind)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TLogonCheckControl,
-    ::testing::Values(ControlRow{"NulWithUpn", std::u16string_view(u"bob@evil.test\0x", 15), false},
-                      ControlRow{"NulWithPattern", std::u16string_view(u"alice\0x", 7), true},
-                      ControlRow{"LineFeed", u"alice\nuid=bob", true},
-                      ControlRow{"CarriageReturn", u"alice\r", false},
-                      ControlRow{"Tab", u"ali\tce", true},
-                      ControlRow{"Delete", u"alice\x7f", false},
-                      ControlRow{"C1Control", u"alice\x85", true},
-                      ControlRow{"LoneSurrogate", u"alice\xd800", false}),
+    ::testing::Values(ControlRow {"NulWithUpn", std::u16string_view(u"bob@evil.test\0x", 15), false},
+                      ControlRow {"NulWithPattern", std::u16string_view(u"alice\0x", 7), true},
+                      ControlRow {"LineFeed", u"alice\nuid=bob", true},
+                      ControlRow {"CarriageReturn", u"alice\r", false}, ControlRow {"Tab", u"ali\tce", true},
+                      ControlRow {"Delete", u"alice\x7f", false}, ControlRow {"C1Control", u"alice\x85", true},
+                      ControlRow {"LoneSurrogate", u"alice\xd800", false}),
     [](const ::testing::TestParamInfo<ControlRow>& info) { return std::string(info.param.name); });
 
 TEST_F(TLogonCheckLdapTest, DnPatternWinsOverUserPrincipalName)
@@ -260,7 +265,8 @@ TEST_F(TLogonCheckLdapTest, DnPatternWinsOverUserPrincipalName)
     const QString url = Url(Peer::TrustedLdaps);
     ASSERT_FALSE(url.isEmpty());
     QString errorText;
-    EXPECT_TRUE(Check(url, QStringLiteral("example.org"), kDnPattern).Check(QStringLiteral("alice"), kPassword, errorText));
+    EXPECT_TRUE(
+        Check(url, QStringLiteral("example.org"), kDnPattern).Check(QStringLiteral("alice"), kPassword, errorText));
     EXPECT_EQ(QString(), errorText);
 }
 
@@ -297,7 +303,7 @@ struct SettingRow {
     friend void PrintTo(const SettingRow& row, std::ostream* os) { *os << row.name; }
 };
 
-class TLogonCheckSetting : public ::testing::TestWithParam<SettingRow> {};
+class TLogonCheckSetting : public ::testing::TestWithParam<SettingRow> { };
 
 TEST_P(TLogonCheckSetting, RefusesBeforeReachingAnyDirectory)
 {
@@ -314,21 +320,24 @@ TEST_P(TLogonCheckSetting, RefusesBeforeReachingAnyDirectory)
 INSTANTIATE_TEST_SUITE_P(
     Table, TLogonCheckSetting,
     ::testing::Values(
-        SettingRow{"WindowsDomainName", "EXAMPLE", "", "", kPassword,
-                   R"(El dominio de inicio de sesión "EXAMPLE" de C:\VELKOR\Version\CNmRuvel.ini no es "." ni una dirección ldap:// o ldaps://.)"},
-        SettingRow{"OtherScheme", "ldapi:///", "", "", kPassword,
-                   R"(El dominio de inicio de sesión "ldapi:///" de C:\VELKOR\Version\CNmRuvel.ini no es "." ni una dirección ldap:// o ldaps://.)"},
-        SettingRow{"SeveralUrls", "ldaps://127.0.0.1:1 ldap://127.0.0.1:2", "", "uid=%s,dc=example,dc=org", kPassword,
-                   R"(El dominio de inicio de sesión "ldaps://127.0.0.1:1 ldap://127.0.0.1:2" de C:\VELKOR\Version\CNmRuvel.ini no es "." ni una dirección ldap:// o ldaps://.)"},
-        SettingRow{"NoBindNameForm", "ldaps://127.0.0.1:1", "", "", kPassword,
-                   R"(Falta SUFIJO_UPN o PATRON_DN en la sección LOGON de C:\VELKOR\Version\CNmRuvel.ini.)"},
-        SettingRow{"PatternWithoutPlaceholder", "ldaps://127.0.0.1:1", "", "uid=alice,dc=example,dc=org", kPassword,
-                   R"(PATRON_DN de C:\VELKOR\Version\CNmRuvel.ini no contiene %s.)"},
-        SettingRow{"EmptyPasswordWithUpn", "ldap://127.0.0.1:1", "example.org", "", QString(),
-                   "La contraseña está vacía."},
+        SettingRow {
+            "WindowsDomainName", "EXAMPLE", "", "", kPassword,
+            R"(El dominio de inicio de sesión "EXAMPLE" de C:\VELKOR\Version\CNmRuvel.ini no es "." ni una dirección ldap:// o ldaps://.)"},
+        SettingRow {
+            "OtherScheme", "ldapi:///", "", "", kPassword,
+            R"(El dominio de inicio de sesión "ldapi:///" de C:\VELKOR\Version\CNmRuvel.ini no es "." ni una dirección ldap:// o ldaps://.)"},
+        SettingRow {
+            "SeveralUrls", "ldaps://127.0.0.1:1 ldap://127.0.0.1:2", "", "uid=%s,dc=example,dc=org", kPassword,
+            R"(El dominio de inicio de sesión "ldaps://127.0.0.1:1 ldap://127.0.0.1:2" de C:\VELKOR\Version\CNmRuvel.ini no es "." ni una dirección ldap:// o ldaps://.)"},
+        SettingRow {"NoBindNameForm", "ldaps://127.0.0.1:1", "", "", kPassword,
+                    R"(Falta SUFIJO_UPN o PATRON_DN en la sección LOGON de C:\VELKOR\Version\CNmRuvel.ini.)"},
+        SettingRow {"PatternWithoutPlaceholder", "ldaps://127.0.0.1:1", "", "uid=alice,dc=example,dc=org", kPassword,
+                    R"(PATRON_DN de C:\VELKOR\Version\CNmRuvel.ini no contiene %s.)"},
+        SettingRow {"EmptyPasswordWithUpn", "ldap://127.0.0.1:1", "example.org", "", QString(),
+                    "La contraseña está vacía."},
         // PAM takes C strings: a password cut at its NUL is never checked.
-        SettingRow{"PasswordWithNulOnThisMachine", ".", "", "", QStringView(u"Clave\0x", 7).toString(),
-                   "La contraseña contiene un carácter nulo."}),
+        SettingRow {"PasswordWithNulOnThisMachine", ".", "", "", QStringView(u"Clave\0x", 7).toString(),
+                    "La contraseña contiene un carácter nulo."}),
     [](const ::testing::TestParamInfo<SettingRow>& info) { return std::string(info.param.name); });
 
 TEST(TLogonCheckAccount, AControlCharacterIsRefusedBeforePamToo)
@@ -347,7 +356,7 @@ struct EscapeRow {
     friend void PrintTo(const EscapeRow& row, std::ostream* os) { *os << row.name; }
 };
 
-class TLogonCheckEscape : public ::testing::TestWithParam<EscapeRow> {};
+class TLogonCheckEscape : public ::testing::TestWithParam<EscapeRow> { };
 
 TEST_P(TLogonCheckEscape, EscapesForADnValue)
 {
@@ -355,16 +364,15 @@ TEST_P(TLogonCheckEscape, EscapesForADnValue)
     EXPECT_EQ(QStringView(row.escaped).toString(), TLogonCheck::EscapeDnValue(QStringView(row.value).toString()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, TLogonCheckEscape,
-    ::testing::Values(EscapeRow{"Plain", u"alice", u"alice"},
-                      EscapeRow{"Empty", u"", u""},
-                      EscapeRow{"Specials", u"a\"b+c,d;e<f>g\\h=i", u"a\\\"b\\+c\\,d\\;e\\<f\\>g\\\\h\\=i"},
-                      EscapeRow{"LeadingHash", u"#a#", u"\\#a#"},
-                      EscapeRow{"LeadingAndTrailingBlank", u" a b ", u"\\20a b\\20"},
-                      EscapeRow{"SingleBlank", u" ", u"\\20"},
-                      EscapeRow{"Nul", std::u16string_view(u"a\0b", 3), u"a\\00b"},
-                      EscapeRow{"AccentsKept", u"josé peña", u"josé peña"}),
-    [](const ::testing::TestParamInfo<EscapeRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, TLogonCheckEscape,
+                         ::testing::Values(EscapeRow {"Plain", u"alice", u"alice"}, EscapeRow {"Empty", u"", u""},
+                                           EscapeRow {"Specials", u"a\"b+c,d;e<f>g\\h=i",
+                                                      u"a\\\"b\\+c\\,d\\;e\\<f\\>g\\\\h\\=i"},
+                                           EscapeRow {"LeadingHash", u"#a#", u"\\#a#"},
+                                           EscapeRow {"LeadingAndTrailingBlank", u" a b ", u"\\20a b\\20"},
+                                           EscapeRow {"SingleBlank", u" ", u"\\20"},
+                                           EscapeRow {"Nul", std::u16string_view(u"a\0b", 3), u"a\\00b"},
+                                           EscapeRow {"AccentsKept", u"josé peña", u"josé peña"}),
+                         [](const ::testing::TestParamInfo<EscapeRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

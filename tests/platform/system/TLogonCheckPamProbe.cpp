@@ -15,7 +15,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s ACCOUNT < PASSWORD\n", argv[0]);
         return 2;
     }
-    const std::string password{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    const std::string password {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
     const TLogonCheck check;
     if (check.Settings().Domain != QLatin1String(".")) {
         std::fprintf(stderr, "domain %s\n", check.Settings().Domain.toUtf8().constData());

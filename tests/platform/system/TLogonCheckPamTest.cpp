@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 const QString kPassword = QStringLiteral("Clave-ñ 1");
@@ -25,8 +24,8 @@ protected:
     // What the probe printed for the account and password.
     QString Probe(const QString& account, const QString& password)
     {
-        const PamWrapperAccounts::Run run = PamWrapperAccounts::RunProbe(QStringLiteral(VNM_PAM_PROBE), {account}, password,
-                                                                         FAccounts.ProbeEnvironment());
+        const PamWrapperAccounts::Run run = PamWrapperAccounts::RunProbe(QStringLiteral(VNM_PAM_PROBE), {account},
+                                                                         password, FAccounts.ProbeEnvironment());
         return run.Failure.isEmpty() ? run.Output.trimmed() : run.Failure;
     }
 
@@ -41,7 +40,7 @@ struct PamRow {
     friend void PrintTo(const PamRow& row, std::ostream* os) { *os << row.name; }
 };
 
-class TLogonCheckPam : public TLogonCheckPamTest, public ::testing::WithParamInterface<PamRow> {};
+class TLogonCheckPam : public TLogonCheckPamTest, public ::testing::WithParamInterface<PamRow> { };
 
 TEST_P(TLogonCheckPam, ChecksThePasswordThroughTheModulesService)
 {
@@ -51,13 +50,12 @@ TEST_P(TLogonCheckPam, ChecksThePasswordThroughTheModulesService)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TLogonCheckPam,
-    ::testing::Values(
-        PamRow{"RightPassword", "alice", kPassword, "OK"},
-        PamRow{"WrongPassword", "alice", QStringLiteral("clave-ñ 1"), "ERROR: Authentication failure"},
-        PamRow{"UnknownAccount", "carol", kPassword, "ERROR: Authentication failure"},
-        PamRow{"BlankAccount", "", kPassword, "ERROR: Authentication failure"},
-        PamRow{"EmptyPassword", "alice", QString(), "ERROR: Authentication failure"},
-        PamRow{"AccountBarredFromTheService", "bob", kPassword, "ERROR: Permission denied"}),
+    ::testing::Values(PamRow {"RightPassword", "alice", kPassword, "OK"},
+                      PamRow {"WrongPassword", "alice", QStringLiteral("clave-ñ 1"), "ERROR: Authentication failure"},
+                      PamRow {"UnknownAccount", "carol", kPassword, "ERROR: Authentication failure"},
+                      PamRow {"BlankAccount", "", kPassword, "ERROR: Authentication failure"},
+                      PamRow {"EmptyPassword", "alice", QString(), "ERROR: Authentication failure"},
+                      PamRow {"AccountBarredFromTheService", "bob", kPassword, "ERROR: Permission denied"}),
     [](const ::testing::TestParamInfo<PamRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

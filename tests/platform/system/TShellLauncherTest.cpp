@@ -27,21 +27,21 @@ class TShellLauncherTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FPrevious = TShellLauncher::SetLauncher(TShellLauncher::Launcher{
-            [this](const QUrl& url) {
-                FRecord.urls << url;
-                return FAnswer;
-            },
-            [this](const QString& program, const QStringList& arguments) {
-                FRecord.programs << program;
-                FRecord.arguments << arguments;
-                return FAnswer;
-            }});
+        FPrevious = TShellLauncher::SetLauncher(
+            TShellLauncher::Launcher {[this](const QUrl& url) {
+                                          FRecord.urls << url;
+                                          return FAnswer;
+                                      },
+                                      [this](const QString& program, const QStringList& arguments) {
+                                          FRecord.programs << program;
+                                          FRecord.arguments << arguments;
+                                          return FAnswer;
+                                      }});
         qunsetenv("VNMRUVEL_EDITOR");
     }
     void TearDown() override { TShellLauncher::SetLauncher(FPrevious); }
 
-    SavedVariable FSaved{"VNMRUVEL_EDITOR"};
+    SavedVariable FSaved {"VNMRUVEL_EDITOR"};
     TShellLauncher::Launcher FPrevious;
     LaunchRecord FRecord;
     bool FAnswer = true;
@@ -71,7 +71,7 @@ struct FailureRow {
     friend void PrintTo(const FailureRow& row, std::ostream* os) { *os << row.name; }
 };
 
-class TShellLauncherFailure : public TShellLauncherTest, public ::testing::WithParamInterface<FailureRow> {};
+class TShellLauncherFailure : public TShellLauncherTest, public ::testing::WithParamInterface<FailureRow> { };
 
 TEST_P(TShellLauncherFailure, NamesWhatIsMissingWhenNothingStarts)
 {
@@ -88,23 +88,30 @@ TEST_P(TShellLauncherFailure, NamesWhatIsMissingWhenNothingStarts)
 INSTANTIATE_TEST_SUITE_P(
     Table, TShellLauncherFailure,
     ::testing::Values(
-        FailureRow{"Document", nullptr, [] { TShellLauncher::OpenDocument(QStringLiteral("/tmp/C/Integracion/carta.pdf")); },
-                   "No se pudo abrir el documento \"/tmp/C/Integracion/carta.pdf\": no se encontró el programa \"xdg-open\", "
-                   "que abre los documentos y enlaces con el programa asociado a su tipo. Instale el paquete xdg-utils."},
-        FailureRow{"Link", nullptr, [] { TShellLauncher::OpenUrl(QUrl(QStringLiteral("https://suite.example/a b"))); },
-                   "No se pudo abrir el enlace \"https://suite.example/a%20b\": no se encontró el programa \"xdg-open\", "
-                   "que abre los documentos y enlaces con el programa asociado a su tipo. Instale el paquete xdg-utils."},
-        FailureRow{"MailLogWithTheOpener", nullptr,
-                   [] { TShellLauncher::StartTextEditor(QStringLiteral("/tmp/C/Velkor/Duvo/nm/wrk/MailLog.txt")); },
-                   "No se pudo abrir \"/tmp/C/Velkor/Duvo/nm/wrk/MailLog.txt\" en el editor de textos: no se encontró el "
-                   "programa \"xdg-open\". Instale el paquete xdg-utils o indique el editor en VNMRUVEL_EDITOR."},
-        FailureRow{"MailLogWithTheEditorSet", "mousepad --line 1",
-                   [] { TShellLauncher::StartTextEditor(QStringLiteral("/tmp/MailLog.txt")); },
-                   "No se pudo abrir \"/tmp/MailLog.txt\" en el editor de textos: no se encontró el programa \"mousepad\". "
-                   "Revise el editor indicado en VNMRUVEL_EDITOR."},
-        FailureRow{"Program", nullptr,
-                   [] { TShellLauncher::StartProgram(QStringLiteral("/opt/velkor/velkor-host"), {}, QStringLiteral("abrir \"VBiEmple.vrlx\"")); },
-                   "No se pudo iniciar \"/opt/velkor/velkor-host\" para abrir \"VBiEmple.vrlx\"."}),
+        FailureRow {
+            "Document", nullptr, [] { TShellLauncher::OpenDocument(QStringLiteral("/tmp/C/Integracion/carta.pdf")); },
+            "No se pudo abrir el documento \"/tmp/C/Integracion/carta.pdf\": no se encontró el programa \"xdg-open\", "
+            "que abre los documentos y enlaces con el programa asociado a su tipo. Instale el paquete xdg-utils."},
+        FailureRow {
+            "Link", nullptr, [] { TShellLauncher::OpenUrl(QUrl(QStringLiteral("https://suite.example/a b"))); },
+            "No se pudo abrir el enlace \"https://suite.example/a%20b\": no se encontró el programa \"xdg-open\", "
+            "que abre los documentos y enlaces con el programa asociado a su tipo. Instale el paquete xdg-utils."},
+        FailureRow {
+            "MailLogWithTheOpener", nullptr,
+            [] { TShellLauncher::StartTextEditor(QStringLiteral("/tmp/C/Velkor/Duvo/nm/wrk/MailLog.txt")); },
+            "No se pudo abrir \"/tmp/C/Velkor/Duvo/nm/wrk/MailLog.txt\" en el editor de textos: no se encontró el "
+            "programa \"xdg-open\". Instale el paquete xdg-utils o indique el editor en VNMRUVEL_EDITOR."},
+        FailureRow {
+            "MailLogWithTheEditorSet", "mousepad --line 1",
+            [] { TShellLauncher::StartTextEditor(QStringLiteral("/tmp/MailLog.txt")); },
+            "No se pudo abrir \"/tmp/MailLog.txt\" en el editor de textos: no se encontró el programa \"mousepad\". "
+            "Revise el editor indicado en VNMRUVEL_EDITOR."},
+        FailureRow {"Program", nullptr,
+                    [] {
+                        TShellLauncher::StartProgram(QStringLiteral("/opt/velkor/velkor-host"), {},
+                                                     QStringLiteral("abrir \"VBiEmple.vrlx\""));
+                    },
+                    "No se pudo iniciar \"/opt/velkor/velkor-host\" para abrir \"VBiEmple.vrlx\"."}),
     [](const ::testing::TestParamInfo<FailureRow>& info) { return std::string(info.param.name); });
 
 // The real launcher, with a PATH of the test's own: a recording stand-in for the desktop's opener,
@@ -120,7 +127,10 @@ protected:
     }
     void TearDown() override { TShellLauncher::SetLauncher(FPrevious); }
 
-    void InstallOpener() { ASSERT_TRUE(QFile::copy(QStringLiteral(VNM_RECORDING_PROGRAM), FBin.filePath(QStringLiteral("xdg-open")))); }
+    void InstallOpener()
+    {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VNM_RECORDING_PROGRAM), FBin.filePath(QStringLiteral("xdg-open"))));
+    }
     // What the stand-in was started with, once it has written it.
     QStringList Recorded() const
     {
@@ -131,8 +141,8 @@ protected:
         return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
     }
 
-    SavedVariable FPath{"PATH"};
-    SavedVariable FEditor{"VNMRUVEL_EDITOR"};
+    SavedVariable FPath {"PATH"};
+    SavedVariable FEditor {"VNMRUVEL_EDITOR"};
     QTemporaryDir FBin;
     TShellLauncher::Launcher FPrevious;
 };
@@ -141,7 +151,7 @@ TEST_F(TShellLauncherReal, TheDesktopsOpenerGetsTheDocumentsPath)
 {
     InstallOpener();
     TShellLauncher::OpenDocument(QStringLiteral("/tmp/C/Integracion/carta de aprobación.pdf"));
-    EXPECT_EQ(QStringList{QStringLiteral("/tmp/C/Integracion/carta de aprobación.pdf")}, Recorded());
+    EXPECT_EQ(QStringList {QStringLiteral("/tmp/C/Integracion/carta de aprobación.pdf")}, Recorded());
 }
 
 TEST_F(TShellLauncherReal, WithoutTheDesktopsOpenerTheDocumentAndTheMailLogSayWhatIsMissing)
@@ -151,7 +161,8 @@ TEST_F(TShellLauncherReal, WithoutTheDesktopsOpenerTheDocumentAndTheMailLogSayWh
             try {
                 TShellLauncher::OpenDocument(QStringLiteral("/tmp/carta.pdf"));
             } catch (const EInOutError& e) {
-                EXPECT_TRUE(e.Message().contains(QStringLiteral("no se encontró el programa \"xdg-open\""))) << e.Message().toStdString();
+                EXPECT_TRUE(e.Message().contains(QStringLiteral("no se encontró el programa \"xdg-open\"")))
+                    << e.Message().toStdString();
                 throw;
             }
         },
@@ -168,7 +179,7 @@ struct EditorRow {
     friend void PrintTo(const EditorRow& row, std::ostream* os) { *os << row.name; }
 };
 
-class TShellLauncherEditor : public TShellLauncherTest, public ::testing::WithParamInterface<EditorRow> {};
+class TShellLauncherEditor : public TShellLauncherTest, public ::testing::WithParamInterface<EditorRow> { };
 
 TEST_P(TShellLauncherEditor, StartsTheEditorDetachedWithThePathAsOneArgument)
 {
@@ -184,22 +195,34 @@ TEST_P(TShellLauncherEditor, StartsTheEditorDetachedWithThePathAsOneArgument)
 INSTANTIATE_TEST_SUITE_P(
     Table, TShellLauncherEditor,
     ::testing::Values(
-        EditorRow{"NotSetUsesXdgOpen", nullptr, "/tmp/C/Velkor/Duvo/nm/wrk/MailLog.txt", "xdg-open",
-                  {QStringLiteral("/tmp/C/Velkor/Duvo/nm/wrk/MailLog.txt")}},
-        EditorRow{"EmptyUsesXdgOpen", "", "/tmp/MailLog.txt", "xdg-open", {QStringLiteral("/tmp/MailLog.txt")}},
-        EditorRow{"ProgramOnly", "mousepad", "/tmp/MailLog.txt", "mousepad", {QStringLiteral("/tmp/MailLog.txt")}},
-        EditorRow{"ProgramWithArguments", "gedit --new-window", "/tmp/MailLog.txt", "gedit",
-                  {QStringLiteral("--new-window"), QStringLiteral("/tmp/MailLog.txt")}},
-        EditorRow{"QuotedProgramWithBlank", R"("/opt/Mi Editor/editor" -n)", "/tmp/MailLog.txt",
-                  "/opt/Mi Editor/editor", {QStringLiteral("-n"), QStringLiteral("/tmp/MailLog.txt")}},
-        EditorRow{"ShellCharactersStayInTheOneArgument", "kate", "/tmp/a b;$(touch x)'\"|.txt", "kate",
-                  {QStringLiteral("/tmp/a b;$(touch x)'\"|.txt")}}),
+        EditorRow {"NotSetUsesXdgOpen",
+                   nullptr,
+                   "/tmp/C/Velkor/Duvo/nm/wrk/MailLog.txt",
+                   "xdg-open",
+                   {QStringLiteral("/tmp/C/Velkor/Duvo/nm/wrk/MailLog.txt")}},
+        EditorRow {"EmptyUsesXdgOpen", "", "/tmp/MailLog.txt", "xdg-open", {QStringLiteral("/tmp/MailLog.txt")}},
+        EditorRow {"ProgramOnly", "mousepad", "/tmp/MailLog.txt", "mousepad", {QStringLiteral("/tmp/MailLog.txt")}},
+        EditorRow {"ProgramWithArguments",
+                   "gedit --new-window",
+                   "/tmp/MailLog.txt",
+                   "gedit",
+                   {QStringLiteral("--new-window"), QStringLiteral("/tmp/MailLog.txt")}},
+        EditorRow {"QuotedProgramWithBlank",
+                   R"("/opt/Mi Editor/editor" -n)",
+                   "/tmp/MailLog.txt",
+                   "/opt/Mi Editor/editor",
+                   {QStringLiteral("-n"), QStringLiteral("/tmp/MailLog.txt")}},
+        EditorRow {"ShellCharactersStayInTheOneArgument",
+                   "kate",
+                   "/tmp/a b;$(touch x)'\"|.txt",
+                   "kate",
+                   {QStringLiteral("/tmp/a b;$(touch x)'\"|.txt")}}),
     [](const ::testing::TestParamInfo<EditorRow>& info) { return std::string(info.param.name); });
 
 TEST_F(TShellLauncherTest, SetLauncherReturnsTheOneItReplaces)
 {
     int calls = 0;
-    const TShellLauncher::Launcher counting{[&calls](const QUrl&) { return ++calls > 0; }, {}};
+    const TShellLauncher::Launcher counting {[&calls](const QUrl&) { return ++calls > 0; }, {}};
     const TShellLauncher::Launcher recording = TShellLauncher::SetLauncher(counting);
     TShellLauncher::OpenDocument(QStringLiteral("/tmp/a.pdf"));
     const TShellLauncher::Launcher back = TShellLauncher::SetLauncher(recording);

@@ -29,7 +29,7 @@ protected:
 
     QString Root() const { return FRoot.path(); }
 
-    SavedVariable FSaved{"VNMRUVEL_DRIVE_C"};
+    SavedVariable FSaved {"VNMRUVEL_DRIVE_C"};
     QTemporaryDir FRoot;
 };
 
@@ -40,7 +40,7 @@ struct MappingRow {
     friend void PrintTo(const MappingRow& row, std::ostream* os) { *os << row.name; }
 };
 
-class TWindowsPathsMapping : public TWindowsPathsTest, public ::testing::WithParamInterface<MappingRow> {};
+class TWindowsPathsMapping : public TWindowsPathsTest, public ::testing::WithParamInterface<MappingRow> { };
 
 TEST_P(TWindowsPathsMapping, MapsUnderTheRootOfDriveC)
 {
@@ -52,21 +52,21 @@ TEST_P(TWindowsPathsMapping, MapsUnderTheRootOfDriveC)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TWindowsPathsMapping,
-    ::testing::Values(
-        MappingRow{"ExactCase", R"(C:\VELKOR\Version\Textos.ini)", "VELKOR/Version/Textos.ini"},
-        MappingRow{"OtherCaseFindsTheExistingEntries", R"(C:\Velkor\VERSION\textos.INI)", "VELKOR/Version/Textos.ini"},
-        MappingRow{"MissingPartKeptAsWritten", R"(C:\Velkor\Duvo\nm\wrk\MailLog.txt)", "VELKOR/Duvo/nm/wrk/MailLog.txt"},
-        MappingRow{"FolderKeepsItsTrailingSeparator", R"(C:\Integracion\)", "Integracion/"},
-        MappingRow{"FileInFolderOfOtherCase", R"(C:\INTEGRACION\carta.pdf)", "Integracion/carta.pdf"},
-        MappingRow{"LowerCaseDrive", R"(c:\integracion\carta.pdf)", "Integracion/carta.pdf"},
-        MappingRow{"ForwardSlashes", "C:/VELKOR/Version/Textos.ini", "VELKOR/Version/Textos.ini"},
-        MappingRow{"DoubledSeparators", R"(C:\\VELKOR\\\Version)", "VELKOR/Version"},
-        MappingRow{"DotComponentsSkipped", R"(C:\.\VELKOR\.\Version)", "VELKOR/Version"},
-        MappingRow{"DriveRoot", R"(C:\)", ""},
-        MappingRow{"BareDrive", "C:", ""},
-        MappingRow{"NothingExists", R"(C:\Nuevo\Archivo.txt)", "Nuevo/Archivo.txt"},
-        MappingRow{"ExactMatchWinsOverCaseVariant", R"(C:\Dup\x)", "Dup/x"},
-        MappingRow{"CaseVariantsFirstInCodePointOrder", R"(C:\dup\x)", "DUP/x"}),
+    ::testing::Values(MappingRow {"ExactCase", R"(C:\VELKOR\Version\Textos.ini)", "VELKOR/Version/Textos.ini"},
+                      MappingRow {"OtherCaseFindsTheExistingEntries", R"(C:\Velkor\VERSION\textos.INI)",
+                                  "VELKOR/Version/Textos.ini"},
+                      MappingRow {"MissingPartKeptAsWritten", R"(C:\Velkor\Duvo\nm\wrk\MailLog.txt)",
+                                  "VELKOR/Duvo/nm/wrk/MailLog.txt"},
+                      MappingRow {"FolderKeepsItsTrailingSeparator", R"(C:\Integracion\)", "Integracion/"},
+                      MappingRow {"FileInFolderOfOtherCase", R"(C:\INTEGRACION\carta.pdf)", "Integracion/carta.pdf"},
+                      MappingRow {"LowerCaseDrive", R"(c:\integracion\carta.pdf)", "Integracion/carta.pdf"},
+                      MappingRow {"ForwardSlashes", "C:/VELKOR/Version/Textos.ini", "VELKOR/Version/Textos.ini"},
+                      MappingRow {"DoubledSeparators", R"(C:\\VELKOR\\\Version)", "VELKOR/Version"},
+                      MappingRow {"DotComponentsSkipped", R"(C:\.\VELKOR\.\Version)", "VELKOR/Version"},
+                      MappingRow {"DriveRoot", R"(C:\)", ""}, MappingRow {"BareDrive", "C:", ""},
+                      MappingRow {"NothingExists", R"(C:\Nuevo\Archivo.txt)", "Nuevo/Archivo.txt"},
+                      MappingRow {"ExactMatchWinsOverCaseVariant", R"(C:\Dup\x)", "Dup/x"},
+                      MappingRow {"CaseVariantsFirstInCodePointOrder", R"(C:\dup\x)", "DUP/x"}),
     [](const ::testing::TestParamInfo<MappingRow>& info) { return std::string(info.param.name); });
 
 struct RefusalRow {
@@ -76,7 +76,7 @@ struct RefusalRow {
     friend void PrintTo(const RefusalRow& row, std::ostream* os) { *os << row.name; }
 };
 
-class TWindowsPathsRefusal : public TWindowsPathsTest, public ::testing::WithParamInterface<RefusalRow> {};
+class TWindowsPathsRefusal : public TWindowsPathsTest, public ::testing::WithParamInterface<RefusalRow> { };
 
 TEST_P(TWindowsPathsRefusal, RaisesInOutError)
 {
@@ -92,18 +92,18 @@ TEST_P(TWindowsPathsRefusal, RaisesInOutError)
 INSTANTIATE_TEST_SUITE_P(
     Table, TWindowsPathsRefusal,
     ::testing::Values(
-        RefusalRow{"OtherDrive", R"(D:\VELKOR\Version\Textos.ini)",
-                   R"(La ruta "D:\VELKOR\Version\Textos.ini" no está en la unidad C:; solo se usa la unidad C:.)"},
-        RefusalRow{"NetworkShare", R"(\\server\share\x.txt)",
-                   R"(La ruta "\\server\share\x.txt" no está en la unidad C:; solo se usa la unidad C:.)"},
-        RefusalRow{"NoDrive", R"(VELKOR\Version)",
-                   R"(La ruta "VELKOR\Version" no está en la unidad C:; solo se usa la unidad C:.)"},
-        RefusalRow{"Empty", "", R"(La ruta "" no está en la unidad C:; solo se usa la unidad C:.)"},
-        RefusalRow{"DriveRelative", "C:VELKOR", R"(La ruta "C:VELKOR" no empieza en la carpeta raíz de C:.)"},
-        RefusalRow{"ParentOfRoot", R"(C:\..\etc\passwd)",
-                   R"(La ruta "C:\..\etc\passwd" contiene ".."; no puede salir de la unidad C:.)"},
-        RefusalRow{"ParentInTheMiddle", R"(C:\VELKOR\..\..\x)",
-                   R"(La ruta "C:\VELKOR\..\..\x" contiene ".."; no puede salir de la unidad C:.)"}),
+        RefusalRow {"OtherDrive", R"(D:\VELKOR\Version\Textos.ini)",
+                    R"(La ruta "D:\VELKOR\Version\Textos.ini" no está en la unidad C:; solo se usa la unidad C:.)"},
+        RefusalRow {"NetworkShare", R"(\\server\share\x.txt)",
+                    R"(La ruta "\\server\share\x.txt" no está en la unidad C:; solo se usa la unidad C:.)"},
+        RefusalRow {"NoDrive", R"(VELKOR\Version)",
+                    R"(La ruta "VELKOR\Version" no está en la unidad C:; solo se usa la unidad C:.)"},
+        RefusalRow {"Empty", "", R"(La ruta "" no está en la unidad C:; solo se usa la unidad C:.)"},
+        RefusalRow {"DriveRelative", "C:VELKOR", R"(La ruta "C:VELKOR" no empieza en la carpeta raíz de C:.)"},
+        RefusalRow {"ParentOfRoot", R"(C:\..\etc\passwd)",
+                    R"(La ruta "C:\..\etc\passwd" contiene ".."; no puede salir de la unidad C:.)"},
+        RefusalRow {"ParentInTheMiddle", R"(C:\VELKOR\..\..\x)",
+                    R"(La ruta "C:\VELKOR\..\..\x" contiene ".."; no puede salir de la unidad C:.)"}),
     [](const ::testing::TestParamInfo<RefusalRow>& info) { return std::string(info.param.name); });
 
 TEST(TWindowsPathsRoot, DefaultsUnderXdgDataHome)
@@ -113,7 +113,8 @@ TEST(TWindowsPathsRoot, DefaultsUnderXdgDataHome)
     qunsetenv("VNMRUVEL_DRIVE_C");
     qputenv("XDG_DATA_HOME", "/tmp/vnm-xdg-data");
     EXPECT_EQ(QStringLiteral("/tmp/vnm-xdg-data/vnmruvel/C"), TWindowsPaths::DriveCRoot());
-    EXPECT_EQ(QStringLiteral("/tmp/vnm-xdg-data/vnmruvel/C/Integracion/"), TWindowsPaths::Map(QStringLiteral("C:\\Integracion\\")));
+    EXPECT_EQ(QStringLiteral("/tmp/vnm-xdg-data/vnmruvel/C/Integracion/"),
+              TWindowsPaths::Map(QStringLiteral("C:\\Integracion\\")));
 }
 
 TEST(TWindowsPathsRoot, RelativeSettingIsMadeAbsolute)

@@ -32,8 +32,10 @@ void AnswerBox(QMessageBox::StandardButton press)
             QApplication::exit(1);
             return;
         }
-        const std::pair<QMessageBox::StandardButton, const char*> names[] = {
-            {QMessageBox::Yes, "Yes"}, {QMessageBox::No, "No"}, {QMessageBox::Ok, "OK"}, {QMessageBox::Cancel, "Cancel"}};
+        const std::pair<QMessageBox::StandardButton, const char*> names[] = {{QMessageBox::Yes, "Yes"},
+                                                                             {QMessageBox::No, "No"},
+                                                                             {QMessageBox::Ok, "OK"},
+                                                                             {QMessageBox::Cancel, "Cancel"}};
         for (const auto& [button, name] : names)
             if (QAbstractButton* b = box->button(button)) Print(name, b->text());
         box->button(press)->click();

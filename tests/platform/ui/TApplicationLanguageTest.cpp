@@ -17,12 +17,13 @@ struct LanguageRow {
     friend void PrintTo(const LanguageRow& row, std::ostream* os) { *os << row.name; }
 };
 
-class QtLanguage : public ::testing::TestWithParam<LanguageRow> {};
+class QtLanguage : public ::testing::TestWithParam<LanguageRow> { };
 
 TEST_P(QtLanguage, MessageBoxAndDialogButtonsSpeakTheLanguageOfTheLocale)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"LANG", "LANGUAGE", "LC_MESSAGES", "LC_CTYPE"}) environment.remove(QString::fromLatin1(name));
+    for (const char* name : {"LANG", "LANGUAGE", "LC_MESSAGES", "LC_CTYPE"})
+        environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(GetParam().locale));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess probe;
@@ -35,13 +36,14 @@ TEST_P(QtLanguage, MessageBoxAndDialogButtonsSpeakTheLanguageOfTheLocale)
 
 INSTANTIATE_TEST_SUITE_P(
     Ui, QtLanguage,
-    ::testing::Values(
-        LanguageRow{"ColombianSpanish", "es_CO.UTF-8",
-                    {"Yes=&Sí", "No=&No", "Cancel=Cancelar", "Answer=mrYes", "OK=Aceptar", "FileDialog=&Guardar",
-                     "FileDialog=Cancelar", "PrintDialogTitle=Imprimir"}},
-        LanguageRow{"CLocale", "C.UTF-8",
-                    {"Yes=&Yes", "No=&No", "Cancel=Cancel", "Answer=mrYes", "OK=OK", "FileDialog=&Save",
-                     "FileDialog=Cancel", "PrintDialogTitle=Print"}}),
+    ::testing::Values(LanguageRow {"ColombianSpanish",
+                                   "es_CO.UTF-8",
+                                   {"Yes=&Sí", "No=&No", "Cancel=Cancelar", "Answer=mrYes", "OK=Aceptar",
+                                    "FileDialog=&Guardar", "FileDialog=Cancelar", "PrintDialogTitle=Imprimir"}},
+                      LanguageRow {"CLocale",
+                                   "C.UTF-8",
+                                   {"Yes=&Yes", "No=&No", "Cancel=Cancel", "Answer=mrYes", "OK=OK", "FileDialog=&Save",
+                                    "FileDialog=Cancel", "PrintDialogTitle=Print"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

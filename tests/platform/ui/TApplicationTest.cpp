@@ -127,7 +127,7 @@ TEST_F(UiApplication, ReleasingAnOwnerReleasesWhatItOwnsLastFirst)
     delete a;  // leaves its owner's list
     EXPECT_EQ(owner->ComponentCount(), 1);
     delete owner;
-    EXPECT_EQ(log, (QStringList{"a", "b"}));
+    EXPECT_EQ(log, (QStringList {"a", "b"}));
 }
 
 TEST_F(UiApplication, MessageDlgGoesThroughTheApplicationObject)
@@ -139,7 +139,7 @@ TEST_F(UiApplication, MessageDlgGoesThroughTheApplicationObject)
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].message, QStringLiteral("Está seguro de realizar este proceso?"));
     EXPECT_EQ(boxes[0].type, mtConfirmation);
-    EXPECT_TRUE(boxes[0].buttons == (TMsgDlgButtons{mbYes, mbNo}));
+    EXPECT_TRUE(boxes[0].buttons == (TMsgDlgButtons {mbYes, mbNo}));
     EXPECT_FALSE(boxes[0].buttons.Contains(mbOK));
 }
 
@@ -149,9 +149,12 @@ struct DispatchCase {
     bool completed;
     QStringList shown;
 };
-void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DispatchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class UiDispatch : public UiApplication, public ::testing::WithParamInterface<DispatchCase> {};
+class UiDispatch : public UiApplication, public ::testing::WithParamInterface<DispatchCase> { };
 
 TEST_P(UiDispatch, ShowsWhatEscapes)
 {
@@ -160,20 +163,22 @@ TEST_P(UiDispatch, ShowsWhatEscapes)
     for (const ShownBox& b : boxes) {
         shown.append(b.message);
         EXPECT_EQ(b.type, mtError);
-        EXPECT_TRUE(b.buttons == TMsgDlgButtons{mbOK});
+        EXPECT_TRUE(b.buttons == TMsgDlgButtons {mbOK});
     }
     EXPECT_EQ(shown, GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ui, UiDispatch,
-    ::testing::Values(DispatchCase{"Completes", [] {}, true, {}},
-                      DispatchCase{"RuntimeException", [] { throw EConvertError(QStringLiteral("'x' no es un valor entero válido")); },
-                                   false, {"'x' no es un valor entero válido"}},
-                      DispatchCase{"AbortIsSilent", [] { Abort(); }, false, {}},
-                      DispatchCase{"StandardException", [] { throw std::runtime_error("sin memoria"); }, false,
-                                   {"sin memoria"}},
-                      DispatchCase{"AnythingElse", [] { throw 42; }, false, {"Excepción desconocida"}}),
+    ::testing::Values(DispatchCase {"Completes", [] {}, true, {}},
+                      DispatchCase {"RuntimeException",
+                                    [] { throw EConvertError(QStringLiteral("'x' no es un valor entero válido")); },
+                                    false,
+                                    {"'x' no es un valor entero válido"}},
+                      DispatchCase {"AbortIsSilent", [] { Abort(); }, false, {}},
+                      DispatchCase {
+                          "StandardException", [] { throw std::runtime_error("sin memoria"); }, false, {"sin memoria"}},
+                      DispatchCase {"AnythingElse", [] { throw 42; }, false, {"Excepción desconocida"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiApplication, ShowModalIsAnsweredByTheHook)
@@ -209,7 +214,7 @@ TEST_F(UiApplication, AModalResultIsRefusedWhenTheCloseQueryRefuses)
         return form.ModalResult();
     };
     EXPECT_EQ(frm->ShowModal(), mrOk);
-    EXPECT_EQ(log, (QStringList{"query", "query", "close"}));
+    EXPECT_EQ(log, (QStringList {"query", "query", "close"}));
 }
 
 TEST_F(UiApplication, ShowModalRunsItsOwnLoopWithoutAHook)
@@ -239,9 +244,12 @@ struct CloseCase {
     bool releasedAfter;
     QStringList handlers;
 };
-void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CloseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class UiClose : public UiApplication, public ::testing::WithParamInterface<CloseCase> {};
+class UiClose : public UiApplication, public ::testing::WithParamInterface<CloseCase> { };
 
 TEST_P(UiClose, RunsTheCloseHandlers)
 {
@@ -271,10 +279,10 @@ TEST_P(UiClose, RunsTheCloseHandlers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ui, UiClose,
-                         ::testing::Values(CloseCase{"Hide", true, caHide, false, false, {"query", "close"}},
-                                           CloseCase{"Refused", false, caHide, true, false, {"query"}},
-                                           CloseCase{"ActionNone", true, caNone, true, false, {"query", "close"}},
-                                           CloseCase{"Free", true, caFree, false, true, {"query", "close"}}),
+                         ::testing::Values(CloseCase {"Hide", true, caHide, false, false, {"query", "close"}},
+                                           CloseCase {"Refused", false, caHide, true, false, {"query"}},
+                                           CloseCase {"ActionNone", true, caNone, true, false, {"query", "close"}},
+                                           CloseCase {"Free", true, caFree, false, true, {"query", "close"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiApplication, AFormHasACaptionAClientSizeAndANativeHandle)

@@ -34,7 +34,7 @@ protected:
     TField* Field() const { return cds.FieldByName(QStringLiteral("INT_PAGA")); }
 
     TClientDataSet cds;
-    TDataSource source{&cds};
+    TDataSource source {&cds};
     QWidget window;
     TDBEdit* edit = nullptr;
     TSpeedButton* speed = nullptr;
@@ -62,8 +62,8 @@ TEST_F(Buttons, AFailingPostInAClickIsShownAndLeavesTheRecordInEdit)
         cds.Post();
     };
     QTest::mouseClick(speed, Qt::LeftButton);
-    EXPECT_EQ(QList<TObject*>{speed}, senders);
-    EXPECT_EQ(QStringList{QStringLiteral("El campo 'COD_EMPL' debe tener un valor")}, shown);
+    EXPECT_EQ(QList<TObject*> {speed}, senders);
+    EXPECT_EQ(QStringList {QStringLiteral("El campo 'COD_EMPL' debe tener un valor")}, shown);
     EXPECT_EQ(dsEdit, cds.State());
     EXPECT_EQ(1.0, Field()->AsFloat());
 }
@@ -88,7 +88,7 @@ TEST_F(Buttons, ATextThatDoesNotConvertStopsTheClick)
     QTest::keyClicks(edit, QStringLiteral("2E"));
     QTest::mouseClick(speed, Qt::LeftButton);
     EXPECT_FALSE(clicked);
-    EXPECT_EQ(QStringList{QStringLiteral("'2E' no es un valor de punto flotante válido")}, shown);
+    EXPECT_EQ(QStringList {QStringLiteral("'2E' no es un valor de punto flotante válido")}, shown);
     EXPECT_EQ(150000.0, Field()->AsFloat());
 }
 
@@ -105,7 +105,7 @@ TEST_F(Buttons, ABitBtnGivesItsFormTheModalResultAlsoWhenItsHandlerFails)
     };
     EXPECT_EQ(mrOk, form.ShowModal());
     Application->OnShowModal = nullptr;
-    EXPECT_EQ(QStringList{QStringLiteral("[Error en DESTINO][Linea (2) vacia ]")}, shown);
+    EXPECT_EQ(QStringList {QStringLiteral("[Error en DESTINO][Linea (2) vacia ]")}, shown);
     EXPECT_EQ(QStringLiteral("Aceptar"), aceptar->Caption());
 }
 
@@ -113,9 +113,12 @@ struct BitBtnCase {
     const char* name;
     std::function<void(TBitBtn* button)> click;
 };
-void PrintTo(const BitBtnCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BitBtnCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class BitBtnPending : public Buttons, public ::testing::WithParamInterface<BitBtnCase> {};
+class BitBtnPending : public Buttons, public ::testing::WithParamInterface<BitBtnCase> { };
 
 TEST_P(BitBtnPending, ATextThatDoesNotConvertIsShownOnceAndStopsTheClick)
 {
@@ -128,7 +131,7 @@ TEST_P(BitBtnPending, ATextThatDoesNotConvertIsShownOnceAndStopsTheClick)
     QTest::keyClicks(edit, QStringLiteral("2E"));
     GetParam().click(button);
     EXPECT_FALSE(clicked);
-    EXPECT_EQ(QStringList{QStringLiteral("'2E' no es un valor de punto flotante válido")}, shown);
+    EXPECT_EQ(QStringList {QStringLiteral("'2E' no es un valor de punto flotante válido")}, shown);
     EXPECT_EQ(static_cast<QWidget*>(edit), QApplication::focusWidget());
     EXPECT_EQ(150000.0, Field()->AsFloat());
 }
@@ -148,8 +151,9 @@ TEST_P(BitBtnPending, AGoodTextIsWrittenBeforeTheHandlerRuns)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ui, BitBtnPending,
-                         ::testing::Values(BitBtnCase{"ByMouse", [](TBitBtn* b) { QTest::mouseClick(b, Qt::LeftButton); }},
-                                           BitBtnCase{"ByCode", [](TBitBtn* b) { b->Click(); }}),
+                         ::testing::Values(BitBtnCase {"ByMouse",
+                                                       [](TBitBtn* b) { QTest::mouseClick(b, Qt::LeftButton); }},
+                                           BitBtnCase {"ByCode", [](TBitBtn* b) { b->Click(); }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -34,7 +34,7 @@ protected:
     TField* Field() const { return cds.FieldByName(QStringLiteral("IND_CONT")); }
 
     TClientDataSet cds;
-    TDataSource source{&cds};
+    TDataSource source {&cds};
     QWidget window;
     TDBCheckBox* box = nullptr;
 };
@@ -43,7 +43,7 @@ TEST_F(DBCheckBox, ShowsTheCheckedAndUncheckedValues)
 {
     QList<bool> checked;
     for (cds.First(); !cds.Eof(); cds.Next()) checked << box->Checked();
-    EXPECT_EQ((QList<bool>{true, false, false, true}), checked);
+    EXPECT_EQ((QList<bool> {true, false, false, true}), checked);
     EXPECT_EQ(QStringLiteral("Contingencia"), box->Caption());
 }
 

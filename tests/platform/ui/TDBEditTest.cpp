@@ -68,7 +68,7 @@ protected:
     double Cuota() const { return cds.FieldByName(QStringLiteral("VAL_CUOT"))->AsFloat(); }
 
     TClientDataSet cds;
-    TDataSource source{&cds};
+    TDataSource source {&cds};
     QWidget window;
     TDBEdit* name = nullptr;
     TDBEdit* amount = nullptr;
@@ -104,9 +104,12 @@ struct WriteCase {
     std::function<void(TDBEdit* amount, TClientDataSet& cds, TSpeedButton* button)> action;
     TDataSetState state;
 };
-void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WriteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class DBEditWrites : public DBEdit, public ::testing::WithParamInterface<WriteCase> {};
+class DBEditWrites : public DBEdit, public ::testing::WithParamInterface<WriteCase> { };
 
 TEST_P(DBEditWrites, TheTextReachesTheField)
 {
@@ -121,11 +124,13 @@ TEST_P(DBEditWrites, TheTextReachesTheField)
 INSTANTIATE_TEST_SUITE_P(
     Ui, DBEditWrites,
     ::testing::Values(
-        WriteCase{"LeavingWithTab", [](TDBEdit* e, TClientDataSet&, TSpeedButton*) { QTest::keyClick(e, Qt::Key_Tab); }, dsEdit},
-        WriteCase{"Enter", [](TDBEdit* e, TClientDataSet&, TSpeedButton*) { QTest::keyClick(e, Qt::Key_Return); }, dsEdit},
-        WriteCase{"Post", [](TDBEdit*, TClientDataSet& cds, TSpeedButton*) { cds.Post(); }, dsBrowse},
-        WriteCase{"MovingToAnotherRecord", [](TDBEdit*, TClientDataSet& cds, TSpeedButton*) { cds.Next(); }, dsBrowse},
-        WriteCase{"ClickingASpeedButton", [](TDBEdit*, TClientDataSet&, TSpeedButton* b) { b->Click(); }, dsEdit}),
+        WriteCase {"LeavingWithTab",
+                   [](TDBEdit* e, TClientDataSet&, TSpeedButton*) { QTest::keyClick(e, Qt::Key_Tab); }, dsEdit},
+        WriteCase {"Enter", [](TDBEdit* e, TClientDataSet&, TSpeedButton*) { QTest::keyClick(e, Qt::Key_Return); },
+                   dsEdit},
+        WriteCase {"Post", [](TDBEdit*, TClientDataSet& cds, TSpeedButton*) { cds.Post(); }, dsBrowse},
+        WriteCase {"MovingToAnotherRecord", [](TDBEdit*, TClientDataSet& cds, TSpeedButton*) { cds.Next(); }, dsBrowse},
+        WriteCase {"ClickingASpeedButton", [](TDBEdit*, TClientDataSet&, TSpeedButton* b) { b->Click(); }, dsEdit}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DBEdit, LeavingShowsTheWrittenValueWithItsDisplayFormat)
@@ -140,15 +145,18 @@ struct BadCase {
     const char* name;
     std::function<void(TDBEdit* amount, QLineEdit* other)> action;
 };
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class DBEditBadNumber : public DBEdit, public ::testing::WithParamInterface<BadCase> {};
+class DBEditBadNumber : public DBEdit, public ::testing::WithParamInterface<BadCase> { };
 
 TEST_P(DBEditBadNumber, ShowsTheConversionErrorAndKeepsTheTextForCorrection)
 {
     TypeIntoAmount(QStringLiteral("12E"));
     GetParam().action(amount, other);
-    EXPECT_EQ(QStringList{QStringLiteral("'12E' no es un valor de punto flotante válido")}, shown);
+    EXPECT_EQ(QStringList {QStringLiteral("'12E' no es un valor de punto flotante válido")}, shown);
     EXPECT_EQ(1234.5, Cuota());
     EXPECT_EQ(QStringLiteral("12E"), amount->Text());
     EXPECT_EQ(static_cast<QWidget*>(amount), QApplication::focusWidget());
@@ -164,9 +172,9 @@ TEST_P(DBEditBadNumber, ShowsTheConversionErrorAndKeepsTheTextForCorrection)
 
 INSTANTIATE_TEST_SUITE_P(
     Ui, DBEditBadNumber,
-    ::testing::Values(BadCase{"LeavingWithTab", [](TDBEdit* e, QLineEdit*) { QTest::keyClick(e, Qt::Key_Tab); }},
-                      BadCase{"ClickingElsewhere", [](TDBEdit*, QLineEdit* o) { o->setFocus(Qt::MouseFocusReason); }},
-                      BadCase{"Enter", [](TDBEdit* e, QLineEdit*) { QTest::keyClick(e, Qt::Key_Return); }}),
+    ::testing::Values(BadCase {"LeavingWithTab", [](TDBEdit* e, QLineEdit*) { QTest::keyClick(e, Qt::Key_Tab); }},
+                      BadCase {"ClickingElsewhere", [](TDBEdit*, QLineEdit* o) { o->setFocus(Qt::MouseFocusReason); }},
+                      BadCase {"Enter", [](TDBEdit* e, QLineEdit*) { QTest::keyClick(e, Qt::Key_Return); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What the clerk types or pastes into a number edit, with the separators of the locale.
@@ -177,9 +185,12 @@ struct KeysCase {
     const char* field;
     std::function<void(TDBEdit* edit)> keys;
     const char* text;  // the edit's text afterwards
-    double value;      // the field's value once the edit is left
+    double value;  // the field's value once the edit is left
 };
-void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KeysCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 void Keys(TDBEdit* edit, const char* text)
 {
@@ -191,7 +202,7 @@ void Paste(TDBEdit* edit, const char* text)
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
 }
 
-class DBEditNumberKeys : public DBEdit, public ::testing::WithParamInterface<KeysCase> {};
+class DBEditNumberKeys : public DBEdit, public ::testing::WithParamInterface<KeysCase> { };
 
 TEST_P(DBEditNumberKeys, TakeOnlyWhatTheFieldCanHold)
 {
@@ -212,27 +223,36 @@ TEST_P(DBEditNumberKeys, TakeOnlyWhatTheFieldCanHold)
 INSTANTIATE_TEST_SUITE_P(
     Ui, DBEditNumberKeys,
     ::testing::Values(
-        KeysCase{"LettersAreLeftOut", u'.', u',', "VAL_CUOT", [](TDBEdit* e) { Keys(e, "9a5b0c"); }, "950", 950},
-        KeysCase{"ASecondDecimalSeparatorIsRefused", u'.', u',', "VAL_CUOT", [](TDBEdit* e) { Keys(e, "12.5.3"); }, "12.53", 12.53},
-        KeysCase{"APasteKeepsItsDigits", u'.', u',', "VAL_CUOT", [](TDBEdit* e) { Paste(e, "12abc"); }, "12", 12},
-        KeysCase{"APasteWithTwoSeparatorsIsRefused", u'.', u',', "VAL_CUOT",
-                 [](TDBEdit* e) { Keys(e, "7"); Paste(e, "1.5.0"); }, "7", 7},
-        KeysCase{"ASignOnlyInFront", u'.', u',', "VAL_CUOT", [](TDBEdit* e) { Keys(e, "-1-2+"); }, "-12", -12},
-        KeysCase{"AnExponentAsTheRuntimeWritesIt", u'.', u',', "VAL_CUOT", [](TDBEdit* e) { Keys(e, "15E-6"); }, "15E-6", 15e-6},
-        KeysCase{"ColombianDecimalComma", u',', u'.', "VAL_CUOT", [](TDBEdit* e) { Keys(e, "900,5"); }, "900,5", 900.5},
-        KeysCase{"ColombianThousandsDotsAreLeftOut", u',', u'.', "VAL_CUOT", [](TDBEdit* e) { Keys(e, "85.000.000,25"); },
-                 "85000000,25", 85000000.25},
-        KeysCase{"ColombianPasteOfAnAmount", u',', u'.', "VAL_CUOT", [](TDBEdit* e) { Paste(e, "$ 1.234,50"); }, "1234,50",
-                 1234.5},
-        KeysCase{"ColombianSecondCommaIsRefused", u',', u'.', "VAL_CUOT", [](TDBEdit* e) { Keys(e, "1,2,3"); }, "1,23", 1.23},
-        KeysCase{"AnIntegerTakesNoSeparator", u',', u'.', "ANO_PAGO", [](TDBEdit* e) { Keys(e, "2,0x2E5"); }, "2025", 2025}),
+        KeysCase {"LettersAreLeftOut", u'.', u',', "VAL_CUOT", [](TDBEdit* e) { Keys(e, "9a5b0c"); }, "950", 950},
+        KeysCase {"ASecondDecimalSeparatorIsRefused", u'.', u',', "VAL_CUOT", [](TDBEdit* e) { Keys(e, "12.5.3"); },
+                  "12.53", 12.53},
+        KeysCase {"APasteKeepsItsDigits", u'.', u',', "VAL_CUOT", [](TDBEdit* e) { Paste(e, "12abc"); }, "12", 12},
+        KeysCase {"APasteWithTwoSeparatorsIsRefused", u'.', u',', "VAL_CUOT",
+                  [](TDBEdit* e) {
+                      Keys(e, "7");
+                      Paste(e, "1.5.0");
+                  },
+                  "7", 7},
+        KeysCase {"ASignOnlyInFront", u'.', u',', "VAL_CUOT", [](TDBEdit* e) { Keys(e, "-1-2+"); }, "-12", -12},
+        KeysCase {"AnExponentAsTheRuntimeWritesIt", u'.', u',', "VAL_CUOT", [](TDBEdit* e) { Keys(e, "15E-6"); },
+                  "15E-6", 15e-6},
+        KeysCase {"ColombianDecimalComma", u',', u'.', "VAL_CUOT", [](TDBEdit* e) { Keys(e, "900,5"); }, "900,5",
+                  900.5},
+        KeysCase {"ColombianThousandsDotsAreLeftOut", u',', u'.', "VAL_CUOT",
+                  [](TDBEdit* e) { Keys(e, "85.000.000,25"); }, "85000000,25", 85000000.25},
+        KeysCase {"ColombianPasteOfAnAmount", u',', u'.', "VAL_CUOT", [](TDBEdit* e) { Paste(e, "$ 1.234,50"); },
+                  "1234,50", 1234.5},
+        KeysCase {"ColombianSecondCommaIsRefused", u',', u'.', "VAL_CUOT", [](TDBEdit* e) { Keys(e, "1,2,3"); }, "1,23",
+                  1.23},
+        KeysCase {"AnIntegerTakesNoSeparator", u',', u'.', "ANO_PAGO", [](TDBEdit* e) { Keys(e, "2,0x2E5"); }, "2025",
+                  2025}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DBEdit, APostWithABadNumberStopsAndLeavesTheRecordInEdit)
 {
     TypeIntoAmount(QStringLiteral("12E"));
     Application->Dispatch([&] { cds.Post(); });
-    EXPECT_EQ(QStringList{QStringLiteral("'12E' no es un valor de punto flotante válido")}, shown);
+    EXPECT_EQ(QStringList {QStringLiteral("'12E' no es un valor de punto flotante válido")}, shown);
     EXPECT_EQ(dsEdit, cds.State());
     EXPECT_EQ(1234.5, Cuota());
     EXPECT_EQ(QStringLiteral("12E"), amount->Text());
@@ -246,9 +266,12 @@ struct MovedCase {
     double value;
     const char* shown;
 };
-void PrintTo(const MovedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MovedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class DBEditFocusMovedWhileInactive : public DBEdit, public ::testing::WithParamInterface<MovedCase> {};
+class DBEditFocusMovedWhileInactive : public DBEdit, public ::testing::WithParamInterface<MovedCase> { };
 
 TEST_P(DBEditFocusMovedWhileInactive, TheEditShowsItsDisplayTextAgain)
 {
@@ -272,8 +295,8 @@ TEST_P(DBEditFocusMovedWhileInactive, TheEditShowsItsDisplayTextAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ui, DBEditFocusMovedWhileInactive,
-                         ::testing::Values(MovedCase{"NothingTyped", nullptr, 1234.5, "1,234.50"},
-                                           MovedCase{"ATypedAmountIsWritten", "950000", 950000, "950,000.00"}),
+                         ::testing::Values(MovedCase {"NothingTyped", nullptr, 1234.5, "1,234.50"},
+                                           MovedCase {"ATypedAmountIsWritten", "950000", 950000, "950,000.00"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DBEdit, EscDropsThePendingText)
@@ -298,9 +321,12 @@ struct ReadOnlyCase {
     const char* name;
     std::function<void(TDBEdit* amount, TClientDataSet& cds)> setting;
 };
-void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadOnlyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class DBEditReadOnly : public DBEdit, public ::testing::WithParamInterface<ReadOnlyCase> {};
+class DBEditReadOnly : public DBEdit, public ::testing::WithParamInterface<ReadOnlyCase> { };
 
 TEST_P(DBEditReadOnly, TypingChangesNothing)
 {
@@ -315,9 +341,11 @@ TEST_P(DBEditReadOnly, TypingChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Ui, DBEditReadOnly,
-    ::testing::Values(
-        ReadOnlyCase{"TheControl", [](TDBEdit* e, TClientDataSet&) { e->SetReadOnly(true); }},
-        ReadOnlyCase{"TheField", [](TDBEdit*, TClientDataSet& cds) { cds.FieldByName(QStringLiteral("VAL_CUOT"))->SetReadOnly(true); }}),
+    ::testing::Values(ReadOnlyCase {"TheControl", [](TDBEdit* e, TClientDataSet&) { e->SetReadOnly(true); }},
+                      ReadOnlyCase {"TheField",
+                                    [](TDBEdit*, TClientDataSet& cds) {
+                                        cds.FieldByName(QStringLiteral("VAL_CUOT"))->SetReadOnly(true);
+                                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DBEdit, AControlThatIsNoTabStopIsSkippedByTab)
@@ -373,7 +401,7 @@ TEST(DBEditCalculated, FollowsEveryChangeOfTheRecord)
     cds.OnCalcFields = [&](TDataSet*) { greeting->SetAsString(QStringLiteral("Hola ") + code->AsString()); };
     cds.CreateDataSet();
     cds.Append();
-    TDataSource source{&cds};
+    TDataSource source {&cds};
     TDBEdit edit;
     edit.SetDataSource(&source);
     edit.SetDataField(QStringLiteral("DtfSaludo"));

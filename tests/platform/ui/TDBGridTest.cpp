@@ -64,7 +64,7 @@ protected:
     TStringField* nom = new TStringField(&cds, QStringLiteral("NOM_EMPL"), 30);
     TFloatField* cuota = new TFloatField(&cds, QStringLiteral("VAL_CUOT"));
     TStringField* calc = new TStringField(&cds, QStringLiteral("DtfNmbEmpleado"), 40, fkCalculated);
-    TDataSource source{&cds};
+    TDataSource source {&cds};
     TDBGrid grid;
     QList<int> calculated;  // NRO_CONT of every record whose calculated fields were computed
 };
@@ -98,19 +98,19 @@ TEST_F(DBGrid, TheSelectionFollowsTheDataset)
 {
     Fill(50);
     Show();
-    EXPECT_EQ(QList<int>{0}, SelectedRows());
+    EXPECT_EQ(QList<int> {0}, SelectedRows());
     cds.SetRecNo(30);
-    EXPECT_EQ(QList<int>{29}, SelectedRows());
+    EXPECT_EQ(QList<int> {29}, SelectedRows());
     EXPECT_EQ(29, grid.currentIndex().row());
     EXPECT_TRUE(grid.viewport()->rect().intersects(grid.visualRect(grid.currentIndex())));
     cds.Prior();
-    EXPECT_EQ(QList<int>{28}, SelectedRows());
+    EXPECT_EQ(QList<int> {28}, SelectedRows());
 }
 
 // A heading that counts how often the view measures it.
 class CountingHeader : public QHeaderView {
 public:
-    CountingHeader() : QHeaderView(Qt::Horizontal) {}
+    CountingHeader() : QHeaderView(Qt::Horizontal) { }
     QSize sizeHint() const override
     {
         ++measured;
@@ -161,11 +161,11 @@ TEST_F(DBGrid, ARefusedMoveIsShownAndTheGridStaysOnTheRecord)
     cuota->SetAsFloat(7.0);
     const QModelIndex target = grid.model()->index(5, 1);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(target).center());
-    EXPECT_EQ(QStringList{QStringLiteral("Debe digitar una Tasa % Empresa")}, shown);
+    EXPECT_EQ(QStringList {QStringLiteral("Debe digitar una Tasa % Empresa")}, shown);
     EXPECT_EQ(dsEdit, cds.State());
     EXPECT_EQ(1, cds.RecNo());
     EXPECT_EQ(7.0, cuota->AsFloat());
-    EXPECT_EQ(QList<int>{0}, SelectedRows());
+    EXPECT_EQ(QList<int> {0}, SelectedRows());
 }
 
 TEST_F(DBGrid, AClickWhileADataEditRefusesToLetTheFocusGoIsShownOnce)
@@ -186,10 +186,10 @@ TEST_F(DBGrid, AClickWhileADataEditRefusesToLetTheFocusGoIsShownOnce)
     QTest::keyClicks(edit, QStringLiteral("1E"));
     const QModelIndex target = grid.model()->index(4, 1);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(target).center());
-    EXPECT_EQ(QStringList{QStringLiteral("'1E' no es un valor de punto flotante válido")}, shown);
+    EXPECT_EQ(QStringList {QStringLiteral("'1E' no es un valor de punto flotante válido")}, shown);
     EXPECT_EQ(1, cds.RecNo());
     EXPECT_EQ(dsEdit, cds.State());
-    EXPECT_EQ(QList<int>{0}, SelectedRows());
+    EXPECT_EQ(QList<int> {0}, SelectedRows());
     layout->removeWidget(&grid);
     grid.setParent(nullptr);
 }
@@ -207,7 +207,7 @@ TEST_F(DBGrid, LeavingAnInsertionForARowBelowLandsOnThatRow)
     EXPECT_EQ(dsBrowse, cds.State());
     EXPECT_EQ(10, grid.model()->rowCount());
     EXPECT_EQ(6, nro->AsInteger());
-    EXPECT_EQ(QList<int>{5}, SelectedRows());
+    EXPECT_EQ(QList<int> {5}, SelectedRows());
 }
 
 TEST_F(DBGrid, RowsFollowInsertionsPostsAndDeletions)
@@ -216,7 +216,7 @@ TEST_F(DBGrid, RowsFollowInsertionsPostsAndDeletions)
     Show();
     cds.Append();
     EXPECT_EQ(4, grid.model()->rowCount());
-    EXPECT_EQ(QList<int>{3}, SelectedRows());
+    EXPECT_EQ(QList<int> {3}, SelectedRows());
     nro->SetAsInteger(99);
     nom->SetAsString(QStringLiteral("NUEVO"));
     EXPECT_EQ(QStringLiteral("NUEVO"), Cell(3, 1));
@@ -257,7 +257,7 @@ TEST_F(DBGrid, ColumnsShowTheirTitlesAndWidths)
     ASSERT_EQ(4, grid.model()->columnCount());
     QStringList titles;
     for (int c = 0; c < 4; ++c) titles << grid.model()->headerData(c, Qt::Horizontal).toString();
-    EXPECT_EQ((QStringList{"No. Contrato", "Nombre Empleado", "Apellidos y Nombres", "VAL_CUOT"}), titles);
+    EXPECT_EQ((QStringList {"No. Contrato", "Nombre Empleado", "Apellidos y Nombres", "VAL_CUOT"}), titles);
     EXPECT_EQ(64, grid.ColumnWidth(1));
     EXPECT_EQ(64, grid.ColumnWidth(3));
     EXPECT_EQ(64, grid.columnWidth(3));
@@ -273,8 +273,9 @@ TEST_F(DBGrid, WithoutColumnsEveryFieldIsShownUnderItsDisplayLabel)
     Fill(2);
     Show();
     QStringList titles;
-    for (int c = 0; c < grid.model()->columnCount(); ++c) titles << grid.model()->headerData(c, Qt::Horizontal).toString();
-    EXPECT_EQ((QStringList{"Contrato", "NOM_EMPL", "VAL_CUOT", "DtfNmbEmpleado"}), titles);
+    for (int c = 0; c < grid.model()->columnCount(); ++c)
+        titles << grid.model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ((QStringList {"Contrato", "NOM_EMPL", "VAL_CUOT", "DtfNmbEmpleado"}), titles);
 }
 
 TEST_F(DBGrid, ColumnWidthsSurviveNewRows)
@@ -314,8 +315,8 @@ TEST_F(DBGrid, ADoubleClickRunsItsHandlerThroughTheDispatcher)
     };
     const QModelIndex target = grid.model()->index(2, 0);
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(target).center());
-    EXPECT_EQ(QList<TObject*>{&grid}, senders);
-    EXPECT_EQ(QStringList{QStringLiteral("[Error en VARIABLES][Linea (1) vacia ]")}, shown);
+    EXPECT_EQ(QList<TObject*> {&grid}, senders);
+    EXPECT_EQ(QStringList {QStringLiteral("[Error en VARIABLES][Linea (1) vacia ]")}, shown);
     EXPECT_EQ(3, cds.RecNo());
 }
 

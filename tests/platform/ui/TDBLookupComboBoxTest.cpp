@@ -61,16 +61,16 @@ protected:
     QString Estado() const { return pagos.FieldByName(QStringLiteral("EST_SOLI"))->AsString(); }
 
     TClientDataSet estados;
-    TDataSource estadosSource{&estados};
+    TDataSource estadosSource {&estados};
     TClientDataSet pagos;
-    TDataSource pagosSource{&pagos};
+    TDataSource pagosSource {&pagos};
     QWidget window;
     TDBLookupComboBox* combo = nullptr;
 };
 
 TEST_F(DBLookupComboBox, ListsTheListFieldAndShowsTheRecordsKey)
 {
-    EXPECT_EQ((QStringList{"PENDIENTE", "APROBADO", "NEGADO"}), Items());
+    EXPECT_EQ((QStringList {"PENDIENTE", "APROBADO", "NEGADO"}), Items());
     EXPECT_EQ(QStringLiteral("PENDIENTE"), combo->Text());
     EXPECT_EQ(Variant("P"), combo->KeyValue());
     pagos.Next();
@@ -95,7 +95,7 @@ TEST_F(DBLookupComboBox, ChoosingAnItemStoresItsKey)
 TEST_F(DBLookupComboBox, TheListFollowsItsDataset)
 {
     AddEstado(QStringLiteral("X"), QStringLiteral("ANULADO"));
-    EXPECT_EQ((QStringList{"PENDIENTE", "APROBADO", "NEGADO", "ANULADO"}), Items());
+    EXPECT_EQ((QStringList {"PENDIENTE", "APROBADO", "NEGADO", "ANULADO"}), Items());
     EXPECT_EQ(QStringLiteral("PENDIENTE"), combo->Text());
     estados.Close();
     EXPECT_EQ(QStringList(), Items());
@@ -105,9 +105,12 @@ struct LockedCase {
     const char* name;
     std::function<void(TDBLookupComboBox* combo, TClientDataSet& pagos)> setting;
 };
-void PrintTo(const LockedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LockedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class DBLookupComboBoxLocked : public DBLookupComboBox, public ::testing::WithParamInterface<LockedCase> {};
+class DBLookupComboBoxLocked : public DBLookupComboBox, public ::testing::WithParamInterface<LockedCase> { };
 
 TEST_P(DBLookupComboBoxLocked, ChangesNothing)
 {
@@ -120,17 +123,19 @@ TEST_P(DBLookupComboBoxLocked, ChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Ui, DBLookupComboBoxLocked,
-    ::testing::Values(
-        LockedCase{"Disabled", [](TDBLookupComboBox* c, TClientDataSet&) { c->SetEnabled(false); }},
-        LockedCase{"ReadOnly", [](TDBLookupComboBox* c, TClientDataSet&) { c->SetReadOnly(true); }},
-        LockedCase{"FieldReadOnly", [](TDBLookupComboBox*, TClientDataSet& p) { p.FieldByName(QStringLiteral("EST_SOLI"))->SetReadOnly(true); }}),
+    ::testing::Values(LockedCase {"Disabled", [](TDBLookupComboBox* c, TClientDataSet&) { c->SetEnabled(false); }},
+                      LockedCase {"ReadOnly", [](TDBLookupComboBox* c, TClientDataSet&) { c->SetReadOnly(true); }},
+                      LockedCase {"FieldReadOnly",
+                                  [](TDBLookupComboBox*, TClientDataSet& p) {
+                                      p.FieldByName(QStringLiteral("EST_SOLI"))->SetReadOnly(true);
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DBLookupComboBox, ARefusedEditIsShownAndTheComboShowsTheFieldAgain)
 {
     pagos.BeforeEdit = [](TDataSet*) { throw EDatabaseError(QStringLiteral("Registro bloqueado")); };
     QTest::keyClick(combo, Qt::Key_Down);
-    EXPECT_EQ(QStringList{QStringLiteral("Registro bloqueado")}, shown);
+    EXPECT_EQ(QStringList {QStringLiteral("Registro bloqueado")}, shown);
     EXPECT_EQ(dsBrowse, pagos.State());
     EXPECT_EQ(QStringLiteral("PENDIENTE"), combo->Text());
 }
@@ -144,7 +149,7 @@ TEST_F(DBLookupComboBox, NumericKeysMatchByValue)
     for (int m = 1; m <= 3; ++m) {
         meses.Append();
         meses.FieldByName(QStringLiteral("MES"))->SetAsInteger(m);
-        meses.FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QStringList{"ENERO", "FEBRERO", "MARZO"}[m - 1]);
+        meses.FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QStringList {"ENERO", "FEBRERO", "MARZO"}[m - 1]);
         meses.Post();
     }
     TDataSource mesesSource(&meses);

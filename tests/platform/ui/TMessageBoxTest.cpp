@@ -24,7 +24,7 @@ constexpr int kFrame = 8;
 
 class TFrmVentana : public TForm {
 public:
-    explicit TFrmVentana(TComponent* AOwner) : TForm(AOwner) {}
+    explicit TFrmVentana(TComponent* AOwner) : TForm(AOwner) { }
 };
 
 // Once a modal window is up: looks at it, then closes it.
@@ -73,7 +73,7 @@ struct LinesRow {
     friend void PrintTo(const LinesRow& row, std::ostream* os) { *os << row.name; }
 };
 
-class UiBoxLines : public UiRealBox, public ::testing::WithParamInterface<LinesRow> {};
+class UiBoxLines : public UiRealBox, public ::testing::WithParamInterface<LinesRow> { };
 
 TEST_P(UiBoxLines, EachLineBreakOfTheTextShowsAsOneLine)
 {
@@ -84,7 +84,8 @@ TEST_P(UiBoxLines, EachLineBreakOfTheTextShowsAsOneLine)
         ASSERT_NE(label, nullptr);
         shown = label->text();
         const int height = label->heightForWidth(label->contentsRect().width());
-        measured = qRound(double(height > 0 ? height : label->sizeHint().height()) / label->fontMetrics().lineSpacing());
+        measured = qRound(double(height > 0 ? height : label->sizeHint().height())
+                          / label->fontMetrics().lineSpacing());
     });
     Application->MessageDlg(GetParam().message, mtError, {mbOK});
     EXPECT_EQ(GetParam().shown, shown);
@@ -93,15 +94,16 @@ TEST_P(UiBoxLines, EachLineBreakOfTheTextShowsAsOneLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Ui, UiBoxLines,
-    ::testing::Values(
-        LinesRow{"CarriageReturn", QStringLiteral("No se pudo grabar la novedad. \rdatabase is locked"),
-                 QStringLiteral("No se pudo grabar la novedad. \ndatabase is locked"), 2},
-        LinesRow{"CarriageReturnLineFeed", QStringLiteral("Primera linea\r\nSegunda linea"),
-                 QStringLiteral("Primera linea\nSegunda linea"), 2},
-        LinesRow{"LineFeed", QStringLiteral("Primera linea\nSegunda linea"), QStringLiteral("Primera linea\nSegunda linea"), 2},
-        LinesRow{"TwoCarriageReturns", QStringLiteral("Uno\r\rTres"), QStringLiteral("Uno\n\nTres"), 3},
-        LinesRow{"OneLine", QStringLiteral("Una sola linea"), QStringLiteral("Una sola linea"), 1},
-        LinesRow{"MarkupStaysText", QStringLiteral("<b>uno</b>\rdos"), QStringLiteral("<b>uno</b>\ndos"), 2}),
+    ::testing::Values(LinesRow {"CarriageReturn", QStringLiteral("No se pudo grabar la novedad. \rdatabase is locked"),
+                                QStringLiteral("No se pudo grabar la novedad. \ndatabase is locked"), 2},
+                      LinesRow {"CarriageReturnLineFeed", QStringLiteral("Primera linea\r\nSegunda linea"),
+                                QStringLiteral("Primera linea\nSegunda linea"), 2},
+                      LinesRow {"LineFeed", QStringLiteral("Primera linea\nSegunda linea"),
+                                QStringLiteral("Primera linea\nSegunda linea"), 2},
+                      LinesRow {"TwoCarriageReturns", QStringLiteral("Uno\r\rTres"), QStringLiteral("Uno\n\nTres"), 3},
+                      LinesRow {"OneLine", QStringLiteral("Una sola linea"), QStringLiteral("Una sola linea"), 1},
+                      LinesRow {"MarkupStaysText", QStringLiteral("<b>uno</b>\rdos"), QStringLiteral("<b>uno</b>\ndos"),
+                                2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiRealBox, AMessageBoxAppearsOverTheModulesWindow)

@@ -46,9 +46,12 @@ struct TextCase {
     QString text;
     int value;
 };
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class SpinEditText : public SpinEdit, public ::testing::WithParamInterface<TextCase> {};
+class SpinEditText : public SpinEdit, public ::testing::WithParamInterface<TextCase> { };
 
 TEST_P(SpinEditText, TakesTheTypedText)
 {
@@ -60,11 +63,11 @@ TEST_P(SpinEditText, TakesTheTypedText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ui, SpinEditText,
-                         ::testing::Values(TextCase{"InRange", "2010", "2010", 2010},
-                                           TextCase{"BeyondTheRange", "3000", "3000", 3000},
-                                           TextCase{"LettersRefused", "20a1b0", "2010", 2010},
-                                           TextCase{"NotAnInteger", "20.5", "20.5", 1900},
-                                           TextCase{"Erased", "\b", "", 1900}),
+                         ::testing::Values(TextCase {"InRange", "2010", "2010", 2010},
+                                           TextCase {"BeyondTheRange", "3000", "3000", 3000},
+                                           TextCase {"LettersRefused", "20a1b0", "2010", 2010},
+                                           TextCase {"NotAnInteger", "20.5", "20.5", 1900},
+                                           TextCase {"Erased", "\b", "", 1900}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpinEdit, TheArrowsStepWithinTheRange)
@@ -92,9 +95,9 @@ TEST_F(SpinEdit, LeavingRunsOnExitThroughTheDispatcher)
     spin->selectAll();
     QTest::keyClicks(spin, QStringLiteral("20.5"));
     other->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(QList<TObject*>{spin}, senders);
-    EXPECT_EQ(QStringList{QStringLiteral("20.5")}, texts);
-    EXPECT_EQ(QStringList{QStringLiteral("'20.5' no es un valor entero válido")}, shown);
+    EXPECT_EQ(QList<TObject*> {spin}, senders);
+    EXPECT_EQ(QStringList {QStringLiteral("20.5")}, texts);
+    EXPECT_EQ(QStringList {QStringLiteral("'20.5' no es un valor entero válido")}, shown);
     EXPECT_EQ(QStringLiteral("20.5"), spin->Text());
 }
 
